@@ -1,0 +1,120 @@
+#include "File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CFileException::CFileException(const std::string& path, int error)
+    : std::runtime_error("file error on " + path + ": " + std::strerror(error)), m_lOsError(error)
+{
+}
+
+CFile::~CFile()
+{
+    Close();
+}
+
+bool CFile::Open(const std::string& path, unsigned flags)
+{
+    Close();
+    int oflags = O_CLOEXEC | O_NOCTTY;
+    if (flags & modeReadWrite)
+        oflags |= O_RDWR;
+    else if (flags & modeWrite)
+        oflags |= O_WRONLY;
+    else
+        oflags |= O_RDONLY;
+    if (flags & modeCreate)
+        oflags |= O_CREAT | O_TRUNC;
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; such
+    // files are refused below anyway.
+    int fd = ::open(path.c_str(), oflags | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0)
+        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    m_fd = fd;
+    m_strPath = path;
+    return true;
+}
+
+std::size_t CFile::Read(void* buffer, std::size_t count)
+{
+    if (m_fd < 0)
+        throw CFileException(m_strPath, EBADF);
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(m_fd, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException(m_strPath, errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, std::size_t count)
+{
+    if (m_fd < 0)
+        throw CFileException(m_strPath, EBADF);
+    const auto* in = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(m_fd, in + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException(m_strPath, errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from)
+{
+    if (m_fd < 0)
+        throw CFileException(m_strPath, EBADF);
+    int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+    off_t pos = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    if (pos < 0)
+        throw CFileException(m_strPath, errno);
+    return pos;
+}
+
+std::int64_t CFile::GetLength() const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return 0;
+    return st.st_size;
+}
+
+void CFile::Close()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool CFile::GetStatus(const std::string& path, std::int64_t& size)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = st.st_size;
+    return true;
+}

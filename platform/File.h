@@ -1,0 +1,55 @@
+// A small file class in the role of MFC's CFile: open by path, read, write,
+// seek, length, close. Only regular files can be opened; anything else (a
+// named pipe, a device, a directory) fails to open instead of blocking.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Thrown by CFile::Read, Write and Seek when the operating system reports an
+// error. End of file is not an error.
+class CFileException : public std::runtime_error {
+public:
+    CFileException(const std::string& path, int error);
+    int m_lOsError;
+};
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareDenyNone = 0x0040,
+        modeCreate = 0x1000,
+    };
+    enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+    CFile() = default;
+    ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // Opens path; false when it cannot be opened or is not a regular file.
+    // modeCreate creates the file, or empties it when it exists.
+    bool Open(const std::string& path, unsigned flags);
+    // Reads up to count bytes; returns the number read (less only at the end
+    // of the file). Throws CFileException on a read error.
+    std::size_t Read(void* buffer, std::size_t count);
+    // Writes count bytes. Throws CFileException on a write error.
+    void Write(const void* buffer, std::size_t count);
+    // Moves the file position; returns the new position.
+    std::int64_t Seek(std::int64_t offset, SeekPosition from);
+    std::int64_t GetLength() const;
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& GetFilePath() const { return m_strPath; }
+
+    // Size of the regular file at path; false when it is missing or not a
+    // regular file.
+    static bool GetStatus(const std::string& path, std::int64_t& size);
+
+private:
+    int m_fd = -1;
+    std::string m_strPath;
+};
