@@ -3,10 +3,7 @@
 #include <vector>
 
 #include "File.h"
-#if __has_include("SecurityObj.h")
 #include "SecurityObj.h"
-#define KLR_HAVE_SECURITY 1
-#endif
 
 namespace {
 constexpr int kTitleLengthAt = 0x0E;
@@ -25,12 +22,8 @@ WORD CDocObj::ParseHeader(BYTE* record, WORD length, const BYTE* key)
     const int n = static_cast<short>(length);
     if (!record || n < klr::kMinHeaderLength)
         return 0;
-#ifdef KLR_HAVE_SECURITY
     CSecurityObj security;
     security.Decipher(record, n, CRYPT_IDEA, key);
-#else
-    (void)key;
-#endif
     ParseFields(klr::ByteSpan(record, n));
     return length;
 }

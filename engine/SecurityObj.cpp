@@ -11,7 +11,7 @@
 namespace {
 
 // Read size of the CRC pass; small enough to stay in the CPU caches.
-constexpr std::size_t kCrcChunk = 256 * 1024;
+constexpr std::size_t kCrcChunk = 128 * 1024;
 
 struct CloseOnExit {
     std::unique_ptr<CFile>& file;

@@ -9,7 +9,7 @@
 #include "BorderObj.h"
 #include "FntObj.h"
 #include "LevelObj.h"
-#include "MessageBox.h"
+#include "MessageRecorder.h"
 #include "OperationObj.h"
 #include "PageInfoObj.h"
 #include "ParagObj.h"
@@ -20,22 +20,7 @@
 using klrtest::Bytes;
 
 namespace {
-// Records every message box the code under test shows.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        m_previous = SetMessageBoxHook([this](const std::string& text, unsigned) {
-            texts.push_back(text);
-            return IDOK;
-        });
-    }
-    ~MessageRecorder() { SetMessageBoxHook(m_previous); }
-    std::vector<std::string> texts;
-
-private:
-    MessageBoxHook m_previous;
-};
+using klrtest::MessageRecorder;
 
 Bytes Cut(Bytes b, std::size_t n)
 {

@@ -22,15 +22,6 @@ void PutText(Bytes& b, const std::string& s)
 }
 } // namespace
 
-Bytes FrameRecord(std::uint8_t type, const Bytes& payload)
-{
-    Bytes b;
-    Put8(b, type);
-    Put16(b, static_cast<std::uint16_t>(payload.size()));
-    b.insert(b.end(), payload.begin(), payload.end());
-    return b;
-}
-
 Bytes FontRecord::Payload() const
 {
     Bytes b;

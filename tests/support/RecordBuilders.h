@@ -1,6 +1,7 @@
 // Typed payload builders for every record type of a report file. Each
 // struct holds the fields of one record with usable defaults; Payload()
-// gives its little-endian bytes (without the 3-byte record head). Counts
+// gives its little-endian bytes (without the 3-byte record head; frame
+// them with Record of the report writer). Counts
 // default to the sizes of the lists they count; set the *Override members
 // to write a count or length that disagrees with the bytes.
 #pragma once
@@ -9,12 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "ReportWriter.h"
+
 namespace klrtest {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// A record: type byte, int16 payload length, payload.
-Bytes FrameRecord(std::uint8_t type, const Bytes& payload);
 
 struct FontRecord {
     std::uint16_t id = 1;
