@@ -221,9 +221,11 @@ bool RepaginationWalk::PageRange(const CPageInfoObj& page, int& pos, int& end)
     pos = page.m_nStart;
     end = std::min(page.m_nEnd, body.BodyLength());
     if (pos < 0 || pos >= end) return false;
-    // The whole stored range in the window when it fits there; longer pages
-    // move the window record by record.
-    if (!body.Holds(pos, end - pos)) {
+    // The whole stored range in the window when it fits there. A page longer
+    // than the window is walked by moving the window record by record, from
+    // its start.
+    const bool longer = end - pos > body.WindowSize();
+    if (!body.Holds(pos, end - pos) && !(longer && body.Holds(pos, kRecordHeadSize))) {
         if (!body.MoveTo(pos)) {
             m_bStopped = true;
             return false;

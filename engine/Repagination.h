@@ -31,6 +31,8 @@ public:
     virtual const BYTE* At(int bodyOffset) const = 0;
     // Length of the body in bytes.
     virtual int BodyLength() const = 0;
+    // Size of the window in bytes.
+    virtual int WindowSize() const = 0;
 };
 
 // One body record met by the walk.
