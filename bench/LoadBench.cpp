@@ -135,6 +135,38 @@ void BM_ReportCheckAndLoad20000Pages(benchmark::State& state)
     SetMessageBoxHook({});
 }
 
+// The two halves on their own, for the breakdown of the ratio.
+void BM_ReportPlainRead20000Pages(benchmark::State& state)
+{
+    const std::string& path = BigReport();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainRead(path));
+}
+
+void BM_ReportTrailerCheck20000Pages(benchmark::State& state)
+{
+    const std::string& path = BigReport();
+    for (auto _ : state) {
+        CSecurityObj security;
+        benchmark::DoNotOptimize(security.CheckFile(path));
+    }
+}
+
+void BM_ReportLoadOnly20000Pages(benchmark::State& state)
+{
+    SetMessageBoxHook([](const std::string&, unsigned) { return IDOK; });
+    const std::string& path = BigReport();
+    for (auto _ : state) {
+        CKlRepObj rep;
+        rep.Load(path);
+        benchmark::DoNotOptimize(rep.m_pBodyWindow);
+    }
+    SetMessageBoxHook({});
+}
+
 } // namespace
 
+BENCHMARK(BM_ReportPlainRead20000Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportTrailerCheck20000Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportLoadOnly20000Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportCheckAndLoad20000Pages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
