@@ -242,3 +242,13 @@ TEST(Crc32, FastPathsEqualBitwiseCrcAtAnyLengthOffsetAndStart)
     }
     EXPECT_EQ(crc, BitwiseCrc(data.data(), data.size()));
 }
+
+TEST(Crc32, CombineEqualsTheCrcOfTheJoinedBytes)
+{
+    const Bytes data = RandomBytes(3000);
+    for (std::size_t split : {0, 1, 7, 64, 1000, 2999, 3000}) {
+        const std::uint32_t a = klr::Crc32Update(0, data.data(), split);
+        const std::uint32_t b = klr::Crc32Update(0, data.data() + split, data.size() - split);
+        EXPECT_EQ(klr::Crc32Combine(a, b, data.size() - split), BitwiseCrc(data.data(), data.size())) << split;
+    }
+}
