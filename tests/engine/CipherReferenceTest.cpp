@@ -97,7 +97,7 @@ TEST(Idea, MatchesLibgcryptOnRandomKeysAndBlocks)
 {
     for (int round = 0; round < 200; ++round) {
         const Key key = RandomKey();
-        const Bytes plain = RandomBytes(64);
+        const Bytes plain = RandomBytes(8 * (1 + round % 9)); // 1 to 9 blocks
         Bytes enc = plain;
         klrtest::EncipherIdea(enc.data(), enc.size(), key);
         ASSERT_EQ(enc, GcryptIdea(key, plain, true)) << "round " << round;
