@@ -314,3 +314,18 @@ TEST(SecurityObjCheckFile, LargeFilesCheckedInPartsGiveTheSameResult)
         file[pos] ^= 0x04;
     }
 }
+
+TEST(SecurityObjCheckFile, FilesTooLargeForReportOffsetsFail)
+{
+    // The low 32 bits of this size are 108: checking those would seek to a
+    // wrong check block and cover a wrong range. Such a file is refused
+    // without reading it (the file is sparse: no disk space is used).
+    const std::string path = klrtest::TempFilePath("huge.klr");
+    const Bytes small = ReportOfSize(108);
+    klrtest::WriteFile(path, small);
+    ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{1} << 32) + 108), 0);
+    CSecurityObj sec;
+    EXPECT_FALSE(sec.CheckFile(path));
+    ASSERT_EQ(::truncate(path.c_str(), 108), 0);
+    EXPECT_TRUE(sec.CheckFile(path));
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,9 +12,15 @@
 
 namespace {
 
+// Unique per process: several builds may run these tests at once.
+std::string ScratchName(const std::string& name)
+{
+    return ::testing::TempDir() + "/klr_filetest_" + std::to_string(::getpid()) + "_" + name;
+}
+
 std::string MakeFile(const std::string& name, const std::string& content)
 {
-    const std::string path = ::testing::TempDir() + "/klr_filetest_" + name;
+    const std::string path = ScratchName(name);
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -42,7 +49,7 @@ TEST(CFile, OnlyRegularFilesOpen)
     CFile f;
     EXPECT_FALSE(f.Open(::testing::TempDir(), CFile::modeRead));
     EXPECT_FALSE(f.Open("/dev/null", CFile::modeRead));
-    const std::string fifo = ::testing::TempDir() + "/klr_filetest_fifo";
+    const std::string fifo = ScratchName("fifo");
     std::remove(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(f.Open(fifo, CFile::modeRead)); // does not wait for a writer
