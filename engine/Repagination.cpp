@@ -54,6 +54,7 @@ void RepaginationWalk::Begin()
     sectionSnapshot = {};
     m_bWorkStartSet = false;
     m_bStopped = false;
+    m_nBudget = 2LL * body.BodyLength() + 64;
 }
 
 namespace {
@@ -221,6 +222,11 @@ bool RepaginationWalk::PageRange(const CPageInfoObj& page, int& pos, int& end)
     pos = page.m_nStart;
     end = std::min(page.m_nEnd, body.BodyLength());
     if (pos < 0 || pos >= end) return false;
+    m_nBudget -= end - pos;
+    if (m_nBudget < 0) {
+        m_bStopped = true;
+        return false;
+    }
     // The whole stored range in the window when it fits there. A page longer
     // than the window is walked by moving the window record by record, from
     // its start.

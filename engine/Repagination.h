@@ -168,6 +168,10 @@ private:
 
     bool m_bWorkStartSet = false;
     bool m_bStopped = false;
+    // Bytes of page ranges the walk may still cover: stored pages do not
+    // overlap, so a table whose ranges cover the body many times over is
+    // walked only as far as twice the body.
+    long long m_nBudget = 0;
 };
 
 template <class Rules>

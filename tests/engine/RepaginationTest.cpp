@@ -324,3 +324,31 @@ TEST(Repagination35, RunsTheTech10Walk)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Repagination10, OverlappingPageRangesAreWalkedAtMostTwice)
+{
+    FilterFixture fx = Column(30);
+    fx.Build();
+    // 60 more stored pages, each claiming the whole body of page 1.
+    for (int n = 2; n <= 61; ++n) {
+        klrtest::PageRecord page;
+        page.start = 0;
+        page.end = static_cast<std::int32_t>(fx.pages[0].offsets.back() + fx.pages[0].records.back().size());
+        page.top = -16838 * (n - 1);
+        page.height = 16838;
+        page.number = static_cast<std::uint16_t>(n);
+        klrtest::PutBytes(fx.extraResources, klrtest::Record(5, page.Payload()));
+    }
+    const std::string path = fx.Write("overlap.KLR");
+    CKlRepObj r;
+    r.Load(path);
+    ASSERT_EQ(r.m_pPages->m_nMaxPage, 61);
+    ApplyObs(r);
+    // One pass over the 30 runs makes 3 working pages.
+    EXPECT_LE(r.m_pDoc->m_nWorkPageCount, 3 * 3);
+    ExpectConsistent(r);
+}
+
+} // namespace
