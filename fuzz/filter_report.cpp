@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "File.h"
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
