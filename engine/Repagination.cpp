@@ -225,7 +225,10 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
 
 void RepaginationWalk::Finish()
 {
-    if (work && y != lastBreakY) {
+    // Page 1 is closed also when the walk ended where it began: there is no
+    // page before it to fall back on, and its range must not end before it
+    // starts.
+    if (work && (y != lastBreakY || i == 1)) {
         work->m_nWorkHeight = static_cast<WORD>(y - work->m_nWorkTop);
         work->m_nWorkEnd = std::max(lastEnd, work->m_nWorkStart);
         work->m_nWorkNumber = static_cast<WORD>(i);
