@@ -186,14 +186,9 @@ void RepaginationWalk::Walk(int first, Rules& rules)
 {
     // Pages added by this walk have empty stored ranges: the walk covers
     // the pages stored when it began.
-    if (!pages.m_pMap) return;
     const int last = pages.m_nMaxPage;
-    // In number order; pages that the walk adds to the table meanwhile do
-    // not disturb the iteration.
-    const auto& map = *pages.m_pMap;
-    for (auto it = map.lower_bound(static_cast<WORD>(first < 0 ? 0 : first));
-         it != map.end() && it->first <= last && !m_bStopped; ++it) {
-        CPageInfoObj* page = it->second.get();
+    for (int f = first < 0 ? 0 : first; f <= last && !m_bStopped; ++f) {
+        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(f));
         if (!page) continue;
         if (!rules.BeginPage(*page)) continue;
         int pos = 0, end = 0;
