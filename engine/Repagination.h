@@ -64,6 +64,8 @@ struct SavePoint {
 
 class RepaginationWalk {
 public:
+    static constexpr int kMaxLayoutY = 1 << 30;
+
     RepaginationWalk(CDocObj& doc, CPageInfoMap& pages, BodyWindowSource& body, CTextObj& run, CBorderObj& border);
 
     // Puts the stored layout back: pages added by earlier walks go, every
@@ -208,6 +210,10 @@ void RepaginationWalk::Walk(int first, Rules& rules)
                     advance = kRecordHeadSize;
             }
             pos += advance;
+            // A layout that runs out of the range of report coordinates
+            // (only hostile bodies get there) ends the walk before y could
+            // overflow.
+            if (y < -kMaxLayoutY || y > kMaxLayoutY) m_bStopped = true;
         }
     }
 }
