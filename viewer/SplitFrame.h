@@ -1,0 +1,52 @@
+// The child frame of every report window: opens maximised and holds a
+// splitter of at most two rows, each a view of the same document.
+#pragma once
+#include <QMdiSubWindow>
+
+#include "CmdTarget.h"
+#include "MultiDocTemplate.h"
+
+class QSplitter;
+class CMainFrame;
+class CView;
+
+inline constexpr int kSplitterMinPane = 100;
+
+class CSplitFrame : public QMdiSubWindow, public CCmdTarget {
+public:
+    explicit CSplitFrame(CMultiDocTemplate* pTemplate);
+    ~CSplitFrame() override;
+
+    // Creates the frame in the main frame's workspace with its first view.
+    bool Create(CMainFrame* pMainFrame, CCreateContext* pContext);
+    // Shows the frame maximised.
+    void ShowFrame();
+
+    bool OnCreateClient(CCreateContext* pContext);
+
+    // Splits the frame into an upper and a lower pane (a new view of the same
+    // class on the same document), or joins the two panes again.
+    void OnWindowSplit();
+    bool IsSplit() const;
+    int GetPaneCount() const;
+    CView* GetPane(int row) const;
+
+    CView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CView* pView);
+    // A view of the frame is being destroyed.
+    void ViewDestroyed(CView* pView);
+    CDocument* GetActiveDocument() const;
+    CMultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
+
+    QSplitter* m_wndSplitter = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnSplitterMoved();
+    CMultiDocTemplate* m_pTemplate;
+    CView* m_pActiveView = nullptr;
+    CMainFrame* m_pMainFrame = nullptr;
+    ViewFactory m_viewFactory;
+};

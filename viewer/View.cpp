@@ -1,0 +1,48 @@
+#include "View.h"
+
+#include "SplitFrame.h"
+
+CView::CView(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CView::~CView()
+{
+    if (CSplitFrame* frame = GetParentFrame())
+        frame->ViewDestroyed(this);
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+CSplitFrame* CView::GetParentFrame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = dynamic_cast<CSplitFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, LPARAM, void*)
+{
+    update();
+}
+
+void CView::OnQuickFind(const std::string&) {}
+
+void CView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    OnSetFocus();
+}
+
+void CView::OnSetFocus()
+{
+    if (CSplitFrame* frame = GetParentFrame())
+        frame->SetActiveView(this);
+}
