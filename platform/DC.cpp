@@ -403,7 +403,8 @@ klr::DevicePen CDC::RealizePen() const
     if (w > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT)
         style = PS_SOLID;
     p.style = style;
-    int dw = w <= 0 ? 1 : ToDeviceX(w);
+    // Widths 0 and 1 are one device pixel whatever the mapping.
+    int dw = w <= 1 ? 1 : ToDeviceX(w);
     p.width = dw < 1 ? 1 : dw;
     p.color = m_s.pen.lopnColor & 0xFFFFFF;
     return p;

@@ -78,7 +78,7 @@ void Player::Delete(std::size_t index)
 void Player::Play()
 {
     const std::size_t size = m_bits.size();
-    WORD nObjects = static_cast<WORD>(m_bits[14] | (m_bits[15] << 8));
+    WORD nObjects = static_cast<WORD>(m_bits[10] | (m_bits[11] << 8));
     m_objects.resize(nObjects);
     CPen* pen = m_dc->GetCurrentPen();
     CBrush* brush = m_dc->GetCurrentBrush();
