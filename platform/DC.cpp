@@ -5,7 +5,7 @@
 
 namespace {
 
-COLORREF DefaultSysColor(int nIndex)
+COLORREF StandardSysColor(int nIndex)
 {
     switch (nIndex) {
     case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
@@ -59,7 +59,9 @@ int Sign(long v) { return v < 0 ? -1 : 1; }
 
 } // namespace
 
-COLORREF GetSysColor(int nIndex) { return g_sysColor ? g_sysColor(nIndex) : DefaultSysColor(nIndex); }
+COLORREF GetSysColor(int nIndex) { return g_sysColor ? g_sysColor(nIndex) : StandardSysColor(nIndex); }
+
+COLORREF GetDefaultSysColor(int nIndex) { return StandardSysColor(nIndex); }
 
 void SetSysColorProvider(SysColorProvider provider) { g_sysColor = provider; }
 

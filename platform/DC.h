@@ -19,6 +19,7 @@ enum : int { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 // Windows colours; the Qt layer installs the application palette.
 using SysColorProvider = COLORREF (*)(int nIndex);
 COLORREF GetSysColor(int nIndex);
+COLORREF GetDefaultSysColor(int nIndex);
 void SetSysColorProvider(SysColorProvider provider);
 
 // Integer a * b / c rounded to the nearest, halves away from zero (the
