@@ -12,6 +12,9 @@ public:
     // Draws the background of a client area cx by cy pixels into pDC.
     static void DrawBackground(CDC* pDC, int cx, int cy);
 
+    // Paints the background of the workspace.
+    void OnEraseBkgnd(CDC* pDC);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
