@@ -301,10 +301,29 @@ void CDornickApp::LoadFindHistory()
         m_strFindHistory[i] = GetProfileString("FIND", ("FIND" + std::to_string(i)).c_str(), nullptr);
 }
 
+namespace {
+
+// A profile read trims the blanks around a value and takes one pair of
+// surrounding quotes away; a text that would lose something that way is
+// written inside quotes, so that it reads back as it was.
+std::string QuoteForProfile(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; };
+    bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
+    if (blank(text.front()) || blank(text.back()) || quoted)
+        return '"' + text + '"';
+    return text;
+}
+
+} // namespace
+
 void CDornickApp::SaveFindHistory()
 {
     for (int i = 0; i < kFindHistorySize; ++i)
-        WriteProfileString("FIND", ("FIND" + std::to_string(i)).c_str(), m_strFindHistory[i].c_str());
+        WriteProfileString("FIND", ("FIND" + std::to_string(i)).c_str(),
+                           QuoteForProfile(m_strFindHistory[i]).c_str());
 }
 
 void CDornickApp::AddToFindHistory(const std::string& text)
