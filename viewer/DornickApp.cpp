@@ -130,8 +130,8 @@ CDornickApp::CDornickApp()
 
 CDornickApp::~CDornickApp()
 {
-    m_mainFrame.reset();
     m_pMainWnd = nullptr;
+    m_mainFrame.reset();
     if (g_pApp == this)
         g_pApp = nullptr;
 }

@@ -384,6 +384,8 @@ CMainFrame::~CMainFrame()
 {
     if (m_clockTimer)
         m_clockTimer->stop();
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(&m_wndMdiClient, nullptr, this, nullptr);
     // Report windows go before the bars they talk to.
     for (QMdiSubWindow* w : m_wndMdiClient.subWindowList())
         delete w;

@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include "DornickApp.h"
 #include "SplitFrame.h"
 
 CView::CView(QWidget* parent) : QWidget(parent)
@@ -9,6 +10,9 @@ CView::CView(QWidget* parent) : QWidget(parent)
 
 CView::~CView()
 {
+    // The application never keeps naming a destroyed view.
+    if (CDornickApp* app = AfxGetApp())
+        app->ResetMainFrame(this);
     if (CSplitFrame* frame = GetParentFrame())
         frame->ViewDestroyed(this);
     if (m_pDocument)
@@ -45,4 +49,7 @@ void CView::OnSetFocus()
 {
     if (CSplitFrame* frame = GetParentFrame())
         frame->SetActiveView(this);
+    CDornickApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd)
+        app->m_pCurrentView = this;
 }

@@ -13,6 +13,7 @@ class CSplitFrame;
 class CView : public QWidget, public CCmdTarget {
 public:
     explicit CView(QWidget* parent = nullptr);
+    // Tells the application (ResetMainFrame), the frame and the document.
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
@@ -31,7 +32,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    // Gaining the keyboard focus: the view becomes the frame's active view.
+    // Gaining the keyboard focus: the view becomes the frame's active view
+    // and the application's current view.
     virtual void OnSetFocus();
 
 private:

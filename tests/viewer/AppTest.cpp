@@ -81,6 +81,7 @@ TEST_F(AppStartup, ReadsAWindowsWrittenIniFile)
     ASSERT_FALSE(mru.empty());
     EXPECT_EQ(mru.front()->text(), QStringLiteral("&1 C:\\Reports\\first.KLR"));
 
+    m_app->AddToFindHistory("'q'");
     m_app->AddToFindHistory("new text");
     m_app->m_nNumPreviewPages = 1;
     Exit();
@@ -89,8 +90,10 @@ TEST_F(AppStartup, ReadsAWindowsWrittenIniFile)
     EXPECT_EQ(ini.rfind("; settings of the viewer\r\n[help]\r\nlang=NL\r\nFRFILE=FR.HLP\r\n[VIEW]\r\nSize = TRUE\r\n", 0),
               0u);
     EXPECT_NE(ini.find("PreviewPages=1\r\n"), std::string::npos);
-    EXPECT_NE(ini.find("find0=new text\r\nFIND1=total\r\n"), std::string::npos);
-    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND2", "x", m_ini), "  two words ");
+    EXPECT_NE(ini.find("find0=new text\r\nFIND1=\"'q'\"\r\n"), std::string::npos);
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND1", "x", m_ini), "'q'");
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND2", "x", m_ini), "total");
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND3", "x", m_ini), "  two words ");
     EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", "x", m_ini), "C:\\Reports\\first.KLR");
     EXPECT_EQ(GetPrivateProfileString("Recent File List", "File2", "none", m_ini), "none");
     EXPECT_EQ(GetPrivateProfileString("Recent File List", "File3", "none", m_ini), "/reports/third.KLR");

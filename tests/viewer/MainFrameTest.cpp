@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -171,11 +172,6 @@ public:
         AddUpdate(ID_QUICK_FIND, [this](CCmdUI* ui) { ui->Enable(GetDocument() != nullptr); });
         AddCommand(ID_FILE_PRINT, [this] { ++m_prints; });
     }
-    ~ProbeView() override
-    {
-        if (CDornickApp* app = AfxGetApp())
-            app->ResetMainFrame(this);
-    }
     void OnQuickFind(const std::string& text) override { m_found.push_back(text); }
     std::vector<std::string> m_found;
     int m_prints = 0;
@@ -255,6 +251,11 @@ TEST_F(ChildFrameTest, CommandsRouteThroughTheActiveViewAndTheQuickFindBox)
 
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT));
     EXPECT_EQ(view->m_prints, 1);
+    // Gaining the focus makes the view the application's current view.
+    m_app->m_pCurrentView = nullptr;
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(view, &focusIn);
+    EXPECT_EQ(m_app->m_pCurrentView, view);
     Frame()->UpdateCommandUI();
     QComboBox* box = Frame()->m_wndToolBar.m_wndQuickFind;
     EXPECT_TRUE(box->isEnabled());
