@@ -2,8 +2,27 @@
 
 #include <algorithm>
 
+#include "Commands.h"
 #include "MultiDocTemplate.h"
+#include "SplitFrame.h"
 #include "View.h"
+
+CDocument::CDocument()
+{
+    AddCommand(ID_FILE_CLOSE, [this] { OnCloseDocument(); });
+}
+
+void CDocument::OnCloseDocument()
+{
+    std::vector<CSplitFrame*> frames;
+    for (CView* v : m_viewList) {
+        CSplitFrame* f = v->GetParentFrame();
+        if (f && std::find(frames.begin(), frames.end(), f) == frames.end())
+            frames.push_back(f);
+    }
+    for (CSplitFrame* f : frames)
+        f->close(); // deleted once control returns to the event loop
+}
 
 CDocument::~CDocument()
 {

@@ -14,7 +14,7 @@ using LPARAM = long;
 
 class CDocument : public CCmdTarget {
 public:
-    CDocument() = default;
+    CDocument();
     ~CDocument() override;
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
@@ -37,6 +37,10 @@ public:
     void UpdateAllViews(CView* pSender, LPARAM lHint = 0, void* pHint = nullptr);
 
     CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    // File Close: closes every window of the document; the document goes
+    // with its last view.
+    virtual void OnCloseDocument();
 
 protected:
     std::string m_strPathName;

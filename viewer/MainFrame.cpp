@@ -25,6 +25,7 @@
 
 #include "AnsiText.h"
 #include "DornickApp.h"
+#include "ImageDC.h"
 #include "KeyLocks.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
@@ -396,9 +397,14 @@ bool CMainFrame::LoadFrame()
     // The frame's style: an overlapped window that carries the document
     // title and opens maximised.
     setWindowTitle(QStringLiteral("Dornick"));
-    setWindowIcon(QIcon(QPixmap::fromImage(klr::ToolBarBitmap().copy(4 * klr::kToolBarImageWidth, 0,
-                                                                       klr::kToolBarImageWidth,
-                                                                       klr::kToolBarImageHeight))));
+    // The icon: the workspace logo in small.
+    QImage icon(48, 48, QImage::Format_RGB32);
+    {
+        CImageDC dc(&icon);
+        CMdiKlWnd::DrawBackground(&dc, icon.width(), icon.height());
+        dc.End();
+    }
+    setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     setWindowState(windowState() | Qt::WindowMaximized);
     return OnCreate() == 0;
 }

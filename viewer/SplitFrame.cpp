@@ -31,10 +31,9 @@ CSplitFrame::~CSplitFrame()
 bool CSplitFrame::Create(CMainFrame* pMainFrame, CCreateContext* pContext)
 {
     m_pMainFrame = pMainFrame;
-    // Report windows open maximised.
-    setWindowState(windowState() | Qt::WindowMaximized);
     if (!OnCreateClient(pContext))
         return false;
+    setWindowIcon(pMainFrame->windowIcon());
     if (pContext && pContext->m_pCurrentDoc)
         setWindowTitle(klr::FromAnsi(pContext->m_pCurrentDoc->GetTitle()));
     pMainFrame->m_wndMdiClient.addSubWindow(this);
@@ -67,6 +66,7 @@ bool CSplitFrame::OnCreateClient(CCreateContext* pContext)
 
 void CSplitFrame::ShowFrame()
 {
+    // Report windows open maximised (the frame's style asks for it).
     showMaximized();
     if (m_pActiveView)
         m_pActiveView->setFocus(Qt::OtherFocusReason);

@@ -215,6 +215,7 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     auto* frame = dynamic_cast<CSplitFrame*>(Frame()->m_wndMdiClient.subWindowList().value(0));
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), Frame()->m_wndMdiClient.viewport()->rect()); // fills the workspace
     ASSERT_NE(frame->m_wndSplitter, nullptr);
     EXPECT_EQ(frame->m_wndSplitter->orientation(), Qt::Vertical);
     EXPECT_EQ(frame->GetPaneCount(), 1);
@@ -233,9 +234,11 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     EXPECT_EQ(frame->GetPaneCount(), 1);
     EXPECT_EQ(doc->GetViews().size(), 1u);
 
-    // Closing the window deletes the document.
-    delete frame;
+    // File Close closes the window, which deletes the document.
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_CLOSE));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(Frame()->m_wndMdiClient.subWindowList().isEmpty());
     EXPECT_TRUE(tpl->GetDocuments().empty());
     EXPECT_EQ(Frame()->GetCurrentMenuId(), UINT(IDR_MAINFRAME));
 }
