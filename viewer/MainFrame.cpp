@@ -757,12 +757,10 @@ void CMainFrame::OnSubWindowActivated()
 
 void CMainFrame::UpdateTitle()
 {
-    QString title = QStringLiteral("Dornick");
-    CSplitFrame* frame = GetActiveFrame();
-    if (frame && !frame->windowTitle().isEmpty())
-        title += frame->isMaximized() ? QStringLiteral(" - [%1]").arg(frame->windowTitle())
-                                      : QStringLiteral(" - %1").arg(frame->windowTitle());
-    setWindowTitle(title);
+    // While a report window is maximised the workspace adds " - [title]"
+    // to this title itself.
+    if (windowTitle().isEmpty() || !GetActiveFrame())
+        setWindowTitle(QStringLiteral("Dornick"));
 }
 
 void CMainFrame::UpdateKeyIndicators()
@@ -803,15 +801,22 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    CDornickApp* app = AfxGetApp();
-    if (!app || !event->mimeData())
+    if (!event->mimeData())
         return;
-    activateWindow();
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
+    activateWindow();
+    OnDropFiles(paths);
+}
+
+void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)
+{
+    CDornickApp* app = AfxGetApp();
+    if (!app)
+        return;
     for (const std::string& path : paths)
         app->OpenDocumentFile(path);
 }

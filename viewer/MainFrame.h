@@ -87,6 +87,8 @@ public:
     int OnCreate();
 
     void SetToolbarType(int type);
+    // Files dropped on the window open as reports, one after the other.
+    void OnDropFiles(const std::vector<std::string>& paths);
     void ChangeHelpLanguage(short language);
     void OnFileOpen();
 
@@ -109,6 +111,8 @@ public:
     std::vector<QAction*> ActionsFor(UINT nID) const;
 
     CSplitFrame* GetActiveFrame() const;
+    // "Dornick", followed by the active report window's title.
+    void UpdateTitle();
     CView* GetActiveView() const;
 
     CFindBar m_wndToolBar;
@@ -126,7 +130,6 @@ private:
     void OnHelpIndex();
     void OnSubWindowActivated();
     void UpdateKeyIndicators();
-    void UpdateTitle();
     QMenu* BuildMenu(const klr::MenuItem& item);
     QAction* MakeAction(UINT nID, const QString& text, QObject* parent);
     void ApplyUpdate(UINT nID, const CCmdUI& ui, bool enabled);

@@ -64,8 +64,17 @@ bool CSplitFrame::OnCreateClient(CCreateContext* pContext)
     return true;
 }
 
+void CSplitFrame::OnUpdateFrameTitle()
+{
+    if (CDocument* doc = GetActiveDocument())
+        setWindowTitle(klr::FromAnsi(doc->GetTitle()));
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateTitle();
+}
+
 void CSplitFrame::ShowFrame()
 {
+    OnUpdateFrameTitle();
     // Report windows open maximised (the frame's style asks for it).
     showMaximized();
     if (m_pActiveView)

@@ -21,6 +21,8 @@ public:
     bool Create(CMainFrame* pMainFrame, CCreateContext* pContext);
     // Shows the frame maximised.
     void ShowFrame();
+    // The frame shows its document's title; the main frame adds it to its own.
+    void OnUpdateFrameTitle();
 
     bool OnCreateClient(CCreateContext* pContext);
 

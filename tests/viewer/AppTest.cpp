@@ -287,6 +287,16 @@ TEST_F(AppStartup, PrintOptionAloneOpensNothingAndStaysOpen)
     EXPECT_FALSE(Frame()->ActionsFor(ID_FILE_NEW).front()->isEnabled()); // no -EN
 }
 
+TEST_F(AppStartup, DroppedFilesOpenAsReports)
+{
+    auto app = std::make_unique<CountingApp>();
+    CountingApp* counting = app.get();
+    Start(std::move(app));
+    EXPECT_TRUE(Frame()->acceptDrops());
+    Frame()->OnDropFiles({"/r/one.KLR", "/r/two.KLR"});
+    EXPECT_EQ(counting->m_opened, (std::vector<std::string>{"/r/one.KLR", "/r/two.KLR"}));
+}
+
 TEST_F(AppStartup, AboutBoxShowsTheVersion)
 {
     Start();

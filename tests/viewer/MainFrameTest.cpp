@@ -164,6 +164,32 @@ TEST_F(MainFrameTest, MenusFollowTheCommandTable)
     EXPECT_FALSE(Frame()->m_wndToolBar.m_wndQuickFind->isEnabled());
 }
 
+std::vector<std::string> ItemTexts(QMenu* menu)
+{
+    std::vector<std::string> texts;
+    for (QAction* a : menu->actions())
+        texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return texts;
+}
+
+TEST_F(MainFrameTest, ReportMenusCarryTheFilterItemsOfTheirGeneration)
+{
+    Start();
+    const auto& tech10 = Frame()->GetMenus(IDR_TECH10);
+    ASSERT_EQ(tech10.size(), 5u);
+    EXPECT_EQ(tech10[2]->title(), QStringLiteral("&View"));
+    EXPECT_EQ(ItemTexts(tech10[2]),
+              (std::vector<std::string>{"&Toolbar", "&Status Bar", "-", "Object without Observation\tF7",
+                                        "Object with Observation\tF8", "Object not presented\tF9",
+                                        "Action frame\tF4", "Fi&lter\tF10", "Create section on change", "-",
+                                        "Real size"}));
+    EXPECT_EQ(ItemTexts(Frame()->GetMenus(IDR_TECH16)[2])[3], "Official report\tF7");
+    EXPECT_EQ(ItemTexts(Frame()->GetMenus(IDR_TECH35)[2]),
+              (std::vector<std::string>{"&Toolbar", "&Status Bar", "-", "Real size"}));
+    EXPECT_EQ(ItemTexts(tech10[0])[2], "&Save copy as...\tCtrl+S");
+    EXPECT_EQ(ItemTexts(Frame()->GetMenus(IDR_MAINFRAME)[2]).back(), "&About ZKT...");
+}
+
 // A view that answers the quick-find update and records quick finds and commands.
 class ProbeView : public CView {
 public:
@@ -221,6 +247,8 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     EXPECT_EQ(frame->GetPaneCount(), 1);
     EXPECT_EQ(doc->GetViews().size(), 1u);
     EXPECT_EQ(doc->GetTitle(), "first.KLR");
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("first.KLR"));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Dornick - [first.KLR]"));
     EXPECT_EQ((*m_app->m_pRecentFileList)[0], "/r/first.KLR");
     EXPECT_EQ(Frame()->GetCurrentMenuId(), UINT(IDR_TECH10));
 
@@ -241,6 +269,7 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     EXPECT_TRUE(Frame()->m_wndMdiClient.subWindowList().isEmpty());
     EXPECT_TRUE(tpl->GetDocuments().empty());
     EXPECT_EQ(Frame()->GetCurrentMenuId(), UINT(IDR_MAINFRAME));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Dornick"));
 }
 
 TEST_F(ChildFrameTest, CommandsRouteThroughTheActiveViewAndTheQuickFindBox)
