@@ -1,29 +1,17 @@
 #include "AnsiText.h"
 
+#include <QList>
+
+#include "Cp1252.h"
+
 namespace klr {
-
-namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has no character.
-const char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-} // namespace
 
 QString FromAnsi(const std::string& text)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(text.size()));
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        char16_t u = c;
-        if (c >= 0x80 && c <= 0x9F)
-            u = kHigh[c - 0x80] ? kHigh[c - 0x80] : c;
-        out.append(QChar(u));
-    }
+    for (char ch : text)
+        out.append(QChar(Cp1252ToUnicode(static_cast<BYTE>(ch))));
     return out;
 }
 
@@ -31,18 +19,8 @@ std::string ToAnsi(const QString& text)
 {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar qc : text) {
-        char16_t u = qc.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += static_cast<char>(u);
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i))
-                b = static_cast<char>(0x80 + i);
-        out += b;
-    }
+    for (char32_t c : text.toUcs4())
+        out += static_cast<char>(UnicodeToCp1252(c));
     return out;
 }
 
