@@ -209,8 +209,10 @@ void CDornickApp::ProcessCommandLine(const std::string& commandLine, std::size_t
     if (!m_bPrintAndExit)
         return;
     if (doc) {
+        // The command goes to the first view, and from there to its document.
         if (CView* view = doc->GetFirstView())
-            view->OnCommand(options.nPrintCommand);
+            if (!view->OnCommand(options.nPrintCommand))
+                doc->OnCommand(options.nPrintCommand);
     }
     if (m_pMainWnd)
         QMetaObject::invokeMethod(m_pMainWnd, "close", Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "Commands.h"
+#include "View.h"
 #include "DocTemplates.h"
 #include "MultiDocTemplate.h"
 #include "Profile.h"
@@ -245,6 +246,45 @@ public:
     }
     std::vector<std::string> m_opened;
 };
+
+// Opens every path in a document whose view records the commands it gets.
+class PrintRecordingApp : public CDornickApp {
+public:
+    class RecordingView : public CView {
+    public:
+        RecordingView(QWidget* parent, std::vector<UINT>* log) : CView(parent)
+        {
+            for (UINT id : {UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_TWO_PAGES)})
+                AddCommand(id, [log, id] { log->push_back(id); });
+        }
+    };
+    PrintRecordingApp()
+        : m_template(IDR_TECH10, "\nDornick\nReport tech 10\n", [] { return std::make_unique<CDocument>(); },
+                     [this](QWidget* parent) { return new RecordingView(parent, &m_commands); })
+    {
+    }
+    CDocument* OpenDocumentFile(const std::string& path) override
+    {
+        return m_template.OpenDocumentFile(path, m_pMainWnd);
+    }
+    ~PrintRecordingApp() override { ExitInstance(); }
+    CMultiDocTemplate m_template;
+    std::vector<UINT> m_commands;
+};
+
+TEST_F(AppStartup, PrintTwoPagesOptionPrintsInTheFirstViewThenCloses)
+{
+    for (auto args : {std::vector<std::string>{"-p2", "-p", "/r/a.KLR"}, {"-p", "/r/a.KLR"}}) {
+        auto app = std::make_unique<PrintRecordingApp>();
+        PrintRecordingApp* rec = app.get();
+        Start(std::move(app), args);
+        UINT expected = args[0] == "-p2" ? ID_FILE_PRINT_TWO_PAGES : ID_FILE_PRINT;
+        EXPECT_EQ(rec->m_commands, std::vector<UINT>{expected});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Frame()->isVisible());
+        m_app.reset();
+    }
+}
 
 TEST_F(AppStartup, CommandLineOptionsAndPrintAndClose)
 {
