@@ -47,4 +47,13 @@ if [[ ! -s "$shot" ]]; then
   echo "xvfb-screenshot: no screenshot was written"
   exit 1
 fi
+# The workspace shows the logo: its two blues and white cover much of the screen.
+if command -v python3 >/dev/null; then
+  read -r blue dark white < <(python3 "$(dirname "$0")/png-colours.py" "$shot" 36,109,170 36,73,170 255,255,255)
+  echo "xvfb-screenshot: pixels blue $blue, dark blue $dark, white $white"
+  if (( blue < 100000 || dark < 50000 || white < 20000 )); then
+    echo "xvfb-screenshot: the workspace logo is not on the screen"
+    exit 1
+  fi
+fi
 echo "xvfb-screenshot: main window shown, screenshot in $shot"
