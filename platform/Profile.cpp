@@ -49,6 +49,8 @@ bool EqualNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 std::optional<std::string> ReadWholeFile(const std::string& fileName)
 {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
@@ -214,6 +216,8 @@ std::string GetPrivateProfileString(const char* lpAppName, const char* lpKeyName
     auto data = ReadWholeFile(fileName);
     if (!data)
         return def;
+    if (data->rfind(kUtf8Bom, 0) == 0)
+        data->erase(0, 3);
     std::vector<Line> lines = SplitLines(*data);
     auto range = FindSection(lines, lpAppName);
     if (!range)
@@ -259,6 +263,12 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
         if (!read)
             return false;
         data = std::move(*read);
+    }
+    // A byte-order mark (an editor's UTF-8 file) stays where it is.
+    std::string bom;
+    if (data.rfind(kUtf8Bom, 0) == 0) {
+        bom = kUtf8Bom;
+        data.erase(0, 3);
     }
     std::vector<Line> lines = SplitLines(data);
     std::string eol = "\r\n";
@@ -311,7 +321,7 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
         lines.push_back({std::string(lpKeyName) + "=" + lpString, eol});
     }
 
-    std::string out;
+    std::string out = bom;
     out.reserve(data.size() + 64);
     for (const Line& l : lines) {
         out += l.text;

@@ -132,6 +132,14 @@ TEST_F(ProfileTest, WriteKeepsUnixLineEndsAndAddsMissingEnd)
     EXPECT_EQ(ReadRaw(), "[A]\nx=1\nz=3\n\n[B]\ny=2\nw=4\n\n[C]\nv=5\n");
 }
 
+TEST_F(ProfileTest, ByteOrderMarkIsSkippedAndKept)
+{
+    WriteRaw("\xEF\xBB\xBF[HELP]\r\nLANG=NL\r\n");
+    EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", nullptr, m_ini), "NL");
+    ASSERT_TRUE(WritePrivateProfileString("HELP", "LANG", "FR", m_ini));
+    EXPECT_EQ(ReadRaw(), "\xEF\xBB\xBF[HELP]\r\nLANG=FR\r\n");
+}
+
 TEST_F(ProfileTest, RemovesSection)
 {
     WriteRaw("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
