@@ -1,12 +1,65 @@
 #include "SplitFrame.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 #include "AnsiText.h"
 #include "Commands.h"
 #include "MainFrame.h"
 #include "View.h"
+
+namespace klr {
+
+// The split box above the pane: dragged down, it splits the frame at the
+// height where it is let go.
+class SplitBox : public QWidget {
+public:
+    SplitBox(QWidget* parent, std::function<void(int)> onSplit) : QWidget(parent), m_onSplit(std::move(onSplit))
+    {
+        setFixedHeight(kSplitBoxHeight);
+        setCursor(Qt::SplitVCursor);
+        setToolTip(QStringLiteral("Drag down to split the window"));
+    }
+
+    static constexpr int kSplitBoxHeight = 6;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        p.setPen(palette().dark().color());
+        p.drawLine(0, height() - 1, width(), height() - 1);
+        if (m_tracking) {
+            p.setPen(Qt::black);
+            p.drawLine(0, 0, width(), 0);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            m_tracking = true;
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (!m_tracking || e->button() != Qt::LeftButton)
+            return;
+        m_tracking = false;
+        update();
+        int y = static_cast<int>(e->position().y()) - height();
+        if (y > 0 && m_onSplit)
+            m_onSplit(y);
+    }
+
+private:
+    std::function<void(int)> m_onSplit;
+    bool m_tracking = false;
+};
+
+} // namespace klr
 
 CSplitFrame::CSplitFrame(CMultiDocTemplate* pTemplate) : m_pTemplate(pTemplate)
 {
@@ -60,7 +113,15 @@ bool CSplitFrame::OnCreateClient(CCreateContext* pContext)
         pContext->m_pCurrentDoc->AddView(view);
     m_pActiveView = view;
     connect(m_wndSplitter, &QSplitter::splitterMoved, this, [this] { OnSplitterMoved(); });
-    setWidget(m_wndSplitter);
+
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pSplitBox = new klr::SplitBox(client, [this](int y) { SplitRow(y); });
+    layout->addWidget(m_pSplitBox);
+    layout->addWidget(m_wndSplitter, 1);
+    setWidget(client);
     return true;
 }
 
@@ -132,21 +193,40 @@ void CSplitFrame::OnWindowSplit()
     if (IsSplit()) {
         // Join: the lower pane goes.
         delete GetPane(1);
+        UpdateSplitBox();
         return;
     }
+    SplitRow(m_wndSplitter->height() / 2);
+}
+
+void CSplitFrame::UpdateSplitBox()
+{
+    if (m_pSplitBox)
+        m_pSplitBox->setVisible(!IsSplit());
+}
+
+bool CSplitFrame::SplitRow(int cyBefore)
+{
+    if (!m_wndSplitter || IsSplit())
+        return false;
+    int h = m_wndSplitter->height();
+    // Both panes keep their minimum size, or there is no split.
+    if (cyBefore < kSplitterMinPane || h - cyBefore - m_wndSplitter->handleWidth() < kSplitterMinPane)
+        return false;
     CDocument* doc = GetActiveDocument();
     if (!doc || !m_viewFactory)
-        return;
+        return false;
     CView* view = m_viewFactory(m_wndSplitter);
     if (!view)
-        return;
+        return false;
     view->setMinimumSize(kSplitterMinPane, kSplitterMinPane);
     m_wndSplitter->addWidget(view);
     doc->AddView(view);
-    int h = m_wndSplitter->height();
-    m_wndSplitter->setSizes({h / 2, h - h / 2});
+    m_wndSplitter->setSizes({cyBefore, h - cyBefore - m_wndSplitter->handleWidth()});
     view->OnInitialUpdate();
     view->show();
+    UpdateSplitBox();
+    return true;
 }
 
 void CSplitFrame::OnSplitterMoved()
@@ -161,6 +241,7 @@ void CSplitFrame::OnSplitterMoved()
             if (pane && pane == m_pActiveView)
                 m_pActiveView = GetPane(i == 0 ? 1 : 0);
             delete pane;
+            UpdateSplitBox();
             return;
         }
     }

@@ -29,6 +29,9 @@ public:
     // Splits the frame into an upper and a lower pane (a new view of the same
     // class on the same document), or joins the two panes again.
     void OnWindowSplit();
+    // Splits with an upper pane cyBefore pixels high; false when either pane
+    // would be smaller than its minimum or the frame is split already.
+    bool SplitRow(int cyBefore);
     bool IsSplit() const;
     int GetPaneCount() const;
     CView* GetPane(int row) const;
@@ -47,6 +50,8 @@ protected:
 
 private:
     void OnSplitterMoved();
+    void UpdateSplitBox();
+    QWidget* m_pSplitBox = nullptr;
     CMultiDocTemplate* m_pTemplate;
     CView* m_pActiveView = nullptr;
     CMainFrame* m_pMainFrame = nullptr;

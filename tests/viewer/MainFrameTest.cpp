@@ -261,6 +261,14 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     frame->OnWindowSplit();
     EXPECT_EQ(frame->GetPaneCount(), 1);
     EXPECT_EQ(doc->GetViews().size(), 1u);
+    // Splitting at a height leaves both panes their minimum size.
+    int h = frame->m_wndSplitter->height();
+    EXPECT_FALSE(frame->SplitRow(kSplitterMinPane - 1));
+    EXPECT_FALSE(frame->SplitRow(h - kSplitterMinPane));
+    EXPECT_TRUE(frame->SplitRow(150));
+    EXPECT_EQ(frame->m_wndSplitter->sizes().value(0), 150);
+    EXPECT_EQ(frame->GetPane(0)->GetDocument(), frame->GetPane(1)->GetDocument());
+    frame->OnWindowSplit();
 
     // File Close closes the window, which deletes the document.
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_CLOSE));
