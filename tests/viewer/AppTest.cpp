@@ -122,6 +122,24 @@ TEST_F(AppStartup, LongRecentPathIsKeptWholeAndLongFindTextIsCut)
     EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", nullptr, m_ini), path);
 }
 
+TEST_F(AppStartup, GarbageIniFileGivesDefaults)
+{
+    std::string junk;
+    for (int i = 0; i < 5000; ++i)
+        junk += static_cast<char>((i * 7919) % 256);
+    junk += "\n[HELP\nLANG\n=\n[FIND]\n=x\nFIND0\n" + std::string(100000, 'z');
+    WriteFile(m_ini, junk);
+    Start();
+    EXPECT_EQ(m_app->m_nHelpLanguage, 3);
+    EXPECT_EQ(m_app->m_nUnitsPerInch, 1728);
+    EXPECT_TRUE(m_app->m_strFindHistory[0].empty());
+    Exit();
+    // The file is kept, with the settings added to it.
+    std::string ini = ReadFile(m_ini);
+    EXPECT_EQ(ini.compare(0, junk.size(), junk), 0);
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND19", "missing", m_ini), "");
+}
+
 TEST(AppPaths, IniFileLiesNextToTheProgram)
 {
     struct Case {
