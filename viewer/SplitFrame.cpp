@@ -1,6 +1,7 @@
 #include "SplitFrame.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplitter>
@@ -138,6 +139,14 @@ void CSplitFrame::ShowFrame()
     OnUpdateFrameTitle();
     // Report windows open maximised (the frame's style asks for it).
     showMaximized();
+    if (m_pActiveView)
+        m_pActiveView->setFocus(Qt::OtherFocusReason);
+}
+
+void CSplitFrame::ActivateFrame()
+{
+    if (mdiArea())
+        mdiArea()->setActiveSubWindow(this);
     if (m_pActiveView)
         m_pActiveView->setFocus(Qt::OtherFocusReason);
 }

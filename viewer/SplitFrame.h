@@ -21,6 +21,9 @@ public:
     bool Create(CMainFrame* pMainFrame, CCreateContext* pContext);
     // Shows the frame maximised.
     void ShowFrame();
+    // Brings the frame to the front of the workspace and gives its active
+    // view the focus (a report opened a second time).
+    void ActivateFrame();
     // The frame shows its document's title; the main frame adds it to its own.
     void OnUpdateFrameTitle();
 

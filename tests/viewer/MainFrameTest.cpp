@@ -270,6 +270,17 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     EXPECT_EQ(frame->GetPane(0)->GetDocument(), frame->GetPane(1)->GetDocument());
     frame->OnWindowSplit();
 
+    // A second report window; activating the first brings it back to the front.
+    CDocument* second = tpl->OpenDocumentFile("/r/second.KLR", Frame());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(tpl->FindDocument("/r/second.KLR"), second);
+    EXPECT_NE(Frame()->GetActiveFrame(), frame);
+    frame->ActivateFrame();
+    EXPECT_EQ(Frame()->GetActiveFrame(), frame);
+    second->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tpl->GetDocuments().size(), 1u);
+
     // File Close closes the window, which deletes the document.
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_CLOSE));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
