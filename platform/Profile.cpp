@@ -177,15 +177,18 @@ bool WriteAll(int fd, const std::string& data)
 
 // Replaces the file's contents. A temporary file beside it is renamed over
 // it, so a failing write leaves the old file whole; where no temporary file
-// can be made the file is rewritten directly.
+// can be made, or the name is a symbolic link (which must stay one), the file
+// is rewritten directly.
 bool ReplaceFile(const std::string& fileName, const std::string& data)
 {
     struct stat st {};
     bool exists = ::stat(fileName.c_str(), &st) == 0;
+    struct stat lst {};
+    bool link = ::lstat(fileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
     std::string tmpl = fileName + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = link ? -1 : ::mkstemp(name.data());
     if (fd >= 0) {
         bool ok = WriteAll(fd, data);
         ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);

@@ -157,6 +157,16 @@ TEST_F(ProfileTest, RefusesUnusableNamesAndUnwritableFiles)
     EXPECT_FALSE(WritePrivateProfileString("A", "k", "x", m_dir.string())); // a directory
 }
 
+TEST_F(ProfileTest, WritesThroughASymbolicLink)
+{
+    std::string real = (m_dir / "real.INI").string();
+    std::ofstream(real, std::ios::binary) << "[A]\r\nx=1\r\n";
+    fs::create_symlink(real, m_ini);
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "2", m_ini));
+    EXPECT_TRUE(fs::is_symlink(m_ini));
+    EXPECT_EQ(GetPrivateProfileString("A", "x", nullptr, real), "2");
+}
+
 TEST_F(ProfileTest, LongValuesRoundTrip)
 {
     std::string path = "/" + std::string(600, 'p') + "/report.KLR";
