@@ -1,0 +1,312 @@
+#include "KlRepObj.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "File.h"
+#include "MessageBox.h"
+#include "SecurityObj.h"
+
+namespace {
+constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone;
+
+int ClampToInt(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+} // namespace
+
+CKlRepObj::CKlRepObj()
+    : m_pDoc(std::make_unique<CDocObj>()), m_pFonts(std::make_unique<CFntMap>()),
+      m_pPages(std::make_unique<CPageInfoMap>()), m_pParag(std::make_unique<CParagObj>()),
+      m_pText(std::make_unique<CTextObj>()), m_pBorder(std::make_unique<CBorderObj>()),
+      m_pPicture(std::make_unique<CPictureObj>()), m_pLevels(std::make_unique<CLevelMap>())
+{
+}
+
+CKlRepObj::~CKlRepObj() = default;
+
+klr::ByteSpan CKlRepObj::HeaderBlock() const
+{
+    return klr::ByteSpan(m_hHeaderBlock.data(), static_cast<int>(m_hHeaderBlock.size()));
+}
+
+klr::ByteSpan CKlRepObj::PageEndBlock() const
+{
+    return klr::ByteSpan(m_hPageEndBlock.data(), static_cast<int>(m_hPageEndBlock.size()));
+}
+
+void CKlRepObj::ReadFileKey()
+{
+    CFile file;
+    if (!file.Open(m_strPath, kReadFlags))
+        return;
+    const std::int64_t length = file.GetLength();
+    if (length > klr::kTrailerSize) {
+        BYTE key[klr::kKeyBlockSize] = {};
+        file.Seek(length - klr::kTrailerSize, CFile::begin);
+        // A key block cut short (the file shrank) leaves the key as it was.
+        if (file.Read(key, sizeof key) == sizeof key) {
+            CSecurityObj security; // its key stays the built-in key
+            security.Decipher(key, sizeof key, CRYPT_IDEA, nullptr);
+            std::memcpy(m_fileKey, key, sizeof key);
+        }
+    }
+    file.Close();
+}
+
+bool CKlRepObj::ReadSectionFrom(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
+                                std::vector<BYTE>& out)
+{
+    out.clear();
+    if (start < 0 || end <= start || start >= fileLength)
+        return false;
+    // A section reaching past the file is read as far as the file goes.
+    const std::int64_t count = std::min<std::int64_t>(end, fileLength) - start;
+    try {
+        out.assign(static_cast<std::size_t>(count), 0);
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+    file.Seek(start, CFile::begin);
+    out.resize(file.Read(out.data(), out.size()));
+    return !out.empty();
+}
+
+bool CKlRepObj::ReadSection(std::int32_t start, std::int32_t end, int type, std::vector<BYTE>& out)
+{
+    out.clear();
+    CFile file;
+    if (!file.Open(m_strPath, kReadFlags))
+        return false;
+    const bool got = ReadSectionFrom(file, file.GetLength(), start, end, out);
+    file.Close();
+    if (!got)
+        return false;
+    CSecurityObj security;
+    security.Decipher(out.data(), static_cast<int>(out.size()), type, m_fileKey);
+    return true;
+}
+
+void CKlRepObj::Load(const std::string& path)
+{
+    if (!path.empty())
+        m_strPath = path;
+    ReadFileKey();
+
+    CFile file;
+    if (!file.Open(m_strPath, kReadFlags))
+        return;
+    const std::int64_t fileLength = file.GetLength();
+    CSecurityObj security;
+    BYTE marker = 0;
+    if (file.Read(&marker, 1) != 1 || marker != klr::kMarkerByte) {
+        file.Close();
+        return;
+    }
+    BYTE lengthBytes[2] = {};
+    const bool haveLength = file.Read(lengthBytes, 2) == 2;
+    const int headerLength = klr::ByteSpan(lengthBytes, 2).I16(0);
+    if (haveLength && headerLength >= 0) {
+        std::vector<BYTE> header(static_cast<std::size_t>(headerLength) + 1, 0);
+        // A short read parses only the bytes that arrived.
+        const std::size_t got = file.Read(header.data(), static_cast<std::size_t>(headerLength));
+        m_pDoc->ParseHeader(header.data(), static_cast<WORD>(got), m_fileKey);
+        if (m_pDoc->m_nBodyStart > 0)
+            ReadResources(file, fileLength, headerLength, security);
+    }
+
+    ReadBlock(file, fileLength, m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd, security, m_hHeaderBlock);
+    ReadBlock(file, fileLength, m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd, security,
+              m_hPageEndBlock);
+    file.Close();
+
+    LoadLevels(m_pLevels.get());
+    LoadBodyWindow();
+}
+
+void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLength, CSecurityObj& security)
+{
+    const CDocObj& doc = *m_pDoc;
+    const std::int64_t start = klr::kHeaderStart + headerLength;
+    const std::int64_t end = klr::ResourcesEnd(doc.m_nLevelsStart, doc.m_nHeaderBlockStart,
+                                               doc.m_nPageEndBlockStart, doc.m_nBodyStart);
+    // A section that overlaps the header (negative length) is not read; one
+    // that reaches past the file is read as far as the file goes.
+    const std::int64_t size = std::min(end, fileLength) - start;
+    if (size <= 0)
+        return;
+    std::vector<BYTE> section;
+    try {
+        section.assign(static_cast<std::size_t>(size) + 1, 0);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("Allocation of buffer error", MB_OK);
+        return;
+    }
+    file.Seek(start, CFile::begin);
+    const std::size_t got = file.Read(section.data(), static_cast<std::size_t>(size));
+    if (got == 0)
+        return;
+    section.resize(got);
+    security.Decipher(section.data(), static_cast<int>(got), CRYPT_IDEA, m_fileKey);
+
+    klr::RecordCursor cursor(section.data(), static_cast<int>(got));
+    klr::RecordHead head;
+    while (!cursor.AtEnd() && cursor.PeekHead(head) && head.length > 0) {
+        if (head.type != klr::REC_FONT && head.type != klr::REC_PAGE) {
+            cursor.Advance(klr::kRecordHeadSize + head.length);
+            continue;
+        }
+        if (!cursor.RecordFits(head))
+            break; // a record running past the section ends it
+        const klr::ByteSpan payload = cursor.Payload(head);
+        const WORD n = static_cast<WORD>(payload.Size());
+        if (head.type == klr::REC_FONT) {
+            CFntObj font;
+            const short used = font.Parse(payload.Data(), n);
+            if (used > 0) {
+                m_pFonts->AddFont(&font);
+                cursor.Advance(klr::kRecordHeadSize + used);
+            } else {
+                AfxMessageBox("Invalid read font", MB_OK);
+                cursor.Advance(klr::kRecordHeadSize + head.length);
+            }
+        } else {
+            CPageInfoObj page;
+            const short used = page.Parse(payload.Data(), n);
+            m_pPages->AddPage(&page);
+            cursor.Advance(klr::kRecordHeadSize + used);
+        }
+    }
+}
+
+void CKlRepObj::ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
+                          CSecurityObj& security, std::vector<BYTE>& out)
+{
+    if (!ReadSectionFrom(file, fileLength, start, end, out))
+        return;
+    security.Decipher(out.data(), static_cast<int>(out.size()), CRYPT_MD5BLOCK, m_fileKey);
+}
+
+void CKlRepObj::LoadLevels(CLevelMap* pLevels)
+{
+    if (!pLevels || m_strPath.empty() || m_pDoc->m_nLevelsStart == m_pDoc->m_nLevelsEnd)
+        return;
+    std::vector<BYTE> section;
+    if (!ReadSection(m_pDoc->m_nLevelsStart, m_pDoc->m_nLevelsEnd, CRYPT_MD5BLOCK, section))
+        return;
+    klr::RecordCursor cursor(section.data(), static_cast<int>(section.size()));
+    if (cursor.PeekType() != klr::REC_LEVEL)
+        return;
+    CLevelObj scratch;
+    klr::RecordHead head;
+    while (!cursor.AtEnd() && cursor.PeekHead(head) && head.length >= 0) {
+        if (head.type != klr::REC_LEVEL) {
+            cursor.Advance(klr::kRecordHeadSize); // its payload is read as further records
+            continue;
+        }
+        if (!cursor.RecordFits(head))
+            break; // a record running past the section ends it
+        const klr::ByteSpan payload = cursor.Payload(head);
+        const short used = scratch.Parse(payload.Data(), static_cast<WORD>(payload.Size()));
+        cursor.Advance(klr::kRecordHeadSize + used);
+        if (used > 0)
+            pLevels->AddLevel(&scratch);
+    }
+}
+
+void CKlRepObj::LoadBodyWindow()
+{
+    std::int64_t size = 0;
+    if (!CFile::GetStatus(m_strPath, size))
+        size = 0;
+    const std::int64_t bodyStart = m_pDoc->m_nBodyStart;
+    const std::int64_t bodyLength = size - bodyStart - klr::kTrailerSize;
+    // A negative body start, an empty body or one starting past its end
+    // gets no window.
+    if (bodyStart < 0 || bodyLength <= 0) {
+        m_nBodyLength = 0;
+        return;
+    }
+    m_nBodyLength = ClampToInt(bodyLength);
+    int windowSize = std::min(m_nBodyLength, kMaxWindowSize);
+    if (windowSize < kMaxWindowSize)
+        windowSize = (windowSize + kWindowStep - 1) / kWindowStep * kWindowStep;
+    m_nWindowSize = windowSize;
+    m_nWindowBase = 0;
+    try {
+        m_hBodyWindow.assign(static_cast<std::size_t>(windowSize), 0);
+    } catch (const std::bad_alloc&) {
+        m_hBodyWindow.clear();
+        return;
+    }
+    m_pBodyWindow = m_hBodyWindow.data();
+
+    CFile file;
+    if (!file.Open(m_strPath, kReadFlags))
+        return; // the window stays zero-filled and holds no body bytes
+    file.Seek(bodyStart, CFile::begin);
+    const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(windowSize));
+    CSecurityObj security;
+    security.Decipher(m_pBodyWindow, windowSize, CRYPT_XOR, m_fileKey);
+    // Bytes past the end of the file stay zero.
+    std::fill(m_pBodyWindow + got, m_pBodyWindow + windowSize, BYTE{0});
+    m_bWindowValid = true;
+    file.Close();
+}
+
+int CKlRepObj::LoadBodyWindowAt(int bodyOffset)
+{
+    return LoadBodyWindowAt(bodyOffset, nullptr);
+}
+
+int CKlRepObj::LoadBodyWindowAt(int bodyOffset, bool* pMoved)
+{
+    if (pMoved)
+        *pMoved = false;
+    if (!m_pBodyWindow || bodyOffset < 0)
+        return 0;
+    CFile file;
+    if (!file.Open(m_strPath, kReadFlags))
+        return 0; // window, contents and base unchanged
+
+    int base = bodyOffset / kWindowStep * kWindowStep;
+    // The last base is the first step at which the window reaches the end
+    // of the body, so that every body byte can be brought into the window.
+    // Where the body minus the window is a whole number of steps this is
+    // the last base at which the window lies wholly inside the body.
+    const int spare = m_nBodyLength - m_nWindowSize;
+    const int lastBase = spare > 0 ? (spare + kWindowStep - 1) / kWindowStep * kWindowStep : 0;
+    if (base > lastBase)
+        base = lastBase;
+
+    // From here on the window's bytes no longer match m_nWindowBase until
+    // the read has completed (a read error throws CFileException).
+    m_bWindowValid = false;
+    file.Seek(static_cast<std::int64_t>(m_pDoc->m_nBodyStart) + base, CFile::begin);
+    const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(m_nWindowSize));
+    CSecurityObj security;
+    security.Decipher(m_pBodyWindow, m_nWindowSize, CRYPT_XOR, m_fileKey);
+    // A short read (past the end of the file) leaves zeros, not the bytes
+    // of the previous window.
+    std::fill(m_pBodyWindow + got, m_pBodyWindow + m_nWindowSize, BYTE{0});
+    file.Close();
+    m_nWindowBase = base;
+    m_bWindowValid = true;
+    if (pMoved)
+        *pMoved = true;
+    return bodyOffset - base;
+}
+
+bool CKlRepObj::WindowHolds(int bodyOffset, int count) const
+{
+    if (!m_pBodyWindow || !m_bWindowValid || count < 0)
+        return false;
+    const std::int64_t from = bodyOffset;
+    const std::int64_t to = from + count;
+    return from >= m_nWindowBase && to <= static_cast<std::int64_t>(m_nWindowBase) + m_nWindowSize &&
+           to <= m_nBodyLength;
+}

@@ -1,0 +1,99 @@
+// The in-memory model of one open report file: header, font table, page
+// table, level tree, the working record objects the page walkers parse
+// into, the file key, the deciphered page-header and page-end blocks, and a
+// deciphered window of at most 65504 bytes onto the body that moves over it
+// in steps of 32 bytes. The body is never held whole.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BorderObj.h"
+#include "DocObj.h"
+#include "FntObj.h"
+#include "LevelObj.h"
+#include "PageInfoObj.h"
+#include "ParagObj.h"
+#include "PictureObj.h"
+#include "ReportLayout.h"
+#include "TextObj.h"
+#include "WinTypes.h"
+
+class CFile;
+class CSecurityObj;
+
+class CKlRepObj {
+public:
+    static constexpr int kMaxWindowSize = 65504;
+    static constexpr int kWindowStep = 32;
+
+    CKlRepObj();
+    ~CKlRepObj();
+    CKlRepObj(const CKlRepObj&) = delete;
+    CKlRepObj& operator=(const CKlRepObj&) = delete;
+
+    // Loads the report at path (an empty path loads the file named before):
+    // file key, header, resources, both blocks, levels, first body window.
+    // Nothing is loaded when the file cannot be opened or its first byte is
+    // not 1. File read errors throw CFileException.
+    void Load(const std::string& path);
+    // Reads and deciphers the key block into m_fileKey (files of 24 bytes
+    // or less keep the key as it is).
+    void ReadFileKey();
+    // Fills pLevels from the levels section.
+    void LoadLevels(CLevelMap* pLevels);
+    // Makes and fills the first body window; no window for an empty body.
+    void LoadBodyWindow();
+    // Moves the window so that it holds bodyOffset and returns bodyOffset's
+    // position in the window. Returns 0 when the window could not be moved
+    // (no window, a negative offset, the file cannot be opened).
+    int LoadBodyWindowAt(int bodyOffset);
+    // The same; *pMoved tells whether the window was (re)loaded, so that a
+    // walker can tell a failure from an offset on a 32-byte boundary.
+    int LoadBodyWindowAt(int bodyOffset, bool* pMoved);
+    // True when the body bytes [bodyOffset, bodyOffset + count) are in the
+    // current window. False for every range after a reload that failed
+    // part-way, until the next successful one.
+    bool WindowHolds(int bodyOffset, int count) const;
+
+    // The deciphered page-header and page-end blocks (empty when absent).
+    klr::ByteSpan HeaderBlock() const;
+    klr::ByteSpan PageEndBlock() const;
+
+    std::string m_strPath;
+    std::unique_ptr<CDocObj> m_pDoc;
+    std::unique_ptr<CFntMap> m_pFonts;
+    std::unique_ptr<CPageInfoMap> m_pPages;
+    std::unique_ptr<CParagObj> m_pParag;
+    std::unique_ptr<CTextObj> m_pText;
+    std::unique_ptr<CBorderObj> m_pBorder;
+    std::unique_ptr<CPictureObj> m_pPicture;
+    std::unique_ptr<CLevelMap> m_pLevels;
+    BYTE m_fileKey[16] = {};
+    int m_nBodyLength = 0;
+    int m_nWindowBase = 0;
+    int m_nWindowSize = 0;
+    BYTE* m_pBodyWindow = nullptr;      // the window's bytes; null until loaded
+    std::vector<BYTE> m_hBodyWindow;    // storage of the window
+    std::vector<BYTE> m_hHeaderBlock;   // deciphered page-header block
+    std::vector<BYTE> m_hPageEndBlock;  // deciphered page-end block
+    std::array<std::string, 6> m_strLevelFilterLine;
+    int m_nLeadPortraitPages = 0;
+    bool m_bWindowValid = false; // the window's bytes are those of m_nWindowBase
+
+protected:
+    // Reads the section [start, end) of the file into out, clipped to the
+    // file, and deciphers it with type under the file key; out holds only
+    // the bytes read. False (out empty) when the section is absent, lies
+    // outside the file or cannot be read or allocated.
+    bool ReadSection(std::int32_t start, std::int32_t end, int type, std::vector<BYTE>& out);
+
+private:
+    static bool ReadSectionFrom(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
+                                std::vector<BYTE>& out);
+    void ReadResources(CFile& file, std::int64_t fileLength, int headerLength, CSecurityObj& security);
+    void ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
+                   CSecurityObj& security, std::vector<BYTE>& out);
+};

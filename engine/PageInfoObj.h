@@ -1,0 +1,53 @@
+// The page table: pages by 16-bit number, each with a stored copy of its
+// body range, top, height and number (the file's layout) and a working copy
+// that the repaginations rewrite.
+#pragma once
+#include <map>
+#include <memory>
+
+#include "WinTypes.h"
+
+class CPageInfoObj {
+public:
+    // Parses a page record payload. A payload below 30 bytes shows
+    // "Invalid page size !!" and leaves the object unchanged. Returns the
+    // length (0 for a NULL payload).
+    short Parse(const BYTE* payload, WORD length);
+
+    int m_nStart = 0;
+    int m_nEnd = 0;
+    int m_nTop = 0;
+    WORD m_nHeight = 0;
+    WORD m_nNumber = 0;
+    int m_nWorkStart = 0;
+    int m_nWorkEnd = 0;
+    int m_nWorkTop = 0;
+    WORD m_nWorkHeight = 0;
+    WORD m_nWorkNumber = 0;
+    WORD m_nWorkOrientation = 1; // 1 portrait, 0 landscape
+    WORD m_nOrientation = 1;
+};
+
+class CPageInfoMap {
+public:
+    using Map = std::map<WORD, std::unique_ptr<CPageInfoObj>>;
+
+    CPageInfoMap();
+    ~CPageInfoMap();
+
+    // Stores a copy of pPage under its stored number; true when it
+    // replaced a page of that number.
+    bool AddPage(const CPageInfoObj* pPage);
+    CPageInfoObj* GetPage(WORD number) const;
+    // Deletes the pages after page n.
+    void TruncateAfter(int n);
+    // The page of the working layout that holds y (count 0: up to the
+    // highest page).
+    WORD PageAtPosition(int y, WORD count) const;
+    // True when some page 1 to m_nMaxPage is landscape in the working layout.
+    bool HasLandscapePage() const;
+    void RemoveAll();
+
+    std::unique_ptr<Map> m_pMap;
+    WORD m_nMaxPage = 0;
+};

@@ -1,0 +1,154 @@
+#include "TextObj.h"
+
+#include <algorithm>
+
+#include "ReportLayout.h"
+
+namespace {
+std::unique_ptr<short[]> CopyShorts(const short* from, int count)
+{
+    if (!from || count <= 0)
+        return nullptr;
+    auto to = std::make_unique<short[]>(static_cast<std::size_t>(count));
+    std::copy(from, from + count, to.get());
+    return to;
+}
+
+// Reads up to count int16 values at pos, only those inside p.
+std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, short& held)
+{
+    held = 0;
+    if (count <= 0 || !p.Has(pos, 0))
+        return nullptr;
+    const int n = std::min(count, (p.Size() - pos) / 2);
+    if (n <= 0)
+        return nullptr;
+    auto values = std::make_unique<short[]>(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        values[static_cast<std::size_t>(i)] = p.I16(pos + 2 * i);
+    held = static_cast<short>(n);
+    return values;
+}
+} // namespace
+
+CTextObj::CTextObj(const CTextObj& other)
+{
+    *this = other;
+}
+
+CTextObj& CTextObj::operator=(const CTextObj& o)
+{
+    if (this == &o)
+        return *this;
+    m_nFontId = o.m_nFontId;
+    m_nSecondId = o.m_nSecondId;
+    m_rect = o.m_rect;
+    m_strText = o.m_strText;
+    m_bWithObservation = o.m_bWithObservation;
+    m_bWithoutObservation = o.m_bWithoutObservation;
+    m_bNotPresented = o.m_bNotPresented;
+    m_bBlockStart = o.m_bBlockStart;
+    m_bActionFrame = o.m_bActionFrame;
+    m_bWithMeasure = o.m_bWithMeasure;
+    m_bWithInfraction = o.m_bWithInfraction;
+    m_bRegularControl = o.m_bRegularControl;
+    m_bNonRegularControl = o.m_bNonRegularControl;
+    m_bOfficialOrNotApplying = o.m_bOfficialOrNotApplying;
+    m_bOnExtractFirstPage = o.m_bOnExtractFirstPage;
+    std::copy(std::begin(o.m_nLevelValue), std::end(o.m_nLevelValue), m_nLevelValue);
+    m_pTabs = CopyShorts(o.m_pTabs.get(), o.m_nTabCount);
+    m_nTabCount = m_pTabs ? o.m_nTabCount : 0;
+    m_nRunId = o.m_nRunId;
+    m_pOperations = CopyShorts(o.m_pOperations.get(), o.m_nOperationCount);
+    m_nOperationCount = m_pOperations ? o.m_nOperationCount : 0;
+    m_nLayoutCode = o.m_nLayoutCode;
+    return *this;
+}
+
+short CTextObj::Read(const BYTE* payload, WORD length)
+{
+    std::fill(std::begin(m_nLevelValue), std::end(m_nLevelValue), 0);
+    if (!payload)
+        return 0;
+    m_pTabs.reset();
+    m_nTabCount = 0;
+    m_pOperations.reset();
+    m_nOperationCount = 0;
+    if (length < klr::MIN_TEXT)
+        return 0;
+    const klr::ByteSpan p(payload, length);
+    m_nFontId = p.U16(0);
+    m_nSecondId = p.U16(2);
+    m_rect.left = p.I16(4);
+    m_rect.top = p.I16(6);
+    m_rect.right = p.I16(8);
+    m_rect.bottom = p.I16(10);
+    const int n = p.U16(12);
+    const int t = p.U16(14);
+    const int q = p.U16(16);
+    m_nRunId = p.I32(18);
+    const BYTE flags = p.U8(22);
+    m_bWithMeasure = m_bWithInfraction = m_bRegularControl = m_bNonRegularControl = 0;
+    m_bOfficialOrNotApplying = m_bOnExtractFirstPage = 0;
+    m_bWithObservation = (flags & 0x02) ? 1 : 0;
+    m_bWithoutObservation = (flags & 0x01) ? 1 : 0;
+    m_bNotPresented = (flags & 0x04) ? 1 : 0;
+    m_bBlockStart = (flags & 0x08) ? 1 : 0;
+    m_bActionFrame = (flags & 0x10) ? 1 : 0;
+
+    int pos = 23;
+    m_strText = p.String(pos, n); // cut at the first NUL and at the payload's end
+    pos += n;
+    m_pTabs = ReadShorts(p, pos, t, m_nTabCount);
+    pos += 2 * t;
+    for (int i = 0; i < q && i < 6; ++i)
+        m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
+    pos += 4 * q;
+    if ((flags & 0x20) && p.Has(pos, 1)) {
+        const BYTE ext = p.U8(pos);
+        m_bWithMeasure = (ext & 0x01) ? 1 : 0;
+        m_bWithInfraction = (ext & 0x02) ? 1 : 0;
+        m_bRegularControl = (ext & 0x04) ? 1 : 0;
+        m_bNonRegularControl = (ext & 0x08) ? 1 : 0;
+        m_bOfficialOrNotApplying = (ext & 0x10) ? 1 : 0;
+        m_bOnExtractFirstPage = (ext & 0x80) ? 1 : 0;
+        pos += 4;
+        if (ext & 0x20) {
+            const int k = p.I16(pos);
+            pos += 2;
+            m_pOperations = ReadShorts(p, pos, k, m_nOperationCount);
+            pos += 2 * std::max(k, 0);
+        }
+        if ((ext & 0x40) && p.Has(pos, 1))
+            m_nLayoutCode = p.I8(pos);
+    }
+    return static_cast<short>(length);
+}
+
+void CTextArray::Add(const CTextObj* pRun)
+{
+    if (pRun)
+        m_pArray.push_back(std::make_unique<CTextObj>(*pRun));
+}
+
+void CTextArray::RemoveAll()
+{
+    m_pArray.clear();
+}
+
+bool CTextArray::IsEmpty() const
+{
+    return m_pArray.empty();
+}
+
+int CTextArray::GetSize() const
+{
+    return static_cast<int>(m_pArray.size());
+}
+
+CTextObj* CTextArray::GetAt(int index) const
+{
+    if (index < 0 || index >= GetSize())
+        return nullptr;
+    return m_pArray[static_cast<std::size_t>(index)].get();
+}

@@ -1,0 +1,249 @@
+// The body window: its size, its moves over the body in 32-byte steps, and
+// what walkers see when a move fails.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "KlRepObj.h"
+#include "ReportWriter.h"
+#include "TempFile.h"
+
+using klrtest::Bytes;
+
+namespace {
+
+Bytes Pattern(int n)
+{
+    Bytes b(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        b[static_cast<std::size_t>(i)] = static_cast<BYTE>((i * 7 + i / 251) & 0xFF);
+    return b;
+}
+
+struct Built {
+    std::string path;
+    Bytes body;
+    klrtest::ReportOffsets offsets;
+};
+
+Built WriteBody(const std::string& name, int bodySize)
+{
+    Built b;
+    b.path = klrtest::TempFilePath(name);
+    klrtest::ReportSpec spec;
+    spec.body = Pattern(bodySize);
+    b.body = spec.body;
+    klrtest::WriteFile(b.path, klrtest::BuildReport(spec, &b.offsets));
+    return b;
+}
+
+// The window's bytes that lie in the body equal the body's.
+void ExpectWindowMatches(const CKlRepObj& rep, const Bytes& body)
+{
+    const int base = rep.m_nWindowBase;
+    const int n = std::min(rep.m_nWindowSize, static_cast<int>(body.size()) - base);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Bytes(rep.m_pBodyWindow, rep.m_pBodyWindow + n),
+              Bytes(body.begin() + base, body.begin() + base + n));
+}
+
+} // namespace
+
+TEST(BodyWindow, SmallBodyGetsARoundedWindow)
+{
+    const Built b = WriteBody("body100.KLR", 100);
+    CKlRepObj rep;
+    rep.Load(b.path);
+    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    EXPECT_EQ(rep.m_nBodyLength, 100);
+    EXPECT_EQ(rep.m_nWindowSize, 128);
+    EXPECT_EQ(rep.m_nWindowBase, 0);
+    ExpectWindowMatches(rep, b.body);
+    // The window holds the trailer's bytes after the body, then zeros past
+    // the end of the file.
+    for (int i = 124; i < 128; ++i)
+        EXPECT_EQ(rep.m_pBodyWindow[i], 0) << i;
+    EXPECT_TRUE(rep.WindowHolds(0, 100));
+    EXPECT_FALSE(rep.WindowHolds(0, 101));
+    // Any offset keeps the window at 0 and returns the offset itself.
+    bool moved = false;
+    EXPECT_EQ(rep.LoadBodyWindowAt(70, &moved), 70);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(rep.m_nWindowBase, 0);
+    ExpectWindowMatches(rep, b.body);
+}
+
+TEST(BodyWindow, BodyOfExactlyTheWindowSize)
+{
+    const Built b = WriteBody("body65504.KLR", 65504);
+    CKlRepObj rep;
+    rep.Load(b.path);
+    EXPECT_EQ(rep.m_nWindowSize, 65504);
+    ExpectWindowMatches(rep, b.body);
+    EXPECT_EQ(rep.LoadBodyWindowAt(65503), 65503);
+    EXPECT_EQ(rep.m_nWindowBase, 0);
+}
+
+struct MoveCase {
+    int bodySize;
+    int offset;
+    int base;
+    int position;
+};
+
+class BodyWindowMoves : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(BodyWindowMoves, BaseAndPosition)
+{
+    const MoveCase& c = GetParam();
+    const Built b = WriteBody("moves" + std::to_string(c.bodySize) + ".KLR", c.bodySize);
+    CKlRepObj rep;
+    rep.Load(b.path);
+    ASSERT_EQ(rep.m_nWindowSize, 65504);
+    bool moved = false;
+    EXPECT_EQ(rep.LoadBodyWindowAt(c.offset, &moved), c.position);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(rep.m_nWindowBase, c.base);
+    EXPECT_EQ(rep.m_nWindowBase % 32, 0);
+    ExpectWindowMatches(rep, b.body);
+    if (c.offset < c.bodySize) {
+        EXPECT_TRUE(rep.WindowHolds(c.offset, 1));
+        EXPECT_EQ(rep.m_pBodyWindow[c.position], b.body[static_cast<std::size_t>(c.offset)]);
+    }
+}
+
+// 200000 - 65504 = 134496 = 4203 x 32: every byte was reachable, and the
+// clamped base is 134496 as before. 200020 leaves 20 bytes past the old
+// last window; the last base is now 134528, whose window reaches the end.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodyWindowMoves,
+    testing::Values(MoveCase{200000, 0, 0, 0}, MoveCase{200000, 31, 0, 31}, MoveCase{200000, 1000, 992, 8},
+                    MoveCase{200000, 134496, 134496, 0}, MoveCase{200000, 134500, 134496, 4},
+                    MoveCase{200000, 150000, 134496, 15504}, MoveCase{200000, 199999, 134496, 65503},
+                    MoveCase{200000, 250000, 134496, 115504}, MoveCase{200020, 1000, 992, 8},
+                    MoveCase{200020, 134516, 134496, 20}, MoveCase{200020, 134527, 134496, 31},
+                    MoveCase{200020, 134528, 134528, 0}, MoveCase{200020, 200019, 134528, 65491},
+                    MoveCase{200020, 300000, 134528, 165472}));
+
+TEST(BodyWindow, EveryByteOfALongBodyIsReachable)
+{
+    const int size = 65504 + 3 * 32 + 17;
+    const Built b = WriteBody("reach.KLR", size);
+    CKlRepObj rep;
+    rep.Load(b.path);
+    for (int x : {size - 17, size - 1, size - 40}) {
+        const int pos = rep.LoadBodyWindowAt(x);
+        ASSERT_TRUE(rep.WindowHolds(x, size - x)) << x;
+        EXPECT_EQ(rep.m_pBodyWindow[pos], b.body[static_cast<std::size_t>(x)]);
+    }
+    // The window that reaches past the body holds trailer bytes and then
+    // zeros, never the bytes of an earlier window.
+    rep.LoadBodyWindowAt(0);
+    rep.LoadBodyWindowAt(size - 1);
+    const int past = size - rep.m_nWindowBase + 24;
+    for (int i = past; i < rep.m_nWindowSize; ++i)
+        EXPECT_EQ(rep.m_pBodyWindow[i], 0) << i;
+}
+
+TEST(BodyWindow, RemovedFileLeavesTheWindowAndTellsTheWalker)
+{
+    const Built b = WriteBody("removed.KLR", 100000);
+    CKlRepObj rep;
+    rep.Load(b.path);
+    rep.LoadBodyWindowAt(5000);
+    ASSERT_EQ(rep.m_nWindowBase, 4992);
+    const Bytes before(rep.m_pBodyWindow, rep.m_pBodyWindow + rep.m_nWindowSize);
+    ASSERT_EQ(std::remove(b.path.c_str()), 0);
+    bool moved = true;
+    EXPECT_EQ(rep.LoadBodyWindowAt(90000, &moved), 0);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(rep.m_nWindowBase, 4992);
+    EXPECT_EQ(Bytes(rep.m_pBodyWindow, rep.m_pBodyWindow + rep.m_nWindowSize), before);
+    // The walker sees that offset 90000 is not in the window; what the
+    // window does hold is still good.
+    EXPECT_FALSE(rep.WindowHolds(90000, 1));
+    EXPECT_TRUE(rep.WindowHolds(5000, 10));
+    EXPECT_EQ(rep.LoadBodyWindowAt(4992), 0);
+}
+
+TEST(BodyWindow, NegativeOffsetDoesNotMove)
+{
+    const Built b = WriteBody("negative.KLR", 70000);
+    CKlRepObj rep;
+    rep.Load(b.path);
+    rep.LoadBodyWindowAt(3200);
+    bool moved = true;
+    EXPECT_EQ(rep.LoadBodyWindowAt(-40, &moved), 0);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(rep.m_nWindowBase, 3200);
+}
+
+TEST(BodyWindow, ShrunkFileLeavesZerosNotStaleBytes)
+{
+    const Built b = WriteBody("shrunk.KLR", 140000);
+    CKlRepObj rep;
+    rep.Load(b.path);
+    // Cut the file inside the body, then move the window over the cut.
+    Bytes file = klrtest::ReadFile(b.path);
+    const int cut = b.offsets.bodyStart + 80000;
+    file.resize(static_cast<std::size_t>(cut));
+    klrtest::WriteFile(b.path, file);
+    bool moved = false;
+    const int pos = rep.LoadBodyWindowAt(70000, &moved);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(rep.m_nWindowBase, 69984);
+    EXPECT_EQ(rep.m_pBodyWindow[pos], b.body[70000]);
+    for (int i = 80000 - 69984; i < rep.m_nWindowSize; ++i)
+        ASSERT_EQ(rep.m_pBodyWindow[i], 0) << i;
+}
+
+TEST(BodyWindow, NoWindowWithoutABody)
+{
+    struct Case {
+        const char* name;
+        std::function<void(klrtest::ReportSpec&)> change;
+    };
+    const Case cases[] = {
+        {"emptyBody", [](klrtest::ReportSpec&) {}},
+        {"firstByteZero", [](klrtest::ReportSpec& s) { s.marker = 0; s.body = Pattern(500); }},
+        {"bodyStartPastTheEnd",
+         [](klrtest::ReportSpec& s) {
+             s.body = Pattern(500);
+             s.adjustHeader = [](klrtest::HeaderFields& h) { h.bodyStart += 10000; };
+         }},
+        {"negativeBodyStart",
+         [](klrtest::ReportSpec& s) {
+             s.body = Pattern(500);
+             s.adjustHeader = [](klrtest::HeaderFields& h) { h.bodyStart = -1000; };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        klrtest::ReportSpec spec;
+        c.change(spec);
+        const std::string path = klrtest::TempFilePath(std::string(c.name) + ".KLR");
+        klrtest::WriteFile(path, klrtest::BuildReport(spec));
+        CKlRepObj rep;
+        rep.Load(path);
+        EXPECT_EQ(rep.m_pBodyWindow, nullptr);
+        EXPECT_EQ(rep.LoadBodyWindowAt(0), 0);
+        EXPECT_FALSE(rep.WindowHolds(0, 1));
+    }
+}
+
+TEST(BodyWindow, ShortFilesHaveAZeroKey)
+{
+    for (int size : {1, 3, 24}) {
+        SCOPED_TRACE(size);
+        const std::string path = klrtest::TempFilePath("short" + std::to_string(size) + ".KLR");
+        Bytes file(static_cast<std::size_t>(size), 0x11);
+        file[0] = 1;
+        klrtest::WriteFile(path, file);
+        CKlRepObj rep;
+        rep.Load(path);
+        for (BYTE k : rep.m_fileKey)
+            EXPECT_EQ(k, 0);
+        EXPECT_EQ(rep.m_pBodyWindow, nullptr);
+    }
+}
