@@ -83,8 +83,12 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
 {
     QByteArray key(reinterpret_cast<const char*>(&f.lf), sizeof f.lf);
     key.append(reinterpret_cast<const char*>(&f.pixelHeight), sizeof f.pixelHeight);
-    auto it = m_fonts.find(key);
-    if (it != m_fonts.end())
+    key.append(reinterpret_cast<const char*>(&m_caps.dpiY), sizeof m_caps.dpiY); // the default height
+    // Realised fonts are shared by all devices of the process; they live
+    // until the process ends (never destroyed after the application).
+    static auto* shared = new QHash<QByteArray, RealFont>;
+    auto it = shared->find(key);
+    if (it != shared->end())
         return *it;
 
     QString family = ResolveFontFamily(QString::fromLatin1(f.lf.lfFaceName));
@@ -147,7 +151,7 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
         rf.underlinePos = raw.underlinePosition();
         rf.lineThickness = std::max<qreal>(1, raw.lineThickness());
     }
-    return *m_fonts.insert(key, rf);
+    return *shared->insert(key, rf);
 }
 
 void QPainterDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm) { *tm = Realize(font).tm; }

@@ -56,7 +56,6 @@ private:
     QPainter* m_painter;
     DeviceCaps m_caps;
     QImage* m_image;
-    QHash<QByteArray, RealFont> m_fonts;
 };
 
 // Installs the application palette as the desktop colours of GetSysColor
