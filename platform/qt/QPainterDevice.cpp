@@ -383,4 +383,14 @@ bool QPainterDevice::FloodFill(int x, int y, COLORREF color, int type, const Dev
     return true;
 }
 
+void QPainterDevice::SetClip(const RECT* r)
+{
+    if (!m_painter)
+        return;
+    if (r)
+        m_painter->setClipRect(ToQRect(*r));
+    else
+        m_painter->setClipping(false);
+}
+
 } // namespace klr
