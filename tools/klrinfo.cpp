@@ -1,10 +1,84 @@
-// klrinfo <file>: prints what the engine reads of a report file so far.
+// klrinfo <file>: prints the trailer check of a report file and what its
+// load gives: header facts, sections, fonts, pages, levels and operations.
 #include <cstdio>
 #include <string>
 
 #include "File.h"
+#include "KlRepObj20.h"
+#include "MessageBox.h"
 #include "ReportLayout.h"
 #include "SecurityObj.h"
+
+namespace {
+
+// Report texts are Windows-1252; the terminal gets UTF-8 (Latin-1 range).
+std::string Utf8(const std::string& s)
+{
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0xA0) {
+            out += '?';
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void PrintLoad(const std::string& path)
+{
+    SetMessageBoxHook([](const std::string& text, unsigned) {
+        std::printf("message:       %s\n", text.c_str());
+        return IDOK;
+    });
+    CKlRepObj20 rep; // the common load plus the operations of tech 20
+    rep.Load(path);
+    if (!rep.m_pBodyWindow) {
+        std::printf("load:          nothing loaded\n");
+        return;
+    }
+    const CDocObj& d = *rep.m_pDoc;
+    std::printf("generation:    %u\n", d.m_nGeneration);
+    std::printf("language:      %u\n", d.m_nLanguage);
+    std::printf("title:         %s\n", Utf8(d.m_strTitle).c_str());
+    for (int i = 0; i < 6; ++i)
+        if (!d.m_strLevelName[static_cast<std::size_t>(i)].empty())
+            std::printf("level %d name:  %s\n", i + 1, Utf8(d.m_strLevelName[static_cast<std::size_t>(i)]).c_str());
+    std::printf("page count:    %u\n", d.m_nPageCount);
+    std::printf("page size:     %d x %d\n", d.m_nPageWidth, d.m_nPageHeight);
+    std::printf("margins:       left %d top %d bottom %d\n", d.m_nLeftMargin, d.m_nTopMargin, d.m_nBottomMargin);
+    std::printf("layout step:   %d\n", d.m_nLayoutStep);
+    std::printf("total height:  %d\n", d.m_nTotalHeight);
+    if (d.m_nGeneration == 2)
+        std::printf("columns:       %d %d\n", d.m_nColumn2Left, d.m_nColumn3Left);
+    std::printf("body:          at %d, %d bytes\n", d.m_nBodyStart, rep.m_nBodyLength);
+    std::printf("levels:        %d..%d\n", d.m_nLevelsStart, d.m_nLevelsEnd);
+    std::printf("header block:  %d..%d\n", d.m_nHeaderBlockStart, d.m_nHeaderBlockEnd);
+    std::printf("page-end block: %d..%d\n", d.m_nPageEndBlockStart, d.m_nPageEndBlockEnd);
+    if (d.m_nGeneration == 3)
+        std::printf("operations:    %d..%d\n", d.m_nOperationsStart, d.m_nOperationsEnd);
+    std::printf("fonts:        ");
+    for (const auto& [id, font] : *rep.m_pFonts->m_pMap)
+        std::printf(" %u", id);
+    std::printf("\npages:         %u (orientations ", rep.m_pPages->m_nMaxPage);
+    for (int n = 1; n <= rep.m_pPages->m_nMaxPage; ++n) {
+        const CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
+        std::printf("%s", page ? (page->m_nOrientation ? "1" : "0") : "-");
+    }
+    std::printf(")\nlevel values:  %zu\n", rep.m_pLevels->m_pMap->size());
+    if (!rep.m_operations.m_pMap->empty()) {
+        std::printf("operation codes:");
+        for (const auto& [code, op] : *rep.m_operations.m_pMap)
+            std::printf(" %u", code);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
 
 int main(int argc, char** argv)
 {
@@ -32,6 +106,7 @@ int main(int argc, char** argv)
         CSecurityObj security;
         const bool ok = security.CheckFile(path);
         std::printf("trailer check: %s\n", ok ? "passed" : "FAILED");
+        PrintLoad(path);
         return ok ? 0 : 1;
     } catch (const CFileException& e) {
         std::fprintf(stderr, "klrinfo: %s\n", e.what());

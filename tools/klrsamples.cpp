@@ -1,10 +1,12 @@
 // klrsamples <dir>: writes the bundled sample reports, one per generation,
-// with the test report writer.
+// with the test report writer: fonts, pages, levels, operations (tech 20),
+// both blocks and text runs.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "ReportWriter.h"
+#include "RichReport.h"
 
 using klrtest::Bytes;
 
@@ -24,20 +26,18 @@ const Sample kSamples[] = {
     {"tech35.KLR", 4, 3, "Control report - tech 35"},
 };
 
+// A report with fonts, pages, a level tree, operation types (tech 20),
+// both blocks and a body of paragraph, text-run, border and picture records.
 Bytes SampleReport(const Sample& s)
 {
-    klrtest::ReportSpec spec;
-    auto& h = spec.header;
-    h.generation = s.generation;
-    h.language = s.language;
-    h.title = s.title;
-    h.levelNames = {"Region", "Site", "Building", "", "", ""};
-    h.pageCount = 3;
-    h.totalHeight = -3 * h.pageHeight;
-    // A small body: one paragraph record per page.
-    for (int page = 0; page < h.pageCount; ++page)
-        klrtest::PutBytes(spec.body, klrtest::Record(7, Bytes(8, 0)));
-    return klrtest::BuildReport(spec);
+    klrtest::RichReportOptions options;
+    options.generation = s.generation;
+    options.pages = 3;
+    options.extraRunsPerPage = 4;
+    klrtest::RichReport report = klrtest::MakeRichReport(options);
+    report.spec.header.language = s.language;
+    report.spec.header.title = s.title;
+    return klrtest::BuildReport(report.spec);
 }
 
 } // namespace
