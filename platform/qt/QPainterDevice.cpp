@@ -6,6 +6,10 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Cp1252.h"
@@ -81,15 +85,24 @@ QPainterDevice::QPainterDevice(QPainter* painter, const DeviceCaps& caps, QImage
 
 const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
 {
-    QByteArray key(reinterpret_cast<const char*>(&f.lf), sizeof f.lf);
+    // The last font asked for is asked for again most of the time.
+    if (m_last && m_lastHeight == f.pixelHeight && std::memcmp(&m_lastFont, &f.lf, sizeof f.lf) == 0)
+        return *m_last;
+    std::string key(reinterpret_cast<const char*>(&f.lf), sizeof f.lf);
     key.append(reinterpret_cast<const char*>(&f.pixelHeight), sizeof f.pixelHeight);
     key.append(reinterpret_cast<const char*>(&m_caps.dpiY), sizeof m_caps.dpiY); // the default height
-    // Realised fonts are shared by all devices of the process; they live
-    // until the process ends (never destroyed after the application).
-    static auto* shared = new QHash<QByteArray, RealFont>;
+    // Realised fonts are shared by all devices of the process and live until
+    // it ends (never destroyed after the application).
+    static auto* shared = new std::unordered_map<std::string, std::unique_ptr<RealFont>>;
+    auto remember = [&](const RealFont* rf) -> const RealFont& {
+        m_last = rf;
+        m_lastFont = f.lf;
+        m_lastHeight = f.pixelHeight;
+        return *rf;
+    };
     auto it = shared->find(key);
     if (it != shared->end())
-        return *it;
+        return remember(it->second.get());
 
     QString family = ResolveFontFamily(QString::fromLatin1(f.lf.lfFaceName));
     QFont qf(family);
@@ -117,7 +130,8 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
             raw.setPixelSize(em);
         }
     }
-    RealFont rf;
+    auto owned = std::make_unique<RealFont>();
+    RealFont& rf = *owned;
     rf.raw = raw;
     if (raw.isValid()) {
         QString all = Cp1252ToQString(std::string(256, '\0').data(), 256);
@@ -151,7 +165,9 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
         rf.underlinePos = raw.underlinePosition();
         rf.lineThickness = std::max<qreal>(1, raw.lineThickness());
     }
-    return *shared->insert(key, rf);
+    const RealFont* stored = owned.get();
+    shared->emplace(key, std::move(owned));
+    return remember(stored);
 }
 
 void QPainterDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm) { *tm = Realize(font).tm; }

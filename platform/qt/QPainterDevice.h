@@ -57,6 +57,9 @@ private:
     QPainter* m_painter;
     DeviceCaps m_caps;
     QImage* m_image;
+    const RealFont* m_last = nullptr;
+    LOGFONT m_lastFont{};
+    int m_lastHeight = 0;
 };
 
 // Installs the application palette as the desktop colours of GetSysColor

@@ -3,7 +3,7 @@
 #include "PagedDC.h"
 #include "QPainterDevice.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPalette>
@@ -23,10 +23,10 @@ public:
             static int argc = 1;
             static char name[] = "platform_tests";
             static char* argv[] = {name, nullptr};
-            app = new QGuiApplication(argc, argv);
+            app = new QApplication(argc, argv); // widgets too
         }
     }
-    QGuiApplication* app = nullptr;
+    QApplication* app = nullptr;
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
