@@ -77,7 +77,12 @@ QPainterDevice::QPainterDevice(QPainter* painter, const DeviceCaps& caps, QImage
     : m_painter(painter), m_caps(caps), m_image(image)
 {
     m_caps.canReadBack = image != nullptr;
-    if (m_painter) {
+    Prepare();
+}
+
+void QPainterDevice::Prepare()
+{
+    if (m_painter && m_painter->isActive()) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     }
@@ -213,7 +218,7 @@ QBrush QPainterDevice::MakeBrush(const DeviceBrush& brush) const
 
 void QPainterDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
 {
-    if (!m_painter || n < 2)
+    if (!Active() || n < 2)
         return;
     std::vector<QPoint> q(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -225,7 +230,7 @@ void QPainterDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
 void QPainterDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode,
                                  const DevicePen& pen, const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     QPainterPath path;
     path.setFillRule(fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
@@ -246,7 +251,7 @@ void QPainterDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys
 
 void QPainterDevice::Rectangle(const RECT& r, const DevicePen& pen, const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     m_painter->setPen(MakePen(pen));
     m_painter->setBrush(MakeBrush(brush));
@@ -255,7 +260,7 @@ void QPainterDevice::Rectangle(const RECT& r, const DevicePen& pen, const Device
 
 void QPainterDevice::Ellipse(const RECT& r, const DevicePen& pen, const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     m_painter->setPen(MakePen(pen));
     m_painter->setBrush(MakeBrush(brush));
@@ -265,7 +270,7 @@ void QPainterDevice::Ellipse(const RECT& r, const DevicePen& pen, const DeviceBr
 void QPainterDevice::ArcShape(ArcKind kind, const RECT& r, POINT start, POINT end, const DevicePen& pen,
                               const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     QRectF rect = ShapeRect(r);
     if (rect.width() <= 0 || rect.height() <= 0)
@@ -292,14 +297,14 @@ void QPainterDevice::ArcShape(ArcKind kind, const RECT& r, POINT start, POINT en
 
 void QPainterDevice::FillRect(const RECT& r, const DeviceBrush& brush)
 {
-    if (!m_painter || brush.IsNull())
+    if (!Active() || brush.IsNull())
         return;
     m_painter->fillRect(ToQRect(r), MakeBrush(brush));
 }
 
 void QPainterDevice::TextOut(const DeviceText& t)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     const RealFont& rf = Realize(t.font);
     m_painter->save();
@@ -338,7 +343,7 @@ void QPainterDevice::TextOut(const DeviceText& t)
 
 void QPainterDevice::SetPixel(int x, int y, COLORREF color)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     m_painter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
@@ -352,7 +357,7 @@ COLORREF QPainterDevice::GetPixel(int x, int y)
 
 bool QPainterDevice::FloodFill(int x, int y, COLORREF color, int type, const DeviceBrush& brush)
 {
-    if (!m_image || !m_painter || !m_image->valid(x, y))
+    if (!m_image || !Active() || !m_image->valid(x, y))
         return false;
     const int w = m_image->width(), h = m_image->height();
     const QRgb ref = QColor(ToQColor(color)).rgb() & 0xFFFFFF;
@@ -401,7 +406,7 @@ bool QPainterDevice::FloodFill(int x, int y, COLORREF color, int type, const Dev
 
 void QPainterDevice::SetClip(const RECT* r)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     if (r)
         m_painter->setClipRect(ToQRect(*r));

@@ -41,6 +41,14 @@ public:
     void SetClip(const RECT* r) override;
 
     QPainter* Painter() const { return m_painter; }
+    void SetCaps(const DeviceCaps& caps)
+    {
+        bool readBack = m_image != nullptr;
+        m_caps = caps;
+        m_caps.canReadBack = readBack;
+    }
+    // Sets the painter's render hints; call once the painter is active.
+    void Prepare();
 
 private:
     struct RealFont {
@@ -51,6 +59,7 @@ private:
         qreal underlinePos = 0, lineThickness = 1;
     };
     const RealFont& Realize(const DeviceFont& font);
+    bool Active() const { return m_painter && m_painter->isActive(); }
     QPen MakePen(const DevicePen& pen) const;
     QBrush MakeBrush(const DeviceBrush& brush) const;
 

@@ -150,3 +150,37 @@ TEST(QPainterBackend, SystemColoursFollowThePalette)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QPainterBackend, PdfJobRunsByDocumentAndPageWithOrientationChanges)
+{
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("job.pdf"));
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    CPdfDC dc(&pdf, false);
+    EXPECT_FALSE(dc.IsActive());
+    dc.Rectangle(0, 0, 10, 10); // before the job: goes nowhere
+    const int portraitWidth = dc.GetDeviceCaps(PHYSICALWIDTH);
+    EXPECT_EQ(dc.StartDoc("Report \x80"), 1);
+    EXPECT_EQ(dc.StartDoc("again"), 0);
+    EXPECT_EQ(dc.StartPage(), 1);
+    dc.Rectangle(0, 0, 100, 100);
+    EXPECT_EQ(dc.EndPage(), 1);
+    EXPECT_TRUE(dc.SetLandscape(true));
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), portraitWidth);
+    EXPECT_EQ(dc.StartPage(), 1);
+    dc.Ellipse(0, 0, 100, 100);
+    EXPECT_EQ(dc.EndPage(), 1);
+    EXPECT_EQ(dc.EndDoc(), 1);
+    EXPECT_EQ(dc.EndDoc(), 0);
+    QFile f(dir.filePath("job.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2)
+        << "two sheets";
+}
+
+} // namespace
