@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Gdi.h"
 #include "WinTypes.h"
-
-struct RECT {
-    LONG left = 0;
-    LONG top = 0;
-    LONG right = 0;
-    LONG bottom = 0;
-};
 
 class CTextObj {
 public:
