@@ -1,0 +1,47 @@
+// The object predicates of the three filter generations, as pure functions:
+// whether a text run or border with the given state flags and level path is
+// shown under a filter, and whether a page is drawn as an extract's first
+// page. The report-object classes expose them under their own names.
+#pragma once
+
+namespace klr {
+
+// Position (1..6) of the last non-zero value of a six-value level path; 0
+// when all are 0.
+int LevelDepth(const int* levels);
+// The path matches the filter when, with k the smaller positive depth of
+// the two (or the other one when one is 0), the first k values agree. Two
+// empty paths do not match.
+bool LevelsMatch(const int* objectLevels, const int* filterLevels);
+bool AnyLevelSelected(const int* filterLevels);
+
+// Tech 10 and 35.
+bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                   int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
+                   int oNotPresented, const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage);
+bool IsExtractFirstPage10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                          short nPage);
+
+// Tech 16.
+bool MatchFilter16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                   int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                   int bExtract, const int* pLevels, int oWithObservation, int oWithoutObservation,
+                   int oNotPresented, int oWithMeasure, int oWithInfraction, int oRegularControl,
+                   int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
+                   const int* pObjectLevels, int oActionFrame);
+bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                          int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                          const int* pLevels, short nPage);
+
+// Tech 20.
+bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                   short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
+                   int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
+                   const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
+                   int oOnExtractFirstPage);
+bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                          int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType,
+                          short nPage);
+
+} // namespace klr

@@ -1,0 +1,259 @@
+#include "Repagination.h"
+
+#include <algorithm>
+
+namespace klr {
+
+RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, BodyWindowSource& b, CTextObj& r, CBorderObj& bo)
+    : doc(d), pages(p), body(b), run(r), border(bo)
+{
+    step = doc.m_nLayoutStep;
+    limit = static_cast<int>(doc.m_nBottomMargin) - doc.m_nPageHeight + doc.m_nTopMargin;
+    marker = -static_cast<int>(doc.m_nTopMargin);
+}
+
+void RepaginationWalk::Restore(bool copyOrientation)
+{
+    pages.TruncateAfter(doc.m_nPageCount);
+    for (int n = 1; n <= pages.m_nMaxPage; ++n) {
+        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
+        if (!page) continue;
+        page->m_nWorkTop = page->m_nTop;
+        page->m_nWorkHeight = page->m_nHeight;
+        page->m_nWorkNumber = page->m_nNumber;
+        page->m_nWorkStart = page->m_nStart;
+        page->m_nWorkEnd = page->m_nEnd;
+        if (copyOrientation) page->m_nWorkOrientation = page->m_nOrientation;
+    }
+    doc.m_nWorkTotalHeight = doc.m_nTotalHeight;
+    doc.m_nWorkPageCount = doc.m_nPageCount;
+}
+
+void RepaginationWalk::Begin()
+{
+    doc.m_nWorkTotalHeight = 0;
+    doc.m_nWorkPageCount = 0;
+    y = step;
+    pageTop = 0;
+    i = 1;
+    work = nullptr;
+    prevTop = 0;
+    prevBottom = marker;
+    savedTop = 0;
+    chained = false;
+    groupActive = false;
+    groupTop = groupBottom = 0;
+    blockOffset = blockY = 0;
+    blockRecorded = false;
+    lastBreakY = 0;
+    lastEnd = 0;
+    yBefore = 0;
+    extractActive = false;
+    sectionChanged = false;
+    snapshotSet = false;
+    sectionSnapshot = {};
+    m_bWorkStartSet = false;
+    m_bStopped = false;
+}
+
+namespace {
+// The page of number n, added as an empty page when the table has none.
+CPageInfoObj* NeedPage(CPageInfoMap& pages, int n, WORD orientation)
+{
+    if (n < 1 || n > 0xFFFF) return nullptr;
+    if (CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n))) return page;
+    CPageInfoObj added;
+    added.m_nNumber = static_cast<WORD>(n);
+    added.m_nWorkNumber = static_cast<WORD>(n);
+    added.m_nOrientation = orientation;
+    added.m_nWorkOrientation = orientation;
+    pages.AddPage(&added);
+    // A failed allocation leaves no page under n.
+    return pages.GetPage(static_cast<WORD>(n));
+}
+} // namespace
+
+bool RepaginationWalk::StartWorkingPage(int n)
+{
+    work = NeedPage(pages, n, addedOrientation);
+    if (!work) {
+        m_bStopped = true;
+        return false;
+    }
+    work->m_nWorkStart = 0;
+    work->m_nWorkEnd = 0;
+    m_bWorkStartSet = false;
+    chained = false;
+    prevTop = 0;
+    prevBottom = marker;
+    savedTop = 0;
+    return true;
+}
+
+void RepaginationWalk::KeepStoredLayout(CPageInfoObj& page)
+{
+    page.m_nWorkTop = page.m_nTop;
+    page.m_nWorkHeight = page.m_nHeight;
+    page.m_nWorkNumber = page.m_nNumber;
+    page.m_nWorkStart = page.m_nStart;
+    page.m_nWorkEnd = page.m_nEnd;
+    page.m_nWorkOrientation = page.m_nOrientation;
+}
+
+void RepaginationWalk::SetWorkStart(int offset)
+{
+    if (!work) return;
+    work->m_nWorkStart = offset;
+    m_bWorkStartSet = true;
+}
+
+RepaginationWalk::CloseAt RepaginationWalk::ChooseClose(bool beforeRecord) const
+{
+    if (beforeRecord) return CloseAt::BeforeRecord;
+    if (work && blockRecorded && work->m_nWorkStart < blockOffset) return CloseAt::BlockStart;
+    return CloseAt::BeforeRecord;
+}
+
+void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd)
+{
+    if (!work) return;
+    int newTop = where == CloseAt::BlockStart ? blockY : yBefore;
+    int closing = where == CloseAt::BlockStart ? blockOffset : closeEnd;
+    // A page never ends before it starts and the next page always lies below
+    // this one: a break that cannot keep this is not made, and the page goes
+    // on filling.
+    const bool startKnown = m_bWorkStartSet || work->m_nWorkStart != 0;
+    if (newTop >= work->m_nWorkTop || newTop >= pageTop || (startKnown && closing < work->m_nWorkStart)) {
+        if (where == CloseAt::BlockStart) {
+            // Try closing before the record instead.
+            where = CloseAt::BeforeRecord;
+            newTop = yBefore;
+            closing = closeEnd;
+            if (newTop >= work->m_nWorkTop || newTop >= pageTop || (startKnown && closing < work->m_nWorkStart))
+                return;
+        } else {
+            return;
+        }
+    }
+    lastBreakY = breakY;
+    work->m_nWorkHeight = static_cast<WORD>(newTop - pageTop);
+    work->m_nWorkEnd = closing;
+    pageTop = newTop;
+    if (text) {
+        sectionChanged = false;
+        if (extractEnd) work->m_nWorkEnd = work->m_nEnd;
+    }
+    work->m_nWorkNumber = static_cast<WORD>(i);
+
+    CPageInfoObj* next = NeedPage(pages, i + 1, addedOrientation);
+    if (!next) {
+        // No page to go on with: the walk ends on this page.
+        m_bStopped = true;
+        y += step;
+        return;
+    }
+    ++i;
+    work = next;
+    work->m_nWorkStart = closing;
+    work->m_nWorkTop = pageTop;
+    m_bWorkStartSet = true;
+    y += step;
+}
+
+void RepaginationWalk::Finish()
+{
+    if (work && y != lastBreakY) {
+        work->m_nWorkHeight = static_cast<WORD>(y - work->m_nWorkTop);
+        work->m_nWorkEnd = std::max(lastEnd, work->m_nWorkStart);
+        work->m_nWorkNumber = static_cast<WORD>(i);
+    } else if (i > 1) {
+        --i;
+    }
+    doc.m_nWorkPageCount = static_cast<WORD>(i);
+    doc.m_nWorkTotalHeight = y;
+}
+
+SavePoint RepaginationWalk::Save() const
+{
+    SavePoint s;
+    s.y = y;
+    s.blockOffset = blockOffset;
+    s.blockY = blockY;
+    s.blockRecorded = blockRecorded;
+    s.lastBreakY = lastBreakY;
+    s.pageTop = pageTop;
+    s.yBefore = yBefore;
+    s.lastEnd = lastEnd;
+    return s;
+}
+
+void RepaginationWalk::Rollback(const SavePoint& s)
+{
+    y = s.y;
+    blockOffset = s.blockOffset;
+    blockY = s.blockY;
+    blockRecorded = s.blockRecorded;
+    lastBreakY = s.lastBreakY;
+    pageTop = s.pageTop;
+    yBefore = s.yBefore;
+    lastEnd = s.lastEnd;
+}
+
+void RepaginationWalk::CheckSection(int nSectionLevel, const int* levels)
+{
+    if (nSectionLevel < 0 || nSectionLevel > 5) return;
+    if (!snapshotSet) {
+        std::copy(levels, levels + 6, sectionSnapshot.begin());
+        snapshotSet = true;
+        return;
+    }
+    for (int j = 0; j <= nSectionLevel; ++j) {
+        if (levels[j] != sectionSnapshot[j]) {
+            sectionChanged = sectionSnapshot[nSectionLevel] != 0;
+            std::copy(levels, levels + 6, sectionSnapshot.begin());
+            return;
+        }
+    }
+}
+
+bool RepaginationWalk::PageRange(const CPageInfoObj& page, int& pos, int& end)
+{
+    pos = page.m_nStart;
+    end = std::min(page.m_nEnd, body.BodyLength());
+    if (pos < 0 || pos >= end) return false;
+    // The whole stored range in the window when it fits there; longer pages
+    // move the window record by record.
+    if (!body.Holds(pos, end - pos)) {
+        if (!body.MoveTo(pos)) {
+            m_bStopped = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
+{
+    if (pos < 0 || end - pos < kRecordHeadSize) return false;
+    if (!body.Holds(pos, kRecordHeadSize) && (!body.MoveTo(pos) || !body.Holds(pos, kRecordHeadSize))) {
+        m_bStopped = true;
+        return false;
+    }
+    const BYTE* head = body.At(pos);
+    const BYTE type = head[0];
+    const std::int16_t length = static_cast<std::int16_t>(head[1] | (head[2] << 8));
+    if (length < 0) return false;
+    const int recordSize = kRecordHeadSize + length;
+    if (recordSize > end - pos) return false;
+    if (!body.Holds(pos, recordSize) && (!body.MoveTo(pos) || !body.Holds(pos, recordSize))) {
+        m_bStopped = true;
+        return false;
+    }
+    rec.type = type;
+    rec.start = pos;
+    rec.end = pos + recordSize;
+    rec.payload = ByteSpan(body.At(pos) + kRecordHeadSize, length);
+    return true;
+}
+
+} // namespace klr

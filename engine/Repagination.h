@@ -1,0 +1,210 @@
+// The walk that the repaginations of every generation share: the restore of
+// the stored layout, the walk over the stored pages and their body records
+// through the body window, the placement state, the page break with its
+// block rule, and the end of the walk. Each generation adds its own rules
+// for visible and hidden runs and borders (Repagination10/16/20.cpp).
+#pragma once
+#include <array>
+
+#include "FilterState.h"
+#include "ReportLayout.h"
+#include "WinTypes.h"
+
+#include "BorderObj.h"
+#include "DocObj.h"
+#include "PageInfoObj.h"
+#include "TextObj.h"
+
+namespace klr {
+
+// The deciphered body window as the walkers see it.
+class BodyWindowSource {
+public:
+    virtual ~BodyWindowSource() = default;
+    // True when the body bytes [bodyOffset, bodyOffset + count) are in the
+    // window and hold the body's bytes.
+    virtual bool Holds(int bodyOffset, int count) const = 0;
+    // Moves the window so that it holds bodyOffset; false when it did not
+    // move (the walk then stops).
+    virtual bool MoveTo(int bodyOffset) = 0;
+    // The window's bytes from bodyOffset on (only valid where Holds says so).
+    virtual const BYTE* At(int bodyOffset) const = 0;
+    // Length of the body in bytes.
+    virtual int BodyLength() const = 0;
+};
+
+// One body record met by the walk.
+struct BodyRecord {
+    BYTE type = 0;
+    int start = 0;   // body offset of the record head
+    int end = 0;     // body offset just past the payload
+    ByteSpan payload;
+};
+
+// A snapshot that the tech-20 groups roll back to.
+struct SavePoint {
+    int y = 0;
+    int blockOffset = 0;
+    int blockY = 0;
+    bool blockRecorded = false;
+    int lastBreakY = 0;
+    int pageTop = 0;
+    int yBefore = 0;
+    int lastEnd = 0;
+};
+
+class RepaginationWalk {
+public:
+    RepaginationWalk(CDocObj& doc, CPageInfoMap& pages, BodyWindowSource& body, CTextObj& run, CBorderObj& border);
+
+    // Puts the stored layout back: pages added by earlier walks go, every
+    // page's working values become its stored ones.
+    void Restore(bool copyOrientation);
+
+    // Starts a walk: working count and height 0, walk state at its start.
+    void Begin();
+    // Makes page number n the working page being filled (adding it when the
+    // table has none), with no working start yet. False when there is none
+    // to be had.
+    bool StartWorkingPage(int n);
+    // The working page keeps the stored layout of page; used for the tech-16
+    // leading portrait pages.
+    static void KeepStoredLayout(CPageInfoObj& page);
+
+    // Walks the stored pages first..(highest stored page) in order, skipping
+    // missing numbers. rules.BeginPage(page) comes before each page's
+    // records (false skips them); rules.Text(record) and rules.Border(record)
+    // get the text runs and borders (already parsed into the working run and
+    // border when the parser accepted them; false for a refused record);
+    // every other record is passed over.
+    template <class Rules>
+    void Walk(int first, Rules& rules);
+
+    // The working page's working start, when none is set yet.
+    bool HasWorkStart() const { return m_bWorkStartSet; }
+    void SetWorkStart(int offset);
+
+    // Records a block start at offset, y.
+    void RecordBlockStart(int offset, int atY)
+    {
+        blockOffset = offset;
+        blockY = atY;
+        blockRecorded = true;
+    }
+
+    enum class CloseAt { BeforeRecord, BlockStart };
+    // Where a break closes the page: before the record when told so (forced
+    // break, block-start run), else at the recorded block start when the
+    // page began before it, else before the record.
+    CloseAt ChooseClose(bool beforeRecord) const;
+    // Page break. breakY is the y recorded as the last break y; closeEnd is
+    // the working end written when closing before the record (normally the
+    // record's start). extractEnd: the page being closed is the extract's
+    // stored first page, whose working end is its stored end.
+    void BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd);
+    // Ends the walk: closes the last working page, writes the working count
+    // and total height.
+    void Finish();
+
+    // Whether a y lies on the working page (above its usable limit).
+    bool Fits(int atY) const { return (atY - pageTop) > limit; }
+
+    SavePoint Save() const;
+    void Rollback(const SavePoint& s);
+
+    bool Stopped() const { return m_bStopped; }
+    void Stop() { m_bStopped = true; }
+
+    CDocObj& doc;
+    CPageInfoMap& pages;
+    BodyWindowSource& body;
+    CTextObj& run;      // the working run: the last text run read
+    CBorderObj& border; // the working border
+
+    // Derived values of the header.
+    int step = 0;   // layout step
+    int limit = 0;  // usable limit L
+    int marker = 0; // page start marker M
+    // Orientation words of the pages a break adds.
+    WORD addedOrientation = 1;
+
+    // Walk state.
+    int y = 0;
+    int pageTop = 0;
+    int i = 1;
+    CPageInfoObj* work = nullptr;
+    int prevTop = 0;
+    int prevBottom = 0;
+    int savedTop = 0;
+    bool chained = false;
+    bool groupActive = false;
+    int groupTop = 0;
+    int groupBottom = 0;
+    int blockOffset = 0;
+    int blockY = 0;
+    bool blockRecorded = false;
+    int lastBreakY = 0;
+    int lastEnd = 0;
+    int yBefore = 0;
+    bool extractActive = false;
+    bool sectionChanged = false;
+    bool snapshotSet = false;
+    std::array<int, 6> sectionSnapshot = {};
+
+    // Section level rule (0..5): compares the run's first level values with
+    // the snapshot.
+    void CheckSection(int nSectionLevel, const int* levels);
+
+private:
+    // The walkable body range of page, clipped to the body; false when empty.
+    bool PageRange(const CPageInfoObj& page, int& pos, int& end);
+    // The record at pos inside [pos, end), brought into the window. False
+    // when the page's walk ends there (end reached, negative length, a
+    // record reaching past the page's end); a window that cannot be brought
+    // over the record stops the whole walk.
+    bool NextRecord(int pos, int end, BodyRecord& rec);
+
+    bool m_bWorkStartSet = false;
+    bool m_bStopped = false;
+};
+
+template <class Rules>
+void RepaginationWalk::Walk(int first, Rules& rules)
+{
+    // Pages added by this walk have empty stored ranges: the walk covers
+    // the pages stored when it began.
+    const int last = pages.m_nMaxPage;
+    for (int f = first < 0 ? 0 : first; f <= last && !m_bStopped; ++f) {
+        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(f));
+        if (!page) continue;
+        if (!rules.BeginPage(*page)) continue;
+        int pos = 0, end = 0;
+        if (!PageRange(*page, pos, end)) continue;
+        BodyRecord rec;
+        while (!m_bStopped && NextRecord(pos, end, rec)) {
+            int advance = rec.end - rec.start;
+            if (rec.type == REC_TEXT) {
+                if (run.Read(rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
+                    rules.Text(rec, *page);
+                else
+                    advance = kRecordHeadSize;
+            } else if (rec.type == REC_BORDER) {
+                if (border.Parse(rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
+                    rules.Border(rec, *page);
+                else
+                    advance = kRecordHeadSize;
+            }
+            pos += advance;
+        }
+    }
+}
+
+// The repaginations of each generation over a walk made for the report:
+// without an active filter they restore the stored layout.
+void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
+// leadPortraitPages: the report object's count of leading portrait pages,
+// counted here while it is 0.
+void ApplyFilter16(RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
+void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
+
+} // namespace klr

@@ -1,0 +1,155 @@
+// Repagination of tech-10 and tech-35 reports.
+#include "FilterPredicates.h"
+#include "Repagination.h"
+
+namespace klr {
+
+namespace {
+
+struct Rules10 {
+    RepaginationWalk& w;
+    const FilterState& f;
+    bool extract = false; // the page being walked is drawn as an extract's first page
+
+    bool Visible() const
+    {
+        const CTextObj& r = w.run;
+        return MatchFilter10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
+                             f.m_bActionFrame, extract, r.m_bWithObservation, r.m_bWithoutObservation,
+                             r.m_bNotPresented, r.m_nLevelValue, r.m_bActionFrame, r.m_bOnExtractFirstPage);
+    }
+
+    bool BeginPage(const CPageInfoObj& page)
+    {
+        extract = IsExtractFirstPage10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented,
+                                       f.m_nLevelFilter, static_cast<short>(page.m_nNumber));
+        if (extract) w.extractActive = true;
+        return true;
+    }
+
+    // Working start of the working page, and the end of an extract's first
+    // page once a record beyond it is met.
+    void TakeWorkStart(int start)
+    {
+        if (w.HasWorkStart()) return;
+        w.SetWorkStart(start);
+        if (start > w.work->m_nEnd) {
+            extract = false;
+            w.extractActive = false;
+        }
+    }
+
+    void Text(const BodyRecord& rec, const CPageInfoObj&)
+    {
+        CTextObj& r = w.run;
+        const int top = r.m_rect.top, bottom = r.m_rect.bottom;
+        if (!Visible()) {
+            if (top == w.prevTop || extract) return;
+            if (top > w.savedTop && !w.groupActive) {
+                w.prevTop = 0;
+                w.prevBottom = w.marker;
+                w.savedTop = 0;
+            }
+            if (w.chained) w.savedTop = top;
+            w.chained = false;
+            return;
+        }
+        w.yBefore = w.y;
+        w.lastEnd = rec.end;
+        TakeWorkStart(rec.start);
+        if (r.m_bBlockStart && bottom != w.prevBottom) w.RecordBlockStart(rec.start, w.yBefore);
+
+        if (extract) {
+            w.prevTop = top;
+            w.prevBottom = bottom;
+            w.y = bottom;
+        } else if (r.m_bActionFrame) {
+            int c = 0;
+            if (!w.groupActive) {
+                w.y -= 200;
+                w.groupActive = true;
+                w.groupTop = top + 200;
+                c = bottom + 200;
+            } else {
+                c = w.groupBottom;
+            }
+            if (top > w.groupTop) c = w.marker;
+            int gap = 0;
+            if (w.chained)
+                gap = top - c;
+            else if (c > -w.step)
+                gap = w.savedTop - c < 0 ? w.savedTop - c : -200;
+            else
+                gap = -400;
+            w.groupTop = top;
+            w.groupBottom = bottom;
+            w.y += gap + (bottom - top);
+        } else {
+            if (top > w.prevTop) {
+                w.prevBottom = w.marker;
+                w.savedTop = 0;
+            }
+            int gap = 0;
+            if (w.chained)
+                gap = top - w.prevBottom;
+            else if (w.prevBottom == w.marker)
+                gap = -400;
+            else
+                gap = w.savedTop - w.prevBottom < 0 ? w.savedTop - w.prevBottom : -200;
+            w.prevTop = top;
+            w.prevBottom = bottom;
+            w.y += gap;
+            w.groupActive = false;
+            w.y += bottom - top;
+        }
+        w.chained = true;
+        w.CheckSection(f.m_nSectionLevel, r.m_nLevelValue);
+
+        bool forced = false;
+        if (w.extractActive && !extract && w.y < -5000) {
+            w.extractActive = false;
+            forced = true;
+        } else if (w.sectionChanged) {
+            forced = true;
+        }
+        if (forced || !w.Fits(w.y))
+            w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart), w.y, rec.start, true, extract);
+    }
+
+    void Border(const BodyRecord& rec, const CPageInfoObj&)
+    {
+        if (!Visible()) return;
+        w.lastEnd = rec.end;
+        TakeWorkStart(rec.start);
+        const int borderBottom = static_cast<std::int16_t>(w.border.m_nY2);
+        int borderY = 0;
+        if (w.run.m_bActionFrame) {
+            w.y = w.y + (borderBottom - w.groupBottom) - 200;
+            borderY = w.y;
+        } else {
+            borderY = w.y + (borderBottom - w.prevBottom);
+        }
+        if (!w.Fits(borderY))
+            w.BreakPage(w.ChooseClose(w.run.m_bBlockStart), borderY, rec.start, false, false);
+    }
+};
+
+} // namespace
+
+void ApplyFilter10(RepaginationWalk& w, const FilterState& f)
+{
+    if (!f.IsActive10()) {
+        w.Restore(false);
+        return;
+    }
+    w.Begin();
+    // Working page 1 is always the page numbered 1, also when the table
+    // holds a page numbered 0 (a short page record) before it.
+    if (w.StartWorkingPage(1)) {
+        Rules10 rules{w, f, false};
+        w.Walk(0, rules);
+    }
+    w.Finish();
+}
+
+} // namespace klr

@@ -1,0 +1,252 @@
+// Repagination of tech-20 reports: the layout codes of the text runs keep
+// groups together (rolling back to a save point), lift far-right runs beside
+// the run before them, and the working positions are written into the runs.
+#include "FilterPredicates.h"
+#include "Repagination.h"
+
+namespace klr {
+
+namespace {
+
+struct Rules20 {
+    RepaginationWalk& w;
+    const FilterState& f;
+    bool extract = false;
+
+    bool groupFlag = false;
+    bool code4Flag = false;
+    int prevCode = 0;
+    int lastVisibleCode = 0;
+    bool extraStep = false;
+    int prevLeft = 0;
+    int prevLiftedTop = 0;
+    int prevRecordStart = 0;
+    SavePoint save;
+
+    bool Visible() const
+    {
+        const CTextObj& r = w.run;
+        return MatchFilter20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+                             f.m_bWithInfraction, f.m_bNotApplying, f.m_bActionFrame, f.m_nLevelFilter,
+                             f.m_nOperationType, extract, r.m_bWithObservation, r.m_bWithoutObservation,
+                             r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
+                             r.m_nLevelValue, r.m_nOperationCount, r.m_pOperations.get(), r.m_bActionFrame,
+                             r.m_bOnExtractFirstPage);
+    }
+
+    bool BeginPage(const CPageInfoObj& page)
+    {
+        extract = IsExtractFirstPage20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented,
+                                       f.m_bWithMeasure, f.m_bWithInfraction, f.m_bNotApplying, f.m_nLevelFilter,
+                                       f.m_nOperationType, static_cast<short>(page.m_nNumber));
+        if (extract) w.extractActive = true;
+        return true;
+    }
+
+    // Moves the page boundary back to the save point, so that a group that
+    // began on the previous working page moves whole to this one. Only done
+    // where the previous page exists and the layout stays ordered.
+    void MoveBoundaryBack()
+    {
+        if (w.i <= 1) return;
+        CPageInfoObj* before = w.pages.GetPage(static_cast<WORD>(w.i - 1));
+        if (!before || before == w.work) return;
+        if (save.y >= before->m_nWorkTop || save.blockOffset < before->m_nWorkStart) return;
+        w.pageTop = save.y - w.step;
+        w.SetWorkStart(save.blockOffset);
+        w.work->m_nWorkTop = save.y;
+        before->m_nWorkEnd = save.blockOffset;
+        before->m_nWorkHeight = static_cast<WORD>(save.y - before->m_nWorkTop);
+    }
+
+    void Text(const BodyRecord& rec, const CPageInfoObj&)
+    {
+        CTextObj& r = w.run;
+        const int code = r.m_nLayoutCode;
+        const int top = r.m_rect.top, bottom = r.m_rect.bottom, left = r.m_rect.left;
+        if (!Visible()) {
+            if (top != w.prevTop) {
+                if (top > w.savedTop && !w.groupActive) {
+                    w.prevTop = 0;
+                    w.prevBottom = w.marker;
+                    w.savedTop = 0;
+                }
+                if (w.chained) w.savedTop = top;
+                w.chained = false;
+            }
+            if (!extract) prevCode = code;
+            return;
+        }
+        if (extract) {
+            // The extract's stored first page keeps its stored positions.
+            w.prevTop = top;
+            w.prevBottom = bottom;
+            w.y = bottom;
+            if (!w.blockRecorded) w.RecordBlockStart(rec.start, w.y);
+            code4Flag = true;
+            prevCode = 4;
+            w.chained = true;
+            w.yBefore = w.y;
+            w.lastEnd = rec.end;
+            save = w.Save();
+            return;
+        }
+
+        if (w.extractActive && w.y == w.step && rec.start > w.work->m_nEnd) w.extractActive = false;
+        if ((code == 2 && prevCode == 4 && groupFlag) || (code == 1 && !code4Flag && lastVisibleCode != 1)) {
+            groupFlag = false;
+            w.Rollback(save);
+            if (save.y > w.work->m_nWorkTop) MoveBoundaryBack();
+        }
+        if (code == 2 && prevCode != 2) save = w.Save();
+
+        w.yBefore = w.y;
+        w.lastEnd = rec.end;
+        if (!w.HasWorkStart()) {
+            if (rec.start > w.work->m_nEnd) {
+                w.SetWorkStart(rec.start);
+                extract = false;
+                w.extractActive = false;
+            } else if (!w.extractActive) {
+                w.SetWorkStart(rec.start);
+            }
+        }
+        bool recordedBlock = false;
+        if (r.m_bBlockStart && bottom != w.prevBottom) {
+            w.RecordBlockStart(rec.start, w.yBefore);
+            recordedBlock = true;
+        }
+
+        int gap = 0;
+        if (r.m_bActionFrame) {
+            int c = 0;
+            if (!w.groupActive) {
+                w.y -= 200;
+                w.groupActive = true;
+                w.groupTop = top + 200;
+                c = bottom + 200;
+            } else {
+                c = w.groupBottom;
+            }
+            if (top > w.groupTop) c = w.marker;
+            if (w.chained)
+                gap = top - c;
+            else if (c == w.marker)
+                gap = -200;
+            else
+                gap = w.savedTop - c < 0 ? w.savedTop - c : -200;
+            w.groupTop = top;
+            w.groupBottom = bottom;
+        } else {
+            if (top > w.prevTop) {
+                w.prevBottom = w.marker;
+                w.savedTop = 0;
+            }
+            if (w.chained)
+                gap = top - w.prevBottom;
+            else if (w.prevBottom == w.marker)
+                gap = -200;
+            else
+                gap = w.savedTop - w.prevBottom < 0 ? w.savedTop - w.prevBottom : -200;
+            w.prevTop = top;
+            w.prevBottom = bottom;
+            w.groupActive = false;
+        }
+        code4Flag = code == 4 ? true : groupFlag;
+        const int newTop = w.y + gap;
+        r.m_rect.top = newTop;
+        r.m_rect.bottom = newTop + (bottom - top);
+        w.y = r.m_rect.bottom;
+        groupFlag = false;
+        w.chained = true;
+
+        // A run far to the right goes up beside the run before it.
+        if (left - prevLeft > 4000 && prevLiftedTop != 0 && prevLiftedTop > r.m_rect.top) {
+            const int s = prevLiftedTop - r.m_rect.top;
+            r.m_rect.top += s;
+            w.y += s;
+            w.prevTop += s;
+            if (recordedBlock) {
+                w.blockY += s;
+                w.blockOffset = prevRecordStart;
+            }
+        }
+        if (extraStep && code != 4) {
+            extraStep = false;
+            w.y += w.step;
+        }
+        prevRecordStart = rec.start;
+        prevLeft = left;
+        prevLiftedTop = r.m_rect.top;
+
+        w.CheckSection(f.m_nSectionLevel, r.m_nLevelValue);
+        if (code == 2 || code == 3) groupFlag = true;
+
+        bool forced = false;
+        if (w.extractActive) {
+            w.extractActive = false;
+            if (w.y < -5000) forced = true;
+        }
+        if (forced || w.sectionChanged || !w.Fits(w.y)) {
+            const int closeEnd = code == 1 && !code4Flag ? save.blockOffset : rec.start;
+            const int before = w.i;
+            w.BreakPage(w.ChooseClose(forced || w.sectionChanged || r.m_bBlockStart), w.y, closeEnd, true, false);
+            if (w.i != before) {
+                prevLiftedTop += w.step;
+                if (code == 3) extraStep = true;
+            }
+        }
+        lastVisibleCode = code;
+        prevCode = code;
+    }
+
+    void Border(const BodyRecord& rec, const CPageInfoObj&)
+    {
+        if (!Visible()) return;
+        w.lastEnd = rec.end;
+        if (!extract && !w.HasWorkStart()) {
+            w.SetWorkStart(rec.start);
+            if (rec.start > w.work->m_nEnd) {
+                extract = false;
+                w.extractActive = false;
+            }
+        }
+        const int borderBottom = static_cast<std::int16_t>(w.border.m_nY2);
+        int borderY = 0;
+        if (w.run.m_bActionFrame && !extract) {
+            w.y = w.y + (borderBottom - w.groupBottom) - 200;
+            borderY = w.y;
+        } else {
+            borderY = w.y + (borderBottom - w.prevBottom);
+        }
+        if (!w.Fits(borderY))
+            w.BreakPage(w.ChooseClose(w.run.m_bBlockStart != 0), borderY, rec.start, false, false);
+    }
+};
+
+} // namespace
+
+void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
+{
+    if (!f.IsActive20()) {
+        w.Restore(true);
+        return;
+    }
+    w.addedOrientation = 1;
+    w.Begin();
+    if (w.StartWorkingPage(1)) {
+        Rules20 rules{w, f, false, false, false, 0, 0, false, 0, 0, 0, {}};
+        rules.save.y = w.step;
+        rules.save.yBefore = w.step;
+        w.Walk(1, rules);
+        if (rules.groupFlag) {
+            // A trailing open group is dropped.
+            w.y = rules.save.y;
+            w.lastEnd = rules.save.lastEnd;
+            w.lastBreakY = rules.save.lastBreakY;
+        }
+    }
+    w.Finish();
+}
+
+} // namespace klr
