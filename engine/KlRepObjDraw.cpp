@@ -72,23 +72,9 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
     bool stop = false;
     bool whole = false; // the walk read the whole range
 
-    const int end = pPage->m_nWorkEnd;
-    int pos = pPage->m_nWorkStart;
-    if (end - pos <= 0) {
-        whole = true;
-    } else {
-        if (!m_bWindowValid || end - m_nWindowBase > m_nWindowSize || pos < m_nWindowBase)
-            LoadBodyWindowAt(pos);
-        for (;;) {
-            if (pos >= end) {
-                whole = true;
-                break;
-            }
-            if (stop || pos > m_nBodyLength - 24)
-                break;
-            klr::WalkRecord rec;
-            if (!klr::ReadBodyRecord(*this, pos, 0, rec))
-                break;
+    whole = klr::WalkPageRecords(
+        *this, pPage->m_nWorkStart, pPage->m_nWorkEnd, klr::PageWalkRules::Drawing, stop,
+        [&](const klr::WalkRecord& rec) -> int {
             const WORD len = static_cast<WORD>(rec.length);
             int used = rec.length;
             switch (rec.type) {
@@ -248,9 +234,8 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
             default:
                 break;
             }
-            pos += klr::kRecordHeadSize + (used < rec.length ? used : rec.length);
-        }
-    }
+            return used;
+        });
 
     if (screen) {
         const short workHeight = static_cast<short>(pPage->m_nWorkHeight);

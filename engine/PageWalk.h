@@ -31,6 +31,42 @@ bool BringIntoWindow(CKlRepObj& rep, int offset, int count);
 // when fewer bytes than that remain in it (0 for none).
 bool ReadBodyRecord(CKlRepObj& rep, int pos, int reloadMargin, WalkRecord& rec);
 
+// Walks the body records of [start, end) for a page drawing or search.
+// visit(rec) returns the bytes of the payload it consumed (the parser's
+// count; 0 for a refused record) or -1 to end the walk. The walk ends
+// before a record when stop is set, when (drawing) the record would start
+// more than the body length - 24 bytes into the body, or (search) its type
+// byte is 128 or more, and at a negative length or a record the window
+// cannot hold. True when the whole range was read.
+enum class PageWalkRules { Drawing, Search };
+template <class Visit>
+bool WalkPageRecords(CKlRepObj& rep, int start, int end, PageWalkRules rules, const bool& stop, Visit&& visit)
+{
+    if (end - start <= 0)
+        return true;
+    const bool search = rules == PageWalkRules::Search;
+    if (!search && (!rep.m_bWindowValid || end - rep.m_nWindowBase > rep.m_nWindowSize || start < rep.m_nWindowBase))
+        rep.LoadBodyWindowAt(start);
+    int pos = start;
+    for (;;) {
+        if (pos >= end)
+            return true;
+        if (stop)
+            return false;
+        if (!search && pos > rep.m_nBodyLength - 24)
+            return false;
+        WalkRecord rec;
+        if (!ReadBodyRecord(rep, pos, search ? 128 : 0, rec))
+            return false;
+        if (search && rec.type >= 128)
+            return false;
+        const int used = visit(rec);
+        if (used < 0)
+            return false;
+        pos += kRecordHeadSize + (used < rec.length ? used : rec.length);
+    }
+}
+
 // Walks the records of a block of stated length statedLength (taken as a
 // signed 16-bit number, clipped to the bytes held). visit(rec) returns the
 // number of bytes it consumed of the payload (0 for a refused record, so
