@@ -277,7 +277,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
         runY = DrawPageEndBlock(pDC, bScreen, nFoundRun, nFoundPos, nFindLength, runY);
     }
     if (screen) {
-        const short workHeight = static_cast<short>(pPage->m_nWorkHeight);
+        const short workHeight = klr::PageBottom(*pPage);
         if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
             pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
             if (line < runY)

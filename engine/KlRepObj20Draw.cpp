@@ -262,7 +262,7 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     if (!pending.IsEmpty())
         klr::DrawPending(*this, pending, pDC, klr::ParagraphArgs::Of(*m_pParag), bScreen, hit);
     if (screen) {
-        const short workHeight = static_cast<short>(pPage->m_nWorkHeight);
+        const short workHeight = klr::PageBottom(*pPage);
         if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
             pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
             if (lastBorderBottom < runY)

@@ -238,7 +238,7 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
         });
 
     if (screen) {
-        const short workHeight = static_cast<short>(pPage->m_nWorkHeight);
+        const short workHeight = klr::PageBottom(*pPage);
         if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
             pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
             if (lastBorderBottom < runY)

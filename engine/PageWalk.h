@@ -118,6 +118,15 @@ private:
     bool m_bSet = false;
 };
 
+// The page's working height as the y of its bottom. Stored heights are
+// positive while the repaginations write negative ones; either way the
+// bottom lies below the top, so that the separator goes under the page.
+inline short PageBottom(const CPageInfoObj& page)
+{
+    const short h = static_cast<short>(page.m_nWorkHeight);
+    return static_cast<short>(h > 0 ? -h : h);
+}
+
 // The dotted blue separator under a page, from x 0 to xEnd at y - 40.
 void DrawSeparator(CDC* pDC, int y, int xEnd);
 
