@@ -569,7 +569,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
         if (!s.st.done && filter && !lead) {
             int hitRun = 0, hitPos = 0;
             const int y = FindInPageEndBlock(
-                s.find, yStart, page.m_nWorkTop + static_cast<short>(page.m_nWorkHeight) - m_pDoc->m_nPageEndOffset,
+                s.find, yStart, page.m_nWorkTop + klr::PageBottom(page) - m_pDoc->m_nPageEndOffset,
                 page.m_nWorkNumber, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, &hitRun,
                 &hitPos, bMatchCase, bFindUp);
             s.st.TakeBlock(y, hitRun, hitPos);
