@@ -133,6 +133,9 @@ void BM_Crc32_Zlib(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buf.size()));
 }
 
+// Path of the big file once made; main removes it.
+std::string g_bigFile;
+
 // A 256 MiB report-like file with a valid check block, made once.
 const std::string& BigFile()
 {
@@ -148,8 +151,8 @@ const std::string& BigFile()
             check[i] = static_cast<BYTE>(crc >> (8 * i));
         klrtest::EncipherIdea(check, 8, klrtest::BuiltinKey());
         data.insert(data.end(), check, check + 8);
+        g_bigFile = p.string();
         klrtest::WriteFile(p.string(), data);
-        std::atexit([] { std::filesystem::remove(BigFile()); });
         return p.string();
     }();
     return path;
@@ -222,6 +225,10 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (!g_bigFile.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(g_bigFile, ec);
+    }
 
     struct Pair {
         const char* what;

@@ -195,6 +195,36 @@ std::uint32_t Crc32UpdatePortable(std::uint32_t crc, const BYTE* p, std::size_t 
     return crc;
 }
 
+namespace {
+
+// a x b mod P for polynomials of degree below 32.
+std::uint32_t MulMod(std::uint32_t a, std::uint32_t b)
+{
+    std::uint64_t prod = 0;
+    for (int i = 0; i < 32; ++i)
+        if (b & (1u << i))
+            prod ^= static_cast<std::uint64_t>(a) << i;
+    for (int i = 62; i >= 32; --i)
+        if (prod & (1ull << i))
+            prod ^= (0x100000000ull | kCrc32Poly) << (i - 32);
+    return static_cast<std::uint32_t>(prod);
+}
+
+} // namespace
+
+std::uint32_t Crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB)
+{
+    // CRC(A B) = CRC(A) x^(8 |B|) + CRC(B) mod P.
+    std::uint32_t result = 1;       // x^0
+    std::uint32_t square = 1u << 8; // x^8, one byte
+    for (std::uint64_t n = lengthB; n; n >>= 1) {
+        if (n & 1)
+            result = MulMod(result, square);
+        square = MulMod(square, square);
+    }
+    return MulMod(crcA, result) ^ crcB;
+}
+
 bool Crc32HasClmul()
 {
 #ifdef KLR_CRC_CLMUL

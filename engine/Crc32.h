@@ -16,6 +16,9 @@ inline constexpr std::uint32_t kCrc32Poly = 0x04C11DB7u;
 std::uint32_t Crc32Update(std::uint32_t crc, const BYTE* data, std::size_t count);
 // The table-driven path alone (slicing by 8 bytes).
 std::uint32_t Crc32UpdatePortable(std::uint32_t crc, const BYTE* data, std::size_t count);
+// The CRC of A followed by B from crcA = CRC of A, crcB = CRC of B (both
+// started at 0) and the length of B.
+std::uint32_t Crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB);
 // True when Crc32Update uses the carry-less multiplication path.
 bool Crc32HasClmul();
 

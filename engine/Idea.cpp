@@ -7,13 +7,13 @@ namespace klr {
 namespace {
 
 // Multiplication modulo 65537 where 0 stands for 65536.
+// Both operands are below 65536, so the product is 0 exactly when one of
+// them stands for 65536; then the result is 1 - a - b modulo 65536.
 inline std::uint32_t Mul(std::uint32_t a, std::uint32_t b)
 {
-    if (a == 0)
-        return (65537 - b) & 0xFFFF;
-    if (b == 0)
-        return (65537 - a) & 0xFFFF;
     std::uint32_t p = a * b;
+    if (p == 0)
+        return (1 - a - b) & 0xFFFF;
     std::uint32_t lo = p & 0xFFFF;
     std::uint32_t hi = p >> 16;
     return (lo - hi + (lo < hi ? 1 : 0)) & 0xFFFF;
@@ -89,41 +89,64 @@ void IdeaDecryptionKeys(const WORD ek[kIdeaSubkeys], WORD dk[kIdeaSubkeys])
     dk[51] = MulInv(ek[3]);
 }
 
+namespace {
+
+// N blocks side by side: their rounds are independent, so the processor
+// can overlap their multiplications.
+template <int N>
+inline void CryptN(BYTE* data, const WORD sk[kIdeaSubkeys])
+{
+    std::uint32_t x1[N], x2[N], x3[N], x4[N];
+    for (int j = 0; j < N; ++j) {
+        const BYTE* d = data + 8 * j;
+        x1[j] = d[0] | (d[1] << 8);
+        x2[j] = d[2] | (d[3] << 8);
+        x3[j] = d[4] | (d[5] << 8);
+        x4[j] = d[6] | (d[7] << 8);
+    }
+    const WORD* z = sk;
+    for (int r = 0; r < 8; ++r, z += 6) {
+        for (int j = 0; j < N; ++j) {
+            x1[j] = Mul(x1[j], z[0]);
+            x2[j] = (x2[j] + z[1]) & 0xFFFF;
+            x3[j] = (x3[j] + z[2]) & 0xFFFF;
+            x4[j] = Mul(x4[j], z[3]);
+            std::uint32_t t0 = Mul(z[4], x1[j] ^ x3[j]);
+            std::uint32_t t1 = Mul(z[5], (t0 + (x2[j] ^ x4[j])) & 0xFFFF);
+            t0 = (t0 + t1) & 0xFFFF;
+            x1[j] ^= t1;
+            x4[j] ^= t0;
+            std::uint32_t m = x2[j] ^ t0;
+            x2[j] = x3[j] ^ t1;
+            x3[j] = m;
+        }
+    }
+    for (int j = 0; j < N; ++j) {
+        const std::uint32_t y1 = Mul(x1[j], z[0]);
+        const std::uint32_t y2 = (x3[j] + z[1]) & 0xFFFF;
+        const std::uint32_t y3 = (x2[j] + z[2]) & 0xFFFF;
+        const std::uint32_t y4 = Mul(x4[j], z[3]);
+        BYTE* d = data + 8 * j;
+        d[0] = static_cast<BYTE>(y1);
+        d[1] = static_cast<BYTE>(y1 >> 8);
+        d[2] = static_cast<BYTE>(y2);
+        d[3] = static_cast<BYTE>(y2 >> 8);
+        d[4] = static_cast<BYTE>(y3);
+        d[5] = static_cast<BYTE>(y3 >> 8);
+        d[6] = static_cast<BYTE>(y4);
+        d[7] = static_cast<BYTE>(y4 >> 8);
+    }
+}
+
+} // namespace
+
 void IdeaCryptBlocks(BYTE* data, std::size_t count, const WORD sk[kIdeaSubkeys])
 {
-    for (std::size_t b = 0; b < count; ++b, data += kIdeaBlockSize) {
-        std::uint32_t x1 = data[0] | (data[1] << 8);
-        std::uint32_t x2 = data[2] | (data[3] << 8);
-        std::uint32_t x3 = data[4] | (data[5] << 8);
-        std::uint32_t x4 = data[6] | (data[7] << 8);
-        const WORD* z = sk;
-        for (int r = 0; r < 8; ++r, z += 6) {
-            x1 = Mul(x1, z[0]);
-            x2 = (x2 + z[1]) & 0xFFFF;
-            x3 = (x3 + z[2]) & 0xFFFF;
-            x4 = Mul(x4, z[3]);
-            std::uint32_t t0 = Mul(z[4], x1 ^ x3);
-            std::uint32_t t1 = Mul(z[5], (t0 + (x2 ^ x4)) & 0xFFFF);
-            t0 = (t0 + t1) & 0xFFFF;
-            x1 ^= t1;
-            x4 ^= t0;
-            std::uint32_t m = x2 ^ t0;
-            x2 = x3 ^ t1;
-            x3 = m;
-        }
-        std::uint32_t y1 = Mul(x1, z[0]);
-        std::uint32_t y2 = (x3 + z[1]) & 0xFFFF;
-        std::uint32_t y3 = (x2 + z[2]) & 0xFFFF;
-        std::uint32_t y4 = Mul(x4, z[3]);
-        data[0] = static_cast<BYTE>(y1);
-        data[1] = static_cast<BYTE>(y1 >> 8);
-        data[2] = static_cast<BYTE>(y2);
-        data[3] = static_cast<BYTE>(y2 >> 8);
-        data[4] = static_cast<BYTE>(y3);
-        data[5] = static_cast<BYTE>(y3 >> 8);
-        data[6] = static_cast<BYTE>(y4);
-        data[7] = static_cast<BYTE>(y4 >> 8);
-    }
+    std::size_t b = 0;
+    for (; b + 4 <= count; b += 4)
+        CryptN<4>(data + 8 * b, sk);
+    for (; b < count; ++b)
+        CryptN<1>(data + 8 * b, sk);
 }
 
 } // namespace klr

@@ -7,6 +7,7 @@
 
 #include "File.h"
 #include "MessageBox.h"
+#include "SectionDecipher.h"
 #include "SecurityObj.h"
 
 namespace {
@@ -86,8 +87,7 @@ bool CKlRepObj::ReadSection(std::int32_t start, std::int32_t end, int type, std:
     file.Close();
     if (!got)
         return false;
-    CSecurityObj security;
-    security.Decipher(out.data(), static_cast<int>(out.size()), type, m_fileKey);
+    klr::DecipherSection(out.data(), static_cast<int>(out.size()), type, m_fileKey);
     return true;
 }
 
@@ -101,7 +101,7 @@ void CKlRepObj::Load(const std::string& path)
     if (!file.Open(m_strPath, kReadFlags))
         return;
     const std::int64_t fileLength = file.GetLength();
-    CSecurityObj security;
+    // Every section of the load is deciphered under m_fileKey.
     BYTE marker = 0;
     if (file.Read(&marker, 1) != 1 || marker != klr::kMarkerByte) {
         file.Close();
@@ -116,19 +116,18 @@ void CKlRepObj::Load(const std::string& path)
         const std::size_t got = file.Read(header.data(), static_cast<std::size_t>(headerLength));
         m_pDoc->ParseHeader(header.data(), static_cast<WORD>(got), m_fileKey);
         if (m_pDoc->m_nBodyStart > 0)
-            ReadResources(file, fileLength, headerLength, security);
+            ReadResources(file, fileLength, headerLength);
     }
 
-    ReadBlock(file, fileLength, m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd, security, m_hHeaderBlock);
-    ReadBlock(file, fileLength, m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd, security,
-              m_hPageEndBlock);
+    ReadBlock(file, fileLength, m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd, m_hHeaderBlock);
+    ReadBlock(file, fileLength, m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd, m_hPageEndBlock);
     file.Close();
 
     LoadLevels(m_pLevels.get());
     LoadBodyWindow();
 }
 
-void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLength, CSecurityObj& security)
+void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLength)
 {
     const CDocObj& doc = *m_pDoc;
     const std::int64_t start = klr::kHeaderStart + headerLength;
@@ -151,7 +150,7 @@ void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLe
     if (got == 0)
         return;
     section.resize(got);
-    security.Decipher(section.data(), static_cast<int>(got), CRYPT_IDEA, m_fileKey);
+    klr::DecipherSection(section.data(), static_cast<int>(got), CRYPT_IDEA, m_fileKey);
 
     klr::RecordCursor cursor(section.data(), static_cast<int>(got));
     klr::RecordHead head;
@@ -184,11 +183,11 @@ void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLe
 }
 
 void CKlRepObj::ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
-                          CSecurityObj& security, std::vector<BYTE>& out)
+                          std::vector<BYTE>& out)
 {
     if (!ReadSectionFrom(file, fileLength, start, end, out))
         return;
-    security.Decipher(out.data(), static_cast<int>(out.size()), CRYPT_MD5BLOCK, m_fileKey);
+    klr::DecipherSection(out.data(), static_cast<int>(out.size()), CRYPT_MD5BLOCK, m_fileKey);
 }
 
 void CKlRepObj::LoadLevels(CLevelMap* pLevels)

@@ -23,7 +23,6 @@
 
 class CDC;
 class CFile;
-class CSecurityObj;
 
 class CKlRepObj {
 public:
@@ -118,7 +117,7 @@ protected:
 private:
     static bool ReadSectionFrom(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
                                 std::vector<BYTE>& out);
-    void ReadResources(CFile& file, std::int64_t fileLength, int headerLength, CSecurityObj& security);
+    void ReadResources(CFile& file, std::int64_t fileLength, int headerLength);
     void ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
-                   CSecurityObj& security, std::vector<BYTE>& out);
+                   std::vector<BYTE>& out);
 };

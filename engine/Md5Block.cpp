@@ -49,11 +49,12 @@ inline void Xor16(BYTE* dst, const BYTE* a, const BYTE* b)
 } // namespace
 
 #define KLR_MD5_STEP(f, a, b, c, d, x, t, s)                                                   \
-    a += f(b, c, d) + (x) + (t);                                                               \
+    a += (x) + (t);                                                                            \
+    a += f(b, c, d);                                                                           \
     a = Rotl(a, s) + b;
 
 #define KLR_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define KLR_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
+#define KLR_G(x, y, z) (((x) & (z)) + ((y) & ~(z)))
 #define KLR_H(x, y, z) ((x) ^ (y) ^ (z))
 #define KLR_I(x, y, z) ((y) ^ ((x) | ~(z)))
 

@@ -1,5 +1,6 @@
 #include "PageInfoObj.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -37,18 +38,17 @@ bool CPageInfoMap::AddPage(const CPageInfoObj* pPage)
         return false;
     const WORD k = pPage->m_nNumber;
     bool replaced = false;
-    if (k <= m_nMaxPage) {
-        auto it = m_pMap->find(k);
-        if (it != m_pMap->end()) {
-            m_pMap->erase(it);
-            if (k == m_nMaxPage)
-                --m_nMaxPage;
-            replaced = true;
-        }
+    if (k <= m_nMaxPage && k < m_pMap->size() && (*m_pMap)[k]) {
+        (*m_pMap)[k].reset();
+        // The highest page never drops below 0 (page 0 replacing page 0).
+        if (k == m_nMaxPage && m_nMaxPage > 0)
+            --m_nMaxPage;
+        replaced = true;
     }
-    std::unique_ptr<CPageInfoObj> copy;
     try {
-        copy = std::make_unique<CPageInfoObj>(*pPage);
+        auto copy = std::make_unique<CPageInfoObj>(*pPage);
+        if (k >= m_pMap->size())
+            m_pMap->resize(static_cast<std::size_t>(k) + 1);
         (*m_pMap)[k] = std::move(copy);
     } catch (const std::bad_alloc&) {
         AfxMessageBox("Allocation error of page map", MB_OK);
@@ -61,10 +61,9 @@ bool CPageInfoMap::AddPage(const CPageInfoObj* pPage)
 
 CPageInfoObj* CPageInfoMap::GetPage(WORD number) const
 {
-    if (!m_pMap)
+    if (!m_pMap || number >= m_pMap->size())
         return nullptr;
-    auto it = m_pMap->find(number);
-    return it == m_pMap->end() ? nullptr : it->second.get();
+    return (*m_pMap)[number].get();
 }
 
 void CPageInfoMap::TruncateAfter(int n)
@@ -72,13 +71,11 @@ void CPageInfoMap::TruncateAfter(int n)
     if (!m_pMap || n >= m_nMaxPage)
         return;
     const int last = m_nMaxPage;
-    for (int i = n + 1; i <= last; ++i) {
-        if (i < 0)
-            continue;
-        auto it = m_pMap->find(static_cast<WORD>(i));
-        if (it != m_pMap->end()) {
-            m_pMap->erase(it);
-            --m_nMaxPage;
+    for (int i = std::max(n + 1, 0); i <= last; ++i) {
+        if (static_cast<std::size_t>(i) < m_pMap->size() && (*m_pMap)[static_cast<std::size_t>(i)]) {
+            (*m_pMap)[static_cast<std::size_t>(i)].reset();
+            if (m_nMaxPage > 0)
+                --m_nMaxPage;
         }
     }
 }
@@ -105,6 +102,15 @@ bool CPageInfoMap::HasLandscapePage() const
             return true;
     }
     return false;
+}
+
+int CPageInfoMap::GetCount() const
+{
+    int count = 0;
+    if (m_pMap)
+        for (const auto& page : *m_pMap)
+            count += page ? 1 : 0;
+    return count;
 }
 
 void CPageInfoMap::RemoveAll()

@@ -2,8 +2,8 @@
 // body range, top, height and number (the file's layout) and a working copy
 // that the repaginations rewrite.
 #pragma once
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "WinTypes.h"
 
@@ -30,7 +30,8 @@ public:
 
 class CPageInfoMap {
 public:
-    using Map = std::map<WORD, std::unique_ptr<CPageInfoObj>>;
+    // Pages by number: slot k holds page k or nothing.
+    using Map = std::vector<std::unique_ptr<CPageInfoObj>>;
 
     CPageInfoMap();
     ~CPageInfoMap();
@@ -46,6 +47,8 @@ public:
     WORD PageAtPosition(int y, WORD count) const;
     // True when some page 1 to m_nMaxPage is landscape in the working layout.
     bool HasLandscapePage() const;
+    // The number of pages stored.
+    int GetCount() const;
     void RemoveAll();
 
     std::unique_ptr<Map> m_pMap;

@@ -1,8 +1,13 @@
 #include "SecurityObj.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "Crc32.h"
 #include "ReportLayout.h"
@@ -12,6 +17,85 @@ namespace {
 
 // Read size of the CRC pass; small enough to stay in the CPU caches.
 constexpr std::size_t kCrcChunk = 128 * 1024;
+// Files from this size on are split into parts whose CRCs are computed on
+// threads of their own and then combined; each thread reads its own part.
+constexpr std::int64_t kSplitFrom = 16 << 20;
+constexpr unsigned kMaxParts = 4;
+
+// CRC of count bytes from offset; false when the file ends first (it is
+// shorter than when it was opened).
+bool CrcOfRange(CFile& file, std::int64_t offset, std::int64_t count, std::uint32_t& crc)
+{
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[kCrcChunk]);
+    if (!buffer)
+        return false;
+    crc = 0;
+    while (count > 0) {
+        const std::size_t want =
+            count < static_cast<std::int64_t>(kCrcChunk) ? static_cast<std::size_t>(count) : kCrcChunk;
+        const std::size_t got = file.ReadAt(offset, buffer.get(), want);
+        if (got == 0)
+            return false;
+        crc = klr::Crc32Update(crc, buffer.get(), got);
+        offset += static_cast<std::int64_t>(got);
+        count -= static_cast<std::int64_t>(got);
+    }
+    return true;
+}
+
+// CRC of the first count bytes of file. Read errors throw CFileException,
+// also when they happen on a helper thread.
+bool CrcOfFile(CFile& file, std::int64_t count, std::uint32_t& crc)
+{
+    unsigned parts = 1;
+    if (count >= kSplitFrom)
+        parts = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxParts);
+    if (parts == 1)
+        return CrcOfRange(file, 0, count, crc);
+
+    struct Part {
+        std::int64_t offset = 0, length = 0;
+        std::uint32_t crc = 0;
+        bool ok = false;
+        std::exception_ptr error;
+    };
+    std::vector<Part> part(parts);
+    const std::int64_t per = count / parts;
+    for (unsigned i = 0; i < parts; ++i) {
+        part[i].offset = per * i;
+        part[i].length = i + 1 < parts ? per : count - per * i;
+    }
+    auto run = [&file](Part& p) {
+        try {
+            p.ok = CrcOfRange(file, p.offset, p.length, p.crc);
+        } catch (...) {
+            p.error = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    std::vector<Part*> inline_parts = {&part[0]};
+    for (unsigned i = 1; i < parts; ++i) {
+        try {
+            threads.emplace_back(run, std::ref(part[i]));
+        } catch (const std::system_error&) {
+            inline_parts.push_back(&part[i]); // no thread to be had: do it here
+        }
+    }
+    for (Part* p : inline_parts)
+        run(*p);
+    for (auto& t : threads)
+        t.join();
+    for (const Part& p : part)
+        if (p.error)
+            std::rethrow_exception(p.error);
+    crc = 0;
+    for (const Part& p : part) {
+        if (!p.ok)
+            return false;
+        crc = klr::Crc32Combine(crc, p.crc, static_cast<std::uint64_t>(p.length));
+    }
+    return true;
+}
 
 struct CloseOnExit {
     std::unique_ptr<CFile>& file;
@@ -127,9 +211,6 @@ bool CSecurityObj::CheckCrc(DWORD* pCheck)
 {
     if (!m_pFile || !pCheck)
         return false;
-    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[kCrcChunk]);
-    if (!buffer)
-        return false;
     // A check word of 0 covers the whole file, any other leaves out the
     // check block.
     const bool zeroCheck = *pCheck == 0;
@@ -138,17 +219,9 @@ bool CSecurityObj::CheckCrc(DWORD* pCheck)
         covered -= klr::kCheckBlockSize;
     if (covered < 0)
         return false;
-    m_pFile->Seek(0, CFile::begin);
     std::uint32_t crc = 0;
-    while (covered > 0) {
-        std::size_t want = covered < static_cast<std::int64_t>(kCrcChunk) ? static_cast<std::size_t>(covered)
-                                                                          : kCrcChunk;
-        std::size_t got = m_pFile->Read(buffer.get(), want);
-        if (got == 0)
-            return false; // the file is shorter than when it was opened
-        crc = klr::Crc32Update(crc, buffer.get(), got);
-        covered -= static_cast<std::int64_t>(got);
-    }
+    if (!CrcOfFile(*m_pFile, covered, crc))
+        return false;
     if (zeroCheck) {
         *pCheck = crc;
         return true;

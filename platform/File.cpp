@@ -66,6 +66,26 @@ std::size_t CFile::Read(void* buffer, std::size_t count)
     return done;
 }
 
+std::size_t CFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count)
+{
+    if (m_fd < 0 || offset < 0)
+        throw CFileException(m_strPath, m_fd < 0 ? EBADF : EINVAL);
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(m_fd, out + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException(m_strPath, errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 void CFile::Write(const void* buffer, std::size_t count)
 {
     if (m_fd < 0)

@@ -36,6 +36,10 @@ public:
     // Reads up to count bytes; returns the number read (less only at the end
     // of the file). Throws CFileException on a read error.
     std::size_t Read(void* buffer, std::size_t count);
+    // Reads up to count bytes at offset without moving the file position;
+    // several threads may call it at once. Returns the number read (less
+    // only at the end of the file). Throws CFileException on a read error.
+    std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count);
     // Writes count bytes. Throws CFileException on a write error.
     void Write(const void* buffer, std::size_t count);
     // Moves the file position; returns the new position.

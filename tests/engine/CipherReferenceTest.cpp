@@ -97,7 +97,7 @@ TEST(Idea, MatchesLibgcryptOnRandomKeysAndBlocks)
 {
     for (int round = 0; round < 200; ++round) {
         const Key key = RandomKey();
-        const Bytes plain = RandomBytes(64);
+        const Bytes plain = RandomBytes(8 * (1 + round % 9)); // 1 to 9 blocks
         Bytes enc = plain;
         klrtest::EncipherIdea(enc.data(), enc.size(), key);
         ASSERT_EQ(enc, GcryptIdea(key, plain, true)) << "round " << round;
@@ -241,4 +241,14 @@ TEST(Crc32, FastPathsEqualBitwiseCrcAtAnyLengthOffsetAndStart)
         pos += n;
     }
     EXPECT_EQ(crc, BitwiseCrc(data.data(), data.size()));
+}
+
+TEST(Crc32, CombineEqualsTheCrcOfTheJoinedBytes)
+{
+    const Bytes data = RandomBytes(3000);
+    for (std::size_t split : {0, 1, 7, 64, 1000, 2999, 3000}) {
+        const std::uint32_t a = klr::Crc32Update(0, data.data(), split);
+        const std::uint32_t b = klr::Crc32Update(0, data.data() + split, data.size() - split);
+        EXPECT_EQ(klr::Crc32Combine(a, b, data.size() - split), BitwiseCrc(data.data(), data.size())) << split;
+    }
 }

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "DocObj.h"
+#include "File.h"
+#include "ReportWriter.h"
+#include "TempFile.h"
 
 namespace {
 using Bytes = std::vector<BYTE>;
@@ -200,4 +203,79 @@ TEST(HeaderFields, NullOrShortRecordsAreIgnored)
     EXPECT_EQ(doc.ParseHeader(b.data(), 0xFFFF, nullptr), 0); // -1 as a signed length
     EXPECT_EQ(doc.m_nGeneration, 1);
     EXPECT_EQ(doc.m_nPageCount, 0);
+}
+
+namespace {
+klrtest::HeaderFields WriterFields(WORD generation, const std::string& title)
+{
+    klrtest::HeaderFields f;
+    f.generation = generation;
+    f.pageCount = 12;
+    f.title = title;
+    f.levelNames = {"One", "Two", "", "", "", ""};
+    f.bodyStart = 4321;
+    f.levelsStart = 200;
+    f.levelsEnd = 300;
+    f.operationsStart = 300;
+    f.operationsEnd = 350;
+    return f;
+}
+} // namespace
+
+TEST(HeaderRecord, ParseHeaderDeciphersWholeBlocksOnly)
+{
+    // 0x44 + 9 + 6 = 83 bytes: 80 enciphered, the last 3 (of "Two") plain.
+    const klrtest::HeaderFields f = WriterFields(1, "Title 123");
+    Bytes record = klrtest::BuildHeader(f);
+    ASSERT_EQ(record.size(), 83u);
+    const klrtest::Key key = klrtest::DefaultFileKey();
+    klrtest::EncipherIdea(record.data(), record.size(), key);
+    EXPECT_EQ(std::string(record.end() - 3, record.end()), "Two");
+    CDocObj doc;
+    EXPECT_EQ(doc.ParseHeader(record.data(), static_cast<WORD>(record.size()), key.data()), 83);
+    EXPECT_EQ(doc.m_nPageCount, 12);
+    EXPECT_EQ(doc.m_nBodyStart, 4321);
+    EXPECT_EQ(doc.m_strTitle, "Title 123");
+    EXPECT_EQ(doc.m_strLevelName[0], "One");
+    EXPECT_EQ(doc.m_strLevelName[1], "Two");
+    EXPECT_EQ(doc.m_nOperationsStart, 0); // not generation 3
+}
+
+TEST(HeaderRecord, ReadFromFileParsesOnlyWhatWasRead)
+{
+    const klrtest::Key key = klrtest::DefaultFileKey();
+    Bytes record = klrtest::BuildHeader(WriterFields(3, "Operations"));
+    const int length = static_cast<int>(record.size());
+    klrtest::EncipherIdea(record.data(), record.size(), key);
+    Bytes file;
+    klrtest::PutU8(file, 1);
+    klrtest::PutI16(file, length);
+    klrtest::PutBytes(file, record);
+
+    const std::string full = klrtest::TempFilePath("header-full.bin");
+    klrtest::WriteFile(full, file);
+    CFile f;
+    ASSERT_TRUE(f.Open(full, CFile::modeRead | CFile::shareDenyNone));
+    f.Seek(3, CFile::begin);
+    CDocObj doc;
+    doc.ReadFromFile(&f, static_cast<short>(length), key.data());
+    EXPECT_EQ(doc.m_nGeneration, 3);
+    EXPECT_EQ(doc.m_strTitle, "Operations");
+    EXPECT_EQ(doc.m_nOperationsStart, 300);
+    EXPECT_EQ(doc.m_nOperationsEnd, 350);
+    f.Close();
+
+    // The file ends 60 bytes into a record said to be longer: below the
+    // minimum of what can be parsed, so nothing is.
+    const std::string cut = klrtest::TempFilePath("header-cut.bin");
+    klrtest::WriteFile(cut, Bytes(file.begin(), file.begin() + 63));
+    ASSERT_TRUE(f.Open(cut, CFile::modeRead | CFile::shareDenyNone));
+    f.Seek(3, CFile::begin);
+    CDocObj cutDoc;
+    cutDoc.ReadFromFile(&f, static_cast<short>(length), key.data());
+    EXPECT_EQ(cutDoc.m_nGeneration, 1);
+    EXPECT_EQ(cutDoc.m_nPageCount, 0);
+    cutDoc.ReadFromFile(&f, 69, key.data());
+    cutDoc.ReadFromFile(nullptr, 100, key.data());
+    EXPECT_EQ(cutDoc.m_nPageCount, 0);
 }

@@ -99,7 +99,7 @@ const MalformedCase kCases[] = {
      [](klrtest::ReportSpec& s) { s.adjustHeader = [](klrtest::HeaderFields& h) { h.levelsStart = 20; }; }, nullptr,
      [](const Loaded& l) {
          EXPECT_TRUE(l.rep.m_pFonts->m_pMap->empty());
-         EXPECT_TRUE(l.rep.m_pPages->m_pMap->empty());
+         EXPECT_EQ(l.rep.m_pPages->GetCount(), 0);
          EXPECT_TRUE(l.messages.empty());
          EXPECT_NE(l.rep.m_pBodyWindow, nullptr);
      }},

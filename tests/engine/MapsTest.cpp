@@ -222,6 +222,20 @@ TEST_F(PageMapTest, DefaultPageNumberedZeroLeavesMaxPage)
     ASSERT_NE(map.GetPage(0), nullptr);
 }
 
+TEST_F(PageMapTest, PagesNumberedZeroNeverLowerTheHighestBelowZero)
+{
+    CPageInfoObj empty;
+    EXPECT_FALSE(map.AddPage(&empty));
+    EXPECT_TRUE(map.AddPage(&empty));
+    EXPECT_EQ(map.m_nMaxPage, 0);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_FALSE(map.HasLandscapePage());
+    EXPECT_EQ(map.PageAtPosition(-100, 0), 0);
+    map.TruncateAfter(-1);
+    EXPECT_EQ(map.m_nMaxPage, 0);
+    EXPECT_EQ(map.GetCount(), 0);
+}
+
 TEST_F(PageMapTest, TruncateAfter)
 {
     for (WORD i = 1; i <= 5; ++i)

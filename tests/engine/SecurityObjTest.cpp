@@ -289,3 +289,43 @@ TEST(SecurityObjCheckFile, ShortReadOfAShrunkenFileFails)
     check = 0;
     EXPECT_FALSE(sec.CheckCrc(&check));
 }
+
+TEST(SecurityObjCheckFile, LargeFilesCheckedInPartsGiveTheSameResult)
+{
+    // Large files are checked in parts on several threads; a change in any
+    // part, and at the part boundaries, still fails the check.
+    const std::size_t size = (17u << 20) + 12345;
+    Bytes file = ReportOfSize(size);
+    const std::string path = WriteTemp("large.klr", file);
+    CSecurityObj sec;
+    EXPECT_TRUE(sec.CheckFile(path));
+
+    sec.Open(path, 0);
+    DWORD whole = 0;
+    EXPECT_TRUE(sec.CheckCrc(&whole));
+    EXPECT_EQ(whole, klr::Crc32Update(0, file.data(), file.size()));
+
+    const std::size_t covered = size - 8;
+    for (std::size_t pos : {std::size_t{0}, covered / 4 - 1, covered / 4, covered / 2 + 1, 3 * (covered / 4),
+                            covered - 1}) {
+        file[pos] ^= 0x04;
+        klrtest::WriteFile(path, file);
+        EXPECT_FALSE(sec.CheckFile(path)) << pos;
+        file[pos] ^= 0x04;
+    }
+}
+
+TEST(SecurityObjCheckFile, FilesTooLargeForReportOffsetsFail)
+{
+    // The low 32 bits of this size are 108: checking those would seek to a
+    // wrong check block and cover a wrong range. Such a file is refused
+    // without reading it (the file is sparse: no disk space is used).
+    const std::string path = klrtest::TempFilePath("huge.klr");
+    const Bytes small = ReportOfSize(108);
+    klrtest::WriteFile(path, small);
+    ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{1} << 32) + 108), 0);
+    CSecurityObj sec;
+    EXPECT_FALSE(sec.CheckFile(path));
+    ASSERT_EQ(::truncate(path.c_str(), 108), 0);
+    EXPECT_TRUE(sec.CheckFile(path));
+}
