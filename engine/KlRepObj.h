@@ -58,6 +58,18 @@ public:
     // part-way, until the next successful one.
     bool WindowHolds(int bodyOffset, int count) const;
 
+    // Filter predicates of tech 10 and 35 (KlRepObjFilter.cpp) and the
+    // repagination under a filter (KlRepObjApplyFilter.cpp).
+    static bool MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                            int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
+                            int oNotPresented, const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage);
+    static bool MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                const int* pLevels, int bActionFrame, int bExtract, const CTextObj* pRun);
+    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                   const int* pLevels, short nPage);
+    int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bActionFrame,
+                    const int* pLevels, int nSectionLevel);
+
     // The deciphered page-header and page-end blocks (empty when absent).
     klr::ByteSpan HeaderBlock() const;
     klr::ByteSpan PageEndBlock() const;

@@ -5,6 +5,26 @@
 
 class CKlRepObj16 : public CKlRepObj {
 public:
+    // Filter predicates and repagination of tech 16 (KlRepObj16Filter.cpp).
+    static bool MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                            int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                            int bExtract, const int* pLevels, int oWithObservation, int oWithoutObservation,
+                            int oNotPresented, int oWithMeasure, int oWithInfraction, int oRegularControl,
+                            int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
+                            const int* pObjectLevels, int oActionFrame);
+    static bool MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                int bWithInfraction, int bRegularControl, int bNonRegularControl,
+                                int bOfficialReport, int bExtract, const int* pLevels, const CTextObj* pRun);
+    static bool MatchBorderFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                  int bWithMeasure, int bWithInfraction, int bRegularControl,
+                                  int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
+                                  const CBorderObj* pBorder);
+    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                   int bWithMeasure, int bWithInfraction, int bRegularControl,
+                                   int bNonRegularControl, int bOfficialReport, const int* pLevels, short nPage);
+    int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                    int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                    const int* pLevels);
     // Block searches, page drawing and text search of tech 16.
     int FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
                           BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,

@@ -10,6 +10,22 @@ public:
     // Fills m_operations from the operations section.
     void LoadOperations();
 
+    // Filter predicates and repagination of tech 20 (KlRepObj20Filter.cpp).
+    static bool MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                            int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                            short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
+                            int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
+                            const int* pObjectLevels, int nOperationCount, const short* pOperations,
+                            int oActionFrame, int oOnExtractFirstPage);
+    static bool MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                                short nOperationType, int bExtract, const CTextObj* pRun);
+    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                   int bWithMeasure, int bWithInfraction, int bNotApplying, const int* pLevels,
+                                   short nOperationType, short nPage);
+    int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                    int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                    short nOperationType, int nSectionLevel);
     // Placeholder fields, page-header block, page drawing and text search
     // of tech 20.
     void SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, BOOL bWithObservation,

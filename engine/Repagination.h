@@ -31,7 +31,16 @@ public:
     virtual const BYTE* At(int bodyOffset) const = 0;
     // Length of the body in bytes.
     virtual int BodyLength() const = 0;
+    // Size of the window in bytes.
+    virtual int WindowSize() const = 0;
 };
+
+// Reads a text-run record into run as CTextObj::Read does, for every field
+// the repaginations use (rectangle, flags, level values, run id, operation
+// codes, layout code), without copying the text and tab stops the layout
+// does not need: run's text is left empty and it has no tab stops. Returns
+// the length, or 0 for a refused record, as CTextObj::Read.
+short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length);
 
 // One body record met by the walk.
 struct BodyRecord {
@@ -166,6 +175,10 @@ private:
 
     bool m_bWorkStartSet = false;
     bool m_bStopped = false;
+    // Bytes of page ranges the walk may still cover: stored pages do not
+    // overlap, so a table whose ranges cover the body many times over is
+    // walked only as far as twice the body.
+    long long m_nBudget = 0;
 };
 
 template <class Rules>
@@ -173,9 +186,12 @@ void RepaginationWalk::Walk(int first, Rules& rules)
 {
     // Pages added by this walk have empty stored ranges: the walk covers
     // the pages stored when it began.
+    if (!pages.m_pMap) return;
     const int last = pages.m_nMaxPage;
-    for (int f = first < 0 ? 0 : first; f <= last && !m_bStopped; ++f) {
-        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(f));
+    // In number order; pages that the walk adds to the table meanwhile do
+    // not disturb the iteration.
+    for (int n = first < 0 ? 0 : first; n <= last && !m_bStopped; ++n) {
+        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
         if (!page) continue;
         if (!rules.BeginPage(*page)) continue;
         int pos = 0, end = 0;
@@ -184,7 +200,7 @@ void RepaginationWalk::Walk(int first, Rules& rules)
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
             if (rec.type == REC_TEXT) {
-                if (run.Read(rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
+                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
                     rules.Text(rec, *page);
                 else
                     advance = kRecordHeadSize;

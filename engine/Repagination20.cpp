@@ -50,7 +50,7 @@ struct Rules20 {
     {
         if (w.i <= 1) return;
         CPageInfoObj* before = w.pages.GetPage(static_cast<WORD>(w.i - 1));
-        if (!before || before == w.work) return;
+        if (!before || before == w.work || !save.blockRecorded) return;
         if (save.y >= before->m_nWorkTop || save.blockOffset < before->m_nWorkStart) return;
         w.pageTop = save.y - w.step;
         w.SetWorkStart(save.blockOffset);

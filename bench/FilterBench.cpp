@@ -1,0 +1,134 @@
+// Repagination under a filter that keeps about half the text runs, on a
+// report of 20,000 pages of each generation, as a ratio to one plain pass
+// that reads and deciphers the same body through the body window; and the
+// growth of resident memory while the filter runs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "FilterFixture.h"
+#include "KlRepObj.h"
+#include "KlRepObj16.h"
+#include "KlRepObj20.h"
+#include "MessageBox.h"
+
+namespace {
+
+constexpr int kPages = 20000;
+constexpr int kRunsPerPage = 12;
+
+// Reports written once per process and generation, removed at exit.
+const std::string& BigReport(WORD generation)
+{
+    static std::string paths[4];
+    std::string& path = paths[generation];
+    if (path.empty()) {
+        path = "/tmp/klr-bench-filter-" + std::to_string(getpid()) + "-" + std::to_string(generation) + ".KLR";
+        klrtest::FilterFixture fx(generation);
+        for (int p = 0; p < kPages; ++p) {
+            fx.AddPage(generation == 2 && p % 4 == 3 ? 0 : 1);
+            for (int k = 0; k < kRunsPerPage; ++k) {
+                klrtest::TextRunRecord run =
+                    klrtest::TextAt(-1000 - 1200 * k, 900, static_cast<std::uint8_t>(k % 2 ? 0x02 : 0x01));
+                run.text = std::string(40, static_cast<char>('a' + k));
+                run.levels = {1 + p % 3, 10};
+                run.runId = p * 100 + k;
+                if (k == 0) run.flags |= 0x08;
+                if (generation == 3) run.layoutCode = static_cast<std::int8_t>(k % 5 == 0 ? 2 : 0);
+                fx.Add(run);
+            }
+        }
+        klrtest::WriteFile(path, klrtest::BuildReport(fx.Build()));
+        std::atexit([] {
+            for (auto& p : paths)
+                if (!p.empty()) std::remove(p.c_str());
+        });
+    }
+    return path;
+}
+
+// Reads and deciphers the whole body once, window after window.
+void PlainPass(CKlRepObj& rep)
+{
+    for (int x = 0; x < rep.m_nBodyLength; x += rep.m_nWindowSize) {
+        rep.LoadBodyWindowAt(x);
+        benchmark::DoNotOptimize(rep.m_pBodyWindow[0]);
+    }
+}
+
+long StatusKiB(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::char_traits<char>::length(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
+    return -1;
+}
+
+const int kNoLevels[6] = {};
+
+template <class Rep, class Apply>
+void RunFilterBench(benchmark::State& state, WORD generation, Apply apply)
+{
+    SetMessageBoxHook([](const std::string&, unsigned) { return IDOK; });
+    Rep rep;
+    rep.Load(BigReport(generation));
+    if (!rep.m_pBodyWindow || rep.m_pPages->m_nMaxPage != kPages) {
+        state.SkipWithError("the report did not load");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double plainSeconds = 0, filterSeconds = 0;
+    long growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto p0 = Clock::now();
+        PlainPass(rep);
+        plainSeconds += std::chrono::duration<double>(Clock::now() - p0).count();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long base = StatusKiB("VmRSS:");
+        state.ResumeTiming();
+        const auto f0 = Clock::now();
+        apply(rep);
+        filterSeconds += std::chrono::duration<double>(Clock::now() - f0).count();
+        state.PauseTiming();
+        growth = std::max(growth, StatusKiB("VmHWM:") - base);
+        state.ResumeTiming();
+    }
+    state.counters["ratio_vs_plain_pass"] = plainSeconds > 0 ? filterSeconds / plainSeconds : 0;
+    state.counters["goal_ratio"] = 2;
+    state.counters["work_pages"] = rep.m_pDoc->m_nWorkPageCount;
+    state.counters["body_MiB"] = static_cast<double>(rep.m_nBodyLength) / (1 << 20);
+    state.counters["peak_growth_KiB"] = static_cast<double>(growth);
+    SetMessageBoxHook({});
+}
+
+void BM_ApplyFilter10_20000Pages(benchmark::State& state)
+{
+    RunFilterBench<CKlRepObj>(state, 1, [](CKlRepObj& r) { r.ApplyFilter(1, 0, 0, 0, kNoLevels, -1); });
+}
+
+void BM_ApplyFilter16_20000Pages(benchmark::State& state)
+{
+    RunFilterBench<CKlRepObj16>(state, 2,
+                                [](CKlRepObj16& r) { r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kNoLevels); });
+}
+
+void BM_ApplyFilter20_20000Pages(benchmark::State& state)
+{
+    RunFilterBench<CKlRepObj20>(state, 3,
+                                [](CKlRepObj20& r) { r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, -1); });
+}
+
+} // namespace
+
+BENCHMARK(BM_ApplyFilter10_20000Pages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ApplyFilter16_20000Pages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ApplyFilter20_20000Pages)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,0 +1,77 @@
+// Filter predicates and repagination of the tech-16 report object.
+#include "FilterPredicates.h"
+#include "KlRepObj16.h"
+#include "ReportBodyWindow.h"
+
+bool CKlRepObj16::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                              int bWithInfraction, int bRegularControl, int bNonRegularControl,
+                              int bOfficialReport, int bExtract, const int* pLevels, int oWithObservation,
+                              int oWithoutObservation, int oNotPresented, int oWithMeasure, int oWithInfraction,
+                              int oRegularControl, int oNonRegularControl, int oOfficialReport,
+                              int oOnExtractFirstPage, const int* pObjectLevels, int oActionFrame)
+{
+    return klr::MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                              bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels,
+                              oWithObservation, oWithoutObservation, oNotPresented, oWithMeasure, oWithInfraction,
+                              oRegularControl, oNonRegularControl, oOfficialReport, oOnExtractFirstPage,
+                              pObjectLevels, oActionFrame);
+}
+
+bool CKlRepObj16::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                  int bWithMeasure, int bWithInfraction, int bRegularControl,
+                                  int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
+                                  const CTextObj* pRun)
+{
+    if (!pLevels || !pRun) return false;
+    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                       bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels,
+                       pRun->m_bWithObservation, pRun->m_bWithoutObservation, pRun->m_bNotPresented,
+                       pRun->m_bWithMeasure, pRun->m_bWithInfraction, pRun->m_bRegularControl,
+                       pRun->m_bNonRegularControl, pRun->m_bOfficialOrNotApplying, pRun->m_bOnExtractFirstPage,
+                       pRun->m_nLevelValue, pRun->m_bActionFrame);
+}
+
+bool CKlRepObj16::MatchBorderFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                    int bWithMeasure, int bWithInfraction, int bRegularControl,
+                                    int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
+                                    const CBorderObj* pBorder)
+{
+    if (!pLevels || !pBorder) return false;
+    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                       bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels,
+                       pBorder->m_bWithObservation, pBorder->m_bWithoutObservation, pBorder->m_bNotPresented,
+                       pBorder->m_bWithMeasure, pBorder->m_bWithInfraction, pBorder->m_bRegularControl,
+                       pBorder->m_bNonRegularControl, pBorder->m_bOfficialOrNotApplying,
+                       pBorder->m_bOnExtractFirstPage, pBorder->m_nLevelValue, pBorder->m_bActionFrame);
+}
+
+bool CKlRepObj16::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                     int bWithMeasure, int bWithInfraction, int bRegularControl,
+                                     int bNonRegularControl, int bOfficialReport, const int* pLevels, short nPage)
+{
+    return klr::IsExtractFirstPage16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                     bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport, pLevels,
+                                     nPage);
+}
+
+int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                             int bWithInfraction, int bRegularControl, int bNonRegularControl,
+                             int bOfficialReport, const int* pLevels)
+{
+    if (!m_pBodyWindow) return 0; // not loaded: no layout to change
+    klr::FilterState filter;
+    filter.m_bWithObservation = bWithObservation != 0;
+    filter.m_bWithoutObservation = bWithoutObservation != 0;
+    filter.m_bNotPresented = bNotPresented != 0;
+    filter.m_bWithMeasure = bWithMeasure != 0;
+    filter.m_bWithInfraction = bWithInfraction != 0;
+    filter.m_bRegularControl = bRegularControl != 0;
+    filter.m_bNonRegularControl = bNonRegularControl != 0;
+    filter.m_bOfficialReport = bOfficialReport != 0;
+    if (pLevels)
+        for (int j = 0; j < 6; ++j) filter.m_nLevelFilter[j] = pLevels[j];
+    klr::ReportBodyWindow body(*this);
+    klr::RepaginationWalk walk(*m_pDoc, *m_pPages, body, *m_pText, *m_pBorder);
+    klr::ApplyFilter16(walk, filter, m_nLeadPortraitPages);
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Filter predicates and repagination of the tech-20 report object.
+#include "FilterPredicates.h"
+#include "KlRepObj20.h"
+#include "ReportBodyWindow.h"
+
+bool CKlRepObj20::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                              int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                              short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
+                              int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
+                              const int* pObjectLevels, int nOperationCount, const short* pOperations,
+                              int oActionFrame, int oOnExtractFirstPage)
+{
+    return klr::MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                              bNotApplying, bActionFrame, pLevels, nOperationType, bExtract, oWithObservation,
+                              oWithoutObservation, oNotPresented, oWithMeasure, oWithInfraction, oNotApplying,
+                              pObjectLevels, nOperationCount, pOperations, oActionFrame, oOnExtractFirstPage);
+}
+
+bool CKlRepObj20::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                  int bWithMeasure, int bWithInfraction, int bNotApplying, int bActionFrame,
+                                  const int* pLevels, short nOperationType, int bExtract, const CTextObj* pRun)
+{
+    if (!pLevels || !pRun) return false;
+    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                       bNotApplying, bActionFrame, pLevels, nOperationType, bExtract, pRun->m_bWithObservation,
+                       pRun->m_bWithoutObservation, pRun->m_bNotPresented, pRun->m_bWithMeasure,
+                       pRun->m_bWithInfraction, pRun->m_bOfficialOrNotApplying, pRun->m_nLevelValue,
+                       pRun->m_nOperationCount, pRun->m_pOperations.get(), pRun->m_bActionFrame,
+                       pRun->m_bOnExtractFirstPage);
+}
+
+bool CKlRepObj20::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                     int bWithMeasure, int bWithInfraction, int bNotApplying, const int* pLevels,
+                                     short nOperationType, short nPage)
+{
+    return klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                     bWithInfraction, bNotApplying, pLevels, nOperationType, nPage);
+}
+
+int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                             int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                             short nOperationType, int nSectionLevel)
+{
+    if (!m_pBodyWindow) return 0; // not loaded: no layout to change
+    klr::FilterState filter;
+    filter.m_bWithObservation = bWithObservation != 0;
+    filter.m_bWithoutObservation = bWithoutObservation != 0;
+    filter.m_bNotPresented = bNotPresented != 0;
+    filter.m_bWithMeasure = bWithMeasure != 0;
+    filter.m_bWithInfraction = bWithInfraction != 0;
+    filter.m_bNotApplying = bNotApplying != 0;
+    filter.m_bActionFrame = bActionFrame != 0;
+    filter.m_nOperationType = nOperationType;
+    if (pLevels)
+        for (int j = 0; j < 6; ++j) filter.m_nLevelFilter[j] = pLevels[j];
+    filter.m_nSectionLevel = nSectionLevel;
+    klr::ReportBodyWindow body(*this);
+    klr::RepaginationWalk walk(*m_pDoc, *m_pPages, body, *m_pText, *m_pBorder);
+    klr::ApplyFilter20(walk, filter);
+    return 0;
+}

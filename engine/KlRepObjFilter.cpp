@@ -1,0 +1,46 @@
+// Filter predicates and repagination of the tech-10 and tech-35 report object.
+#include "FilterPredicates.h"
+#include "KlRepObj.h"
+#include "ReportBodyWindow.h"
+
+bool CKlRepObj::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                            int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
+                            int oNotPresented, const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage)
+{
+    return klr::MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame, bExtract,
+                              oWithObservation, oWithoutObservation, oNotPresented, pObjectLevels, oActionFrame,
+                              oOnExtractFirstPage);
+}
+
+bool CKlRepObj::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                const int* pLevels, int bActionFrame, int bExtract, const CTextObj* pRun)
+{
+    if (!pLevels || !pRun) return false;
+    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame, bExtract,
+                       pRun->m_bWithObservation, pRun->m_bWithoutObservation, pRun->m_bNotPresented,
+                       pRun->m_nLevelValue, pRun->m_bActionFrame, pRun->m_bOnExtractFirstPage);
+}
+
+bool CKlRepObj::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                   const int* pLevels, short nPage)
+{
+    return klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, nPage);
+}
+
+int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bActionFrame,
+                           const int* pLevels, int nSectionLevel)
+{
+    if (!m_pBodyWindow) return 0; // not loaded: no layout to change
+    klr::FilterState filter;
+    filter.m_bWithObservation = bWithObservation != 0;
+    filter.m_bWithoutObservation = bWithoutObservation != 0;
+    filter.m_bNotPresented = bNotPresented != 0;
+    filter.m_bActionFrame = bActionFrame != 0;
+    if (pLevels)
+        for (int j = 0; j < 6; ++j) filter.m_nLevelFilter[j] = pLevels[j];
+    filter.m_nSectionLevel = nSectionLevel;
+    klr::ReportBodyWindow body(*this);
+    klr::RepaginationWalk walk(*m_pDoc, *m_pPages, body, *m_pText, *m_pBorder);
+    klr::ApplyFilter10(walk, filter);
+    return 0;
+}
