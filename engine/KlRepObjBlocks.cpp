@@ -25,7 +25,7 @@ short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, con
     CParagObj parag;
     CTextObj run;
     short result = 0;
-    klr::WalkBlock(block, rep.m_pDoc->m_nHeaderBlockEnd - rep.m_pDoc->m_nHeaderBlockStart,
+    klr::WalkBlock(block, klr::BlockLength(rep.m_pDoc->m_nHeaderBlockStart, rep.m_pDoc->m_nHeaderBlockEnd),
                    [&](const klr::WalkRecord& rec) -> int {
                        const WORD len = static_cast<WORD>(rec.length);
                        switch (rec.type) {
@@ -155,7 +155,7 @@ short CKlRepObj::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short n
         target = top;
         return top;
     };
-    klr::WalkBlock(block, m_pDoc->m_nPageEndBlockEnd - m_pDoc->m_nPageEndBlockStart,
+    klr::WalkBlock(block, klr::BlockLength(m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd),
                    [&](const klr::WalkRecord& rec) -> int {
                        const WORD len = static_cast<WORD>(rec.length);
                        switch (rec.type) {
@@ -209,7 +209,7 @@ int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock(HeaderBlock(), m_pDoc->m_nHeaderBlockEnd - m_pDoc->m_nHeaderBlockStart, std::move(text),
+    return FindInBlock(HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
                        yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
                            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
                                            bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
@@ -231,7 +231,7 @@ int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, 
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock(PageEndBlock(), m_pDoc->m_nPageEndBlockEnd - m_pDoc->m_nPageEndBlockStart, std::move(text),
+    return FindInBlock(PageEndBlock(), klr::BlockLength(m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd), std::move(text),
                        yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
                            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
                                            bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
@@ -246,7 +246,7 @@ int CKlRepObj20::FindInHeaderBlock(std::string text, int yStart, int nPageTop, i
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock(HeaderBlock(), m_pDoc->m_nHeaderBlockEnd - m_pDoc->m_nHeaderBlockStart, std::move(text),
+    return FindInBlock(HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
                        yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
                            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
                                            bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction,

@@ -214,7 +214,7 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
                 return 0;
             if (!filter) {
                 if (!run.m_bActionFrame)
-                    s.Candidate(page.m_nWorkTop + run.m_rect.top, run);
+                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
                 return s.st.done ? -1 : used;
             }
             if (!shows(extract, run)) {
@@ -230,7 +230,7 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
                 if (at >= 0)
                     SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
                                     bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
-                s.Candidate(page.m_nWorkTop + run.m_rect.top, run);
+                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
                 return s.st.done ? -1 : used;
             }
             if (first) {
@@ -238,7 +238,7 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
                 if (pageBeforeExtract)
                     p.placed = 0;
                 int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, page.m_nWorkTop, page.m_nWorkNumber,
+                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
                                                 bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
                                                 &hitRun, &hitPos, bMatchCase, bFindUp);
                 s.st.TakeBlock(y, hitRun, hitPos);
@@ -247,7 +247,7 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
                     return -1;
             }
             const short movedTop = Place(p, run, tm, false);
-            s.Candidate(page.m_nWorkTop + movedTop, run);
+            s.Candidate(klr::PageTop(page) + movedTop, run);
             return s.st.done ? -1 : used;
         });
         pageBeforeExtract = extract;
@@ -302,7 +302,7 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                 return 0;
             if (!filter) {
                 if (!run.m_bActionFrame)
-                    s.Candidate(page.m_nWorkTop + run.m_rect.top, run);
+                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
                 return s.st.done ? -1 : used;
             }
             if (!shows(extract, run)) {
@@ -324,7 +324,7 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                     SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
                                     bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying,
                                     nOperationType);
-                s.Candidate(page.m_nWorkTop + run.m_rect.top, run);
+                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
                 return s.st.done ? -1 : used;
             }
             if (first) {
@@ -332,7 +332,7 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                 if (pageBeforeExtract)
                     p.placed = 0;
                 int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, page.m_nWorkTop, page.m_nWorkNumber,
+                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
                                                 bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
                                                 bWithInfraction, bNotApplying, nLevelFilter, nOperationType, &hitRun,
                                                 &hitPos, bMatchCase, bFindUp);
@@ -342,7 +342,7 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                     return -1;
             }
             const short movedTop = Place(p, run, tm, true);
-            s.Candidate(page.m_nWorkTop + movedTop, run);
+            s.Candidate(klr::PageTop(page) + movedTop, run);
             return s.st.done ? -1 : used;
         });
         pageBeforeExtract = extractPage;
@@ -397,7 +397,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
             return false;
         int hitRun = 0, hitPos = 0;
         BOOL done = 0;
-        const int y = pending.Find(s.find, yStart, page.m_nWorkTop, &hitRun, &hitPos, bMatchCase, bFindUp, &done);
+        const int y = pending.Find(s.find, yStart, klr::PageTop(page), &hitRun, &hitPos, bMatchCase, bFindUp, &done);
         bool hit = false;
         if (y != FIND_NOT_FOUND) {
             s.st.Take(y, hitRun, hitPos);
@@ -446,7 +446,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                 return 0;
             if (!filter) {
                 if (!run.m_bActionFrame)
-                    s.Candidate(page.m_nWorkTop + run.m_rect.top, run);
+                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
                 return s.st.done ? -1 : used;
             }
             const short top = static_cast<short>(run.m_rect.top);
@@ -469,13 +469,13 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
             if (extract) {
                 // The extract's first page keeps its stored places.
                 if (!searchPending(page))
-                    s.Candidate(page.m_nWorkTop + top, run);
+                    s.Candidate(klr::PageTop(page) + top, run);
                 return s.st.done ? -1 : used;
             }
             if (first && !lead) {
                 first = false;
                 int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, page.m_nWorkTop, page.m_nWorkNumber,
+                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
                                                 bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
                                                 &hitRun, &hitPos, bMatchCase, bFindUp);
                 s.st.TakeBlock(y, hitRun, hitPos);
@@ -562,14 +562,14 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                 return used;
             }
             if (!searchPending(page) && !s.st.done)
-                s.Candidate(page.m_nWorkTop + movedTop, run);
+                s.Candidate(klr::PageTop(page) + movedTop, run);
             return s.st.done ? -1 : used;
         });
         pending.RemoveAll();
         if (!s.st.done && filter && !lead) {
             int hitRun = 0, hitPos = 0;
             const int y = FindInPageEndBlock(
-                s.find, yStart, page.m_nWorkTop + klr::PageBottom(page) - m_pDoc->m_nPageEndOffset,
+                s.find, yStart, klr::PageTop(page) + klr::PageBottom(page) - m_pDoc->m_nPageEndOffset,
                 page.m_nWorkNumber, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, &hitRun,
                 &hitPos, bMatchCase, bFindUp);
             s.st.TakeBlock(y, hitRun, hitPos);

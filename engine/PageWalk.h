@@ -3,6 +3,7 @@
 // bounded walks over the page-header and page-end blocks, the screen
 // mapping, the page separator and the drawing of single records.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "KlRepObj.h"
@@ -42,21 +43,25 @@ enum class PageWalkRules { Drawing, Search };
 template <class Visit>
 bool WalkPageRecords(CKlRepObj& rep, int start, int end, PageWalkRules rules, const bool& stop, Visit&& visit)
 {
-    if (end - start <= 0)
+    // Offsets come from the file: all range arithmetic in 64 bits.
+    const long long last = end;
+    if (last - start <= 0)
         return true;
     const bool search = rules == PageWalkRules::Search;
-    if (!search && (!rep.m_bWindowValid || end - rep.m_nWindowBase > rep.m_nWindowSize || start < rep.m_nWindowBase))
+    if (!search && (!rep.m_bWindowValid || last - rep.m_nWindowBase > rep.m_nWindowSize || start < rep.m_nWindowBase))
         rep.LoadBodyWindowAt(start);
-    int pos = start;
+    long long pos = start;
     for (;;) {
-        if (pos >= end)
+        if (pos >= last)
             return true;
         if (stop)
             return false;
-        if (!search && pos > rep.m_nBodyLength - 24)
+        if (!search && pos > static_cast<long long>(rep.m_nBodyLength) - 24)
+            return false;
+        if (pos < 0 || pos > rep.m_nBodyLength)
             return false;
         WalkRecord rec;
-        if (!ReadBodyRecord(rep, pos, search ? 128 : 0, rec))
+        if (!ReadBodyRecord(rep, static_cast<int>(pos), search ? 128 : 0, rec))
             return false;
         if (search && rec.type >= 128)
             return false;
@@ -65,6 +70,12 @@ bool WalkPageRecords(CKlRepObj& rep, int start, int end, PageWalkRules rules, co
             return false;
         pos += kRecordHeadSize + (used < rec.length ? used : rec.length);
     }
+}
+
+// A block's length from its offsets, as a signed 16-bit number.
+inline int BlockLength(std::int32_t start, std::int32_t end)
+{
+    return static_cast<short>(static_cast<std::uint32_t>(end) - static_cast<std::uint32_t>(start));
 }
 
 // Walks the records of a block of stated length statedLength (taken as a
@@ -117,6 +128,14 @@ private:
     int m_nPrevMode = 0;
     bool m_bSet = false;
 };
+
+// The page's working top for the searches, kept within +-2^30 so that
+// adding run and block positions to it cannot overflow.
+inline int PageTop(const CPageInfoObj& page)
+{
+    constexpr int kLimit = 1 << 30;
+    return page.m_nWorkTop < -kLimit ? -kLimit : page.m_nWorkTop > kLimit ? kLimit : page.m_nWorkTop;
+}
 
 // The page's working height as the y of its bottom. Stored heights are
 // positive while the repaginations write negative ones; either way the
