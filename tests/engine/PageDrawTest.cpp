@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
-#include "KlRepObj.h"
+#include "KlRepObj16.h"
+#include "KlRepObj20.h"
 #include "MessageRecorder.h"
 #include "PageFixture.h"
 #include "RecordingDC.h"
@@ -113,6 +115,11 @@ TEST_F(Draw10, BandStopsTheWalkAndScreenDrawsTheSeparator)
     Draw(1, screen1, 1);
     Draw(2, screen2, 1);
     EXPECT_EQ(CountLog(screen1, "pen(2,1,"), 1);
+    // Without a filter the line lies 40 under the page's bottom (y upward
+    // on screen); at 96 units to the inch that is pixel 16878.
+    CRecordingDC unit;
+    rep.DrawPage(rep.m_pPages->GetPage(1), &unit, 0, -32000, 1, 0, 0, 0, 0, -1, 0, 0, kNoLevels, 96);
+    EXPECT_EQ(CountLog(unit, "(0,16878) (11906,16878)"), 1);
     EXPECT_EQ(CountLog(screen2, "pen(2,"), 0);
     EXPECT_EQ(screen1.GetMapMode(), MM_TEXT) << "mapping set back";
 }
@@ -269,6 +276,83 @@ TEST(MalformedBlocks, WalksEndInsideTheBlock)
         const int y = rep.FindInHeaderBlock("RUN", 0, 0, 1, 0, 0, 0, kNoLevels, &runId, &pos, 1, 0);
         EXPECT_TRUE(y == FIND_NOT_FOUND || y == -500);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Page ranges that leave the body, a report file gone before the window
+// could move, and a layout step of 0: every generation's drawing and search
+// end, reading nothing outside the window.
+TEST(HostilePages, DrawingAndSearchEndInsideTheBody)
+{
+    klrtest::MessageRecorder messages;
+    fixture::Report r = TwoPages();
+    r.layoutStep = 0;
+    fixture::Page big;
+    for (int i = 0; i < 400; ++i)
+        big.records.push_back(fixture::Run(std::string(200, 'q'), 600, -1000 - 10 * (i % 50), 3000, -1100, 1000 + i,
+                                           0x02, {7}));
+    big.records.push_back(fixture::Run("LASTWORD", 600, -1000, 3000, -1200, 2000, 0x02, {7}));
+    r.pages.push_back(big);
+    r.pages.push_back(big);
+    const std::string path = fixture::Write(r, "hostile.klr");
+    struct Range {
+        int start, end;
+    };
+    const Range ranges[] = {{-100, 50}, {0, 2147483647}, {-2147483647 - 1, 2147483647}, {90000, 80000}};
+    CKlRepObj rep10;
+    CKlRepObj16 rep16;
+    CKlRepObj20 rep20;
+    rep10.Load(path);
+    rep16.Load(path);
+    rep20.Load(path);
+    ASSERT_GT(rep10.m_nBodyLength, CKlRepObj::kMaxWindowSize);
+    for (CKlRepObj* rep : {&rep10, static_cast<CKlRepObj*>(&rep16), static_cast<CKlRepObj*>(&rep20)}) {
+        for (const Range& range : ranges) {
+            CPageInfoObj* page = rep->m_pPages->GetPage(1);
+            page->m_nWorkStart = range.start;
+            page->m_nWorkEnd = range.end;
+            page->m_nWorkTop = range.start;
+            CRecordingDC dc;
+            for (BOOL obs : {0, 1}) {
+                rep10.DrawPage(rep10.m_pPages->GetPage(1), &dc, 0, -32000, 1, obs, 0, 0, 0, -1, 0, 0, kNoLevels, 1440);
+                rep16.DrawPage(rep16.m_pPages->GetPage(1), &dc, 0, -32000, 1, obs, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0,
+                               kNoLevels, 1440);
+                rep20.DrawPage(rep20.m_pPages->GetPage(1), &dc, 0, -32000, 1, obs, 0, 0, -1, 0, 0, 0, 0, 0, 0,
+                               kNoLevels, 0, 1440);
+            }
+        }
+        CPageInfoObj* page = rep->m_pPages->GetPage(1);
+        page->m_nWorkStart = page->m_nStart;
+        page->m_nWorkEnd = page->m_nEnd;
+        page->m_nWorkTop = page->m_nTop;
+    }
+    // With a layout step of 0 the header block is drawn once per page.
+    CRecordingDC once;
+    rep10.DrawPage(rep10.m_pPages->GetPage(1), &once, 0, -32000, 0, 1, 0, 0, 0, -1, 0, 0, kNoLevels, 1440);
+    EXPECT_EQ(std::count_if(once.Device().texts.begin(), once.Device().texts.end(),
+                            [](const auto& t) { return t.text == "Page 1"; }),
+              1);
+    // The last page lies beyond the first window; with the file gone the
+    // window cannot move there and the walks end.
+    int run = 0, pos = 0;
+    EXPECT_NE(rep10.FindText("LASTWORD", -16838 * 3, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), FIND_NOT_FOUND);
+    rep10.LoadBodyWindowAt(0);
+    rep16.LoadBodyWindowAt(0);
+    rep20.LoadBodyWindowAt(0);
+    std::remove(path.c_str());
+    EXPECT_EQ(rep10.FindText("LASTWORD", -16838 * 3, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), FIND_NOT_FOUND);
+    EXPECT_EQ(rep16.FindText("LASTWORD", -16838 * 3, 0, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0),
+              FIND_NOT_FOUND);
+    EXPECT_EQ(rep20.FindText("LASTWORD", -16838 * 3, 0, 0, 0, 0, 0, 0, 0, kNoLevels, 0, &run, &pos, 1, 0),
+              FIND_NOT_FOUND);
+    CRecordingDC gone;
+    EXPECT_EQ(rep10.DrawPage(rep10.m_pPages->GetPage(4), &gone, 0, -32000, 0, 0, 0, 0, 0, -1, 0, 0, kNoLevels, 1440),
+              16838);
+    EXPECT_TRUE(std::none_of(gone.Device().texts.begin(), gone.Device().texts.end(),
+                             [](const auto& t) { return t.text == "LASTWORD"; }));
 }
 
 } // namespace
