@@ -416,7 +416,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                                                       bWithMeasure, bWithInfraction, bRegularControl,
                                                       bNonRegularControl, bOfficialReport, nLevelFilter,
                                                       static_cast<short>(page.m_nNumber));
-        if (bOfficialReport == 1 && page.m_nNumber == m_nLeadPortraitPages + 1) {
+        if (bOfficialReport == 1 && page.m_nWorkNumber == m_nLeadPortraitPages + 1) {
             placed = 0;
             prevTop = 0;
             prevBottom = tm;
