@@ -189,8 +189,10 @@ void RepaginationWalk::Walk(int first, Rules& rules)
     // Pages added by this walk have empty stored ranges: the walk covers
     // the pages stored when it began.
     const int last = pages.m_nMaxPage;
-    for (int f = first < 0 ? 0 : first; f <= last && !m_bStopped; ++f) {
-        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(f));
+    // In number order; pages that the walk adds to the table meanwhile do
+    // not disturb the iteration.
+    for (int n = first < 0 ? 0 : first; n <= last && !m_bStopped; ++n) {
+        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
         if (!page) continue;
         if (!rules.BeginPage(*page)) continue;
         int pos = 0, end = 0;
