@@ -117,6 +117,7 @@ CDornickApp::CDornickApp()
     AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    AddCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     for (int i = 0; i < kMaxRecentFiles; ++i) {
         AddCommand(ID_FILE_MRU_FILE1 + static_cast<UINT>(i), [this, i] { OnOpenRecentFile(i); });
         AddUpdate(ID_FILE_MRU_FILE1 + static_cast<UINT>(i), [this, i](CCmdUI* pCmdUI) {

@@ -11,6 +11,7 @@
 
 #include "CmdTarget.h"
 #include "CommandLine.h"
+#include "PrinterSystem.h"
 
 class CMainFrame;
 class CMultiDocTemplate;
@@ -19,6 +20,8 @@ class CDocument;
 class CView;
 class QComboBox;
 class QLabel;
+class CPrintDialog;
+struct PRINTDLG;
 
 inline constexpr int kFindHistorySize = 20;
 
@@ -66,6 +69,15 @@ public:
     // The template of a resource id (3 to 6), or nullptr.
     CMultiDocTemplate* FindTemplate(UINT nIDResource) const;
 
+    // Printer selection with the orientation a report needs
+    // (DornickAppPrint.cpp).
+    void SetOrientation(int nOrientation) { m_nOrientation = nOrientation; }
+    virtual void UpdatePrinterSelection(bool bForceDefaults);
+    virtual int DoPrintDialog(CPrintDialog* pPD);
+    virtual bool GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // Print Setup: the printer dialog on the settings, orientation as it is.
+    void OnFilePrintSetup();
+
     // The command-line handling of start-up, run on argument text.
     void ProcessCommandLine(const std::string& commandLine, std::size_t argOffset);
 
@@ -86,6 +98,8 @@ public:
     std::string m_strProfileName;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     int m_nNumPreviewPages = 0;
+    klr::HDevMode m_hDevMode;   // printer settings shared with the print
+    klr::HDevNames m_hDevNames; // dialogs and jobs; empty until first use
     std::string m_strCmdLine;
     CMainFrame* m_pMainWnd = nullptr;
 

@@ -1,0 +1,60 @@
+// What one print job or print preview carries through the printing
+// protocol of a view: the print dialog with its printer DC, the pages, the
+// page being printed, the preview flags and texts.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Gdi.h"
+#include "PrintDialog.h"
+
+inline constexpr int SP_ERROR = -1;
+
+// The spooler's document information of a job.
+struct DOCINFO {
+    int cbSize = sizeof(DOCINFO);
+    std::string lpszDocName;
+    std::string lpszOutput;
+    std::string lpszDatatype;
+    unsigned fwType = 0;
+};
+
+class CPrintInfo {
+public:
+    // A print dialog for printing (the framework's print information).
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
+
+    void SetMinPage(UINT nMinPage) { m_pPD->m_pd.nMinPage = nMinPage; }
+    void SetMaxPage(UINT nMaxPage) { m_pPD->m_pd.nMaxPage = nMaxPage; }
+    UINT GetMinPage() const { return m_pPD->m_pd.nMinPage; }
+    UINT GetMaxPage() const { return m_pPD->m_pd.nMaxPage; }
+    UINT GetFromPage() const { return m_pPD->m_pd.nFromPage; }
+    UINT GetToPage() const { return m_pPD->m_pd.nToPage; }
+
+    std::unique_ptr<CPrintDialog> m_pPD;
+    bool m_bPreview = false;
+    bool m_bContinuePrinting = true;
+    UINT m_nCurPage = 1;
+    UINT m_nNumPreviewPages = 0;
+    std::string m_strPageDesc;
+    RECT m_rectDraw{};
+
+    // The spool jobs of the print loop: StartDoc names a job and counts
+    // it; the device starts it at its first page, so a job that ends
+    // before any page sends nothing to the printer.
+    int StartDoc(const DOCINFO& docInfo);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    // Jobs started by StartDoc, and jobs that reached the printer.
+    int m_nJobsStarted = 0;
+    int m_nJobsPrinted = 0;
+
+private:
+    DOCINFO m_docInfo;
+    bool m_bJobOpen = false;   // between StartDoc and EndDoc
+    bool m_bJobOnDevice = false; // the device runs the job
+};

@@ -1,0 +1,80 @@
+// The printer settings the application, the print dialogs and the print
+// jobs share, and the system's printers behind them. A device mode holds
+// the paper orientation (and the page size) of a printer; the device names
+// say which printer: its driver, device and port. A printer whose driver is
+// kPdfDriver writes PDF files: its port is the file's path.
+//
+// The system side (default printer, making a QPrinter, the print and page
+// set-up dialogs) goes through hooks that tests replace.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "PrintPlan.h"
+
+class QPrinter;
+class CPrintDialog;
+
+namespace klr {
+
+inline constexpr const char* kPdfDriver = "PDF";
+
+struct DevMode {
+    unsigned dmFields = 0;
+    int dmOrientation = DMORIENT_PORTRAIT;
+    int dmPaperSize = 0; // QPageSize::PageSizeId, A4 (0) unless told
+};
+
+enum : unsigned { DN_DEFAULTPRN = 0x0001 };
+
+struct DevNames {
+    std::string strDriver;
+    std::string strDevice;
+    std::string strOutput; // port; the file path of a PDF printer
+    unsigned wDefault = 0;
+};
+
+// Shared handles: the application, its dialogs and its jobs hold the same
+// objects, so a change made through one is seen by all.
+using HDevMode = std::shared_ptr<DevMode>;
+using HDevNames = std::shared_ptr<DevNames>;
+
+struct PrinterHandles {
+    HDevMode hDevMode;
+    HDevNames hDevNames;
+};
+
+// Errors of the print dialog (CommDlgExtendedError).
+enum : unsigned { PDERR_DNDMMISMATCH = 0x1009, PDERR_PRINTERNOTFOUND = 0x100B };
+
+struct PrinterSystem {
+    // The system's default printer (with DN_DEFAULTPRN); false when no
+    // printer is installed.
+    std::function<bool(PrinterHandles& out)> defaultPrinter;
+    // A printer for the settings.
+    std::function<std::unique_ptr<QPrinter>(const DevNames&, const DevMode&)> createPrinter;
+    // Shows the print (or print set-up) dialog on the dialog's data and
+    // leaves the chosen settings there: IDOK, IDCANCEL or another result
+    // (then *pError tells the error).
+    std::function<int(CPrintDialog& dlg, unsigned* pError)> runDialog;
+};
+
+// Installs the hooks (empty ones stand for the system's own); returns the
+// previous ones.
+PrinterSystem SetPrinterSystem(PrinterSystem system);
+const PrinterSystem& GetPrinterSystem();
+
+// The system's own behaviour behind the hooks.
+bool SystemDefaultPrinter(PrinterHandles& out);
+std::unique_ptr<QPrinter> SystemCreatePrinter(const DevNames& names, const DevMode& mode);
+int SystemRunPrintDialog(CPrintDialog& dlg, unsigned* pError);
+
+// Settings read back from a printer after a Qt dialog.
+void ReadPrinterSettings(const QPrinter& printer, DevNames& names, DevMode& mode);
+
+// The output file of job nJob (1 for the first) of a PDF printer writing to
+// path: the path itself for the first job, "name-<n>.ext" for the others.
+std::string JobOutputPath(const std::string& path, int nJob);
+
+} // namespace klr

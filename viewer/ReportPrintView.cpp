@@ -1,0 +1,385 @@
+#include "ReportPrintView.h"
+
+#include <cstdio>
+
+#include <QPrinter>
+#include <QWidget>
+
+#include "DC.h"
+#include "DornickApp.h"
+#include "KlRepObj.h"
+#include "MainFrame.h"
+#include "MessageBox.h"
+#include "PagedDC.h"
+#include "PageInfoObj.h"
+#include "PreviewDC.h"
+#include "PrintingDialog.h"
+
+namespace klr {
+
+std::string FormatPrintText(const char* format, unsigned n)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, n);
+    return buf;
+}
+
+std::string FormatPrintText(const char* format, unsigned n1, unsigned n2)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, n1, n2);
+    return buf;
+}
+
+bool ExtractSubString(std::string& out, const std::string& text, int n)
+{
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        start = text.find('\n', start);
+        if (start == std::string::npos)
+            return false;
+        ++start;
+    }
+    if (start >= text.size())
+        return false;
+    const std::size_t end = text.find('\n', start);
+    out = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return true;
+}
+
+} // namespace klr
+
+namespace {
+
+CPageInfoObj* PageOf(const CKlRepObj* rep, long number)
+{
+    if (!rep || !rep->m_pPages || number < 1 || number > 0xFFFF)
+        return nullptr;
+    return rep->m_pPages->GetPage(static_cast<WORD>(number));
+}
+
+POINT PrintingOffset(CDC* pDC)
+{
+    POINT off{};
+    if (!pDC->Escape(GETPRINTINGOFFSET, 0, nullptr, &off))
+        off = POINT{};
+    return off;
+}
+
+void SetMainWindowEnabled(bool bEnable)
+{
+    if (CDornickApp* app = AfxGetApp())
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->setEnabled(bEnable);
+}
+
+} // namespace
+
+CReportPrintView::CReportPrintView() = default;
+CReportPrintView::~CReportPrintView() = default;
+
+int CReportPrintView::PrintOrientationWord(const CPageInfoObj& page) const { return page.m_nOrientation; }
+
+std::vector<int> CReportPrintView::PrintOrientationWords() const
+{
+    std::vector<int> words;
+    const CKlRepObj* rep = GetPrintReport();
+    if (!rep || !rep->m_pDoc)
+        return words;
+    const int count = rep->m_pDoc->m_nWorkPageCount;
+    words.reserve(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k) {
+        const CPageInfoObj* page = PageOf(rep, k);
+        words.push_back(page ? PrintOrientationWord(*page) : klr::kNoPageWord);
+    }
+    return words;
+}
+
+void CReportPrintView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetViewportOrg(0, 0);
+    pDC->SetWindowOrg(0, 0);
+    if (pInfo)
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
+
+bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    CDornickApp* app = AfxGetApp();
+    if (!app || !pInfo) {
+        m_bTwoPagesPerSheet = 0;
+        return false;
+    }
+    const CKlRepObj* rep = GetPrintReport();
+    if (rep && rep->m_pDoc) {
+        if (!m_bTwoPagesPerSheet) {
+            // A square page counts as landscape.
+            app->SetOrientation(rep->m_pDoc->m_nPageWidth >= rep->m_pDoc->m_nPageHeight ? 1 : 0);
+        } else if (rep->m_pPages && rep->m_pPages->HasLandscapePage()) {
+            app->SetOrientation(0);
+            m_bPagesStacked = 1;
+        } else {
+            app->SetOrientation(1);
+            m_bPagesStacked = 0;
+        }
+    }
+    CPrintDialog* pd = pInfo->m_pPD.get();
+    bool ok = false;
+    if (pInfo->m_bPreview || app->m_bPrintAndExit) {
+        ok = app->GetPrinterDeviceDefaults(&pd->m_pd) || app->DoPrintDialog(pd) == IDOK;
+        if (ok && !pd->m_pd.hDC)
+            ok = pd->CreatePrinterDC() != nullptr;
+        if (ok) {
+            pd->m_pd.nFromPage = pd->m_pd.nMinPage;
+            pd->m_pd.nToPage = pd->m_pd.nMaxPage;
+        }
+    } else {
+        pd->m_pd.nFromPage = pd->m_pd.nMinPage;
+        pd->m_pd.nToPage = pd->m_pd.nMaxPage;
+        ok = app->DoPrintDialog(pd) == IDOK && pd->m_pd.hDC;
+    }
+    if (!ok) {
+        m_bTwoPagesPerSheet = 0;
+        return false;
+    }
+    pInfo->m_nNumPreviewPages = static_cast<UINT>(app->m_nNumPreviewPages);
+    pInfo->m_strPageDesc = kPrintPageDesc;
+    return true;
+}
+
+void CReportPrintView::OnBeginPrinting(CDC*, CPrintInfo* pInfo)
+{
+    m_pSheets.reset();
+    const CKlRepObj* rep = GetPrintReport();
+    if (!rep || !rep->m_pDoc || !pInfo)
+        return;
+    if (!m_bTwoPagesPerSheet) {
+        pInfo->SetMaxPage(rep->m_pDoc->m_nWorkPageCount);
+        return;
+    }
+    m_pSheets = std::make_unique<std::vector<SheetEntry>>(klr::PairSheets(PrintOrientationWords()));
+    pInfo->SetMaxPage(static_cast<UINT>(m_pSheets->size()));
+}
+
+void CReportPrintView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+    m_bTwoPagesPerSheet = 0;
+    m_pSheets.reset();
+}
+
+void CReportPrintView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pInfo)
+        return;
+    if (m_bTwoPagesPerSheet)
+        PrintSheet(pDC, pInfo);
+    else
+        PrintOnePage(pDC, pInfo);
+}
+
+void CReportPrintView::PrintOnePage(CDC* pDC, CPrintInfo* pInfo)
+{
+    CPageInfoObj* page = PageOf(GetPrintReport(), pInfo->m_nCurPage);
+    if (!page)
+        return;
+    const int saved = pDC->SaveDC();
+    const int W = pDC->GetDeviceCaps(HORZRES);
+    const int H = pDC->GetDeviceCaps(VERTRES);
+    const POINT off = PrintingOffset(pDC);
+    const int oldMode = pDC->SetMapMode(MM_TWIPS);
+    const POINT vOrg = pDC->GetViewportOrg();
+    const SIZE vExt = pDC->GetViewportExt();
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    // The page is laid out for the whole sheet; it is shrunk to fit
+    // between symmetric margins.
+    int cx = klr::FitExtent(vExt.cx, W, off.x);
+    int cy = klr::FitExtent(vExt.cy, H, off.y);
+    if (RoundsPrintExtents()) {
+        cx = klr::RoundExtentTo15(cx);
+        cy = klr::RoundExtentTo15(cy);
+    }
+    pDC->SetViewportExt(cx, cy);
+    DrawPrintPage(page, pDC);
+    pDC->SetViewportExt(vExt);
+    pDC->SetViewportOrg(vOrg);
+    pDC->SetMapMode(oldMode);
+    pDC->RestoreDC(saved);
+}
+
+void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
+{
+    const CKlRepObj* rep = GetPrintReport();
+    if (!m_pSheets || !rep || !rep->m_pDoc || pInfo->m_nCurPage < 1 || pInfo->m_nCurPage > m_pSheets->size())
+        return;
+    const SheetEntry sheet = (*m_pSheets)[pInfo->m_nCurPage - 1];
+    CPageInfoObj* first = PageOf(rep, sheet.nFirstPage);
+    if (!first)
+        return;
+    const int saved = pDC->SaveDC();
+    const int W = pDC->GetDeviceCaps(HORZRES);
+    const int H = pDC->GetDeviceCaps(VERTRES);
+    const POINT off = PrintingOffset(pDC);
+
+    const klr::SheetFrame frame = klr::MakeSheetFrame(W, H, m_bPagesStacked != 0, sheet);
+    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* oldPen = pDC->SelectObject(&pen);
+    for (const RECT& r : frame.rects) {
+        pDC->MoveTo(r.left, r.top);
+        pDC->LineTo(r.right, r.top);
+        pDC->LineTo(r.right, r.bottom);
+        pDC->LineTo(r.left, r.bottom);
+        pDC->LineTo(r.left, r.top);
+    }
+    for (const RECT& l : frame.lines) {
+        pDC->MoveTo(l.left, l.top);
+        pDC->LineTo(l.right, l.bottom);
+    }
+    if (oldPen)
+        pDC->SelectObject(oldPen);
+    pen.DeleteObject();
+
+    const int oldMode = pDC->SetMapMode(MM_TWIPS);
+    const SIZE wExt = pDC->GetWindowExt();
+    const POINT vOrg = pDC->GetViewportOrg();
+    const SIZE vExt = pDC->GetViewportExt();
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    const int pw = rep->m_pDoc->m_nPageWidth, ph = rep->m_pDoc->m_nPageHeight;
+    int cx = klr::FitExtent(klr::ScaleExtent(vExt.cx, pw, ph), W, off.x);
+    int cy = klr::FitExtent(klr::ScaleExtent(vExt.cy, pw, ph), H, off.y);
+    pDC->SetViewportExt(cx, cy);
+    pDC->SetWindowExt(wExt);
+
+    const int s = pDC->SaveDC();
+    DrawPrintPage(first, pDC);
+    pDC->RestoreDC(s);
+    if (sheet.nSecondPage != 0) {
+        if (CPageInfoObj* second = PageOf(rep, sheet.nSecondPage)) {
+            // The second page starts 12000 units below, or 11100 units to
+            // the right of, the first page's origin.
+            if (m_bPagesStacked)
+                pDC->SetWindowOrg(0, 12000);
+            else
+                pDC->SetWindowOrg(-11100, 0);
+            DrawPrintPage(second, pDC);
+        }
+    }
+    pDC->SetWindowExt(wExt);
+    pDC->SetViewportExt(vExt);
+    pDC->SetViewportOrg(vOrg);
+    pDC->SetMapMode(oldMode);
+    pDC->RestoreDC(saved);
+}
+
+bool CReportPrintView::SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPageOrientation, DOCINFO* pDocInfo)
+{
+    if (!pInfo || !pInfo->m_pPD)
+        return true;
+    CPrintDialog* pd = pInfo->m_pPD.get();
+    klr::DevMode* mode = pd->GetDevMode();
+    if (!mode || !klr::NeedsOrientationSwitch(mode->dmOrientation, nPageOrientation))
+        return true;
+    // The dialog's device mode is the application's: its setting changes too.
+    mode->dmOrientation = klr::OrientationForWord(nPageOrientation);
+    if (pInfo->m_bPreview) {
+        CPreviewDC* preview = dynamic_cast<CPreviewDC*>(pDC);
+        if (preview)
+            preview->ReleaseAttribDC();
+        else if (pDC)
+            pDC->ReleaseAttribDC();
+        CDC* printer = pd->CreatePrinterDC();
+        if (printer)
+            printer->SetPrinting(true);
+        if (preview && printer)
+            preview->SetAttribDC(printer);
+        else if (pDC && printer)
+            pDC->SetAttribDC(printer);
+    } else {
+        // The pages so far go to the spooler as one job; the next job runs
+        // on a new printer DC with the same document information.
+        pInfo->EndDoc();
+        if (CDC* printer = pd->CreatePrinterDC())
+            printer->SetPrinting(true);
+        if (pDocInfo)
+            pInfo->StartDoc(*pDocInfo);
+    }
+    return false;
+}
+
+void CReportPrintView::OnFilePrint() { PrintLoop(true); }
+
+void CReportPrintView::OnPrintTwoPages()
+{
+    m_bTwoPagesPerSheet = 1;
+    PrintLoop(false);
+}
+
+void CReportPrintView::PrintLoop(bool bSwitch)
+{
+    CPrintInfo printInfo;
+    if (!OnPreparePrinting(&printInfo))
+        return;
+    CPrintDialog* pd = printInfo.m_pPD.get();
+    CDC* dc = pd->m_pd.hDC;
+    dc->SetPrinting(true);
+    OnBeginPrinting(dc, &printInfo);
+
+    const std::string title = GetPrintTitle();
+    auto progress = std::make_unique<CPrintingDialog>(GetPrintWindow()); // clears the user-abort flag
+    progress->SetDlgItemText(201, title);
+    progress->SetDlgItemText(202, pd->GetDeviceName());
+    std::string port = kPrintOnPort;
+    port.replace(port.find("%1"), 2, pd->GetPortName());
+    progress->SetDlgItemText(203, port);
+    progress->show();
+
+    DOCINFO docInfo;
+    docInfo.lpszDocName = title.substr(0, 31);
+    if (printInfo.StartDoc(docInfo) == SP_ERROR) {
+        OnEndPrinting(dc, &printInfo);
+        progress.reset();
+        AfxMessageBox(kCouldNotStartPrintJob);
+        return;
+    }
+    SetMainWindowEnabled(false);
+
+    const klr::PrintRange range = klr::MakePrintRange(printInfo.GetFromPage(), printInfo.GetToPage(),
+                                                      printInfo.GetMinPage(), printInfo.GetMaxPage());
+    bool failed = false;
+    for (long page = range.from; !range.empty; page += range.step) {
+        printInfo.m_nCurPage = static_cast<UINT>(page);
+        if (bSwitch) {
+            if (CPageInfoObj* rec = PageOf(GetPrintReport(), page))
+                if (!SwitchPageOrientation(dc, &printInfo, PrintOrientationWord(*rec), &docInfo))
+                    dc = pd->m_pd.hDC; // a new printer DC and a new job
+            if (!dc) {
+                failed = true;
+                break;
+            }
+        }
+        OnPrepareDC(dc, &printInfo);
+        if (!printInfo.m_bContinuePrinting)
+            break;
+        RECT draw{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+        dc->DPtoLP(&draw);
+        printInfo.m_rectDraw = draw;
+        progress->SetDlgItemText(204, klr::FormatPrintText(kPrintPageText, static_cast<unsigned>(page)));
+        printInfo.StartPage();
+        OnPrint(dc, &printInfo);
+        // A failing page, or Cancel in the progress dialog, ends the loop.
+        if (printInfo.EndPage() <= 0 || !klr::AbortProc()) {
+            failed = true;
+            break;
+        }
+        if (page == static_cast<long>(range.to))
+            break;
+    }
+    if (!failed) {
+        printInfo.EndDoc();
+    } else if (QPrinter* printer = pd->GetPrinter()) {
+        printer->abort();
+    }
+    SetMainWindowEnabled(true);
+    OnEndPrinting(dc, &printInfo);
+    progress.reset();
+}

@@ -1,0 +1,94 @@
+// The printing of the report views: the views' own print loop, which
+// follows each page's paper orientation by ending the spool job and
+// starting a new one on a printer DC made with the other orientation,
+// "Print two pages on one", and the printing protocol the print preview
+// runs as well. The four report views derive from it and tell it how their
+// generation reaches and draws its pages.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PrintInfo.h"
+#include "PrintPlan.h"
+
+class CDC;
+class CKlRepObj;
+class CPageInfoObj;
+class QWidget;
+
+// Texts of the printing.
+inline constexpr const char* kPrintOnPort = "on %1";                       // 61504
+inline constexpr const char* kPrintPageText = "Page %u";                   // 61507
+inline constexpr const char* kPrintPageDesc = "Page %u\nPages %u-%u\n";    // 61508
+inline constexpr const char* kCouldNotStartPrintJob = "Could not start print job."; // 61702
+
+class CReportPrintView {
+public:
+    CReportPrintView();
+    virtual ~CReportPrintView();
+    CReportPrintView(const CReportPrintView&) = delete;
+    CReportPrintView& operator=(const CReportPrintView&) = delete;
+
+    // What the generation's view gives its printing.
+    // The report object of the view's document, or nullptr.
+    virtual CKlRepObj* GetPrintReport() const = 0;
+    // The generation's DrawPage of a page onto a printer (or preview) DC:
+    // band 0 to -20000, not for the screen, the document's filter state, no
+    // find hit, 1440 units per inch.
+    virtual void DrawPrintPage(CPageInfoObj* pPage, CDC* pDC) = 0;
+    // The orientation word printing pairs and switches by: the stored one
+    // (tech 16: the working one).
+    virtual int PrintOrientationWord(const CPageInfoObj& page) const;
+    // Tech 16: one page per sheet, the extents become multiples of 15.
+    virtual bool RoundsPrintExtents() const { return false; }
+    // The document title (jobs and the progress dialog are named after it).
+    virtual std::string GetPrintTitle() const = 0;
+    // The window the progress dialog belongs to.
+    virtual QWidget* GetPrintWindow() = 0;
+    // The view's mapping for printing: text mapping, the origin at the
+    // printable area's top left; printing goes on while a maximum page is
+    // set or the page is page 1.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
+
+    // The printing protocol.
+    virtual bool OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+
+    // Print (57607): the print loop with the orientation switch.
+    void OnFilePrint();
+    // "Print two pages on one" (32778): the print loop without switches,
+    // two pages on each sheet.
+    void OnPrintTwoPages();
+
+    // Makes the printer DC of pInfo match a page's orientation word: false
+    // when it switched (printing: the job was ended and a new one started
+    // on a new printer DC with the same document information; preview:
+    // the preview DC pDC takes the new printer DC as attribute DC), true
+    // when nothing changed.
+    static bool SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPageOrientation, DOCINFO* pDocInfo);
+
+    // The orientation words of the working pages 1..count (kNoPageWord for
+    // a page without record).
+    std::vector<int> PrintOrientationWords() const;
+
+    int m_bTwoPagesPerSheet = 0;
+    std::unique_ptr<std::vector<SheetEntry>> m_pSheets; // the running two-pages job's sheets
+    int m_bPagesStacked = 0;
+
+private:
+    // The framework's print loop; bSwitch: with the per-page orientation.
+    void PrintLoop(bool bSwitch);
+    void PrintOnePage(CDC* pDC, CPrintInfo* pInfo);
+    void PrintSheet(CDC* pDC, CPrintInfo* pInfo);
+};
+
+namespace klr {
+// "%u" (and "%1") texts of the printing.
+std::string FormatPrintText(const char* format, unsigned n);
+std::string FormatPrintText(const char* format, unsigned n1, unsigned n2);
+// Sub-string n of a newline-separated text; false when it has none.
+bool ExtractSubString(std::string& out, const std::string& text, int n);
+} // namespace klr
