@@ -65,7 +65,8 @@ std::unique_ptr<QPrinter> SystemCreatePrinter(const DevNames& names, const DevMo
     } else {
         printer->setPrinterName(QString::fromStdString(names.strDevice));
     }
-    printer->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(mode.dmPaperSize)));
+    if (mode.dmPaperSize >= 0 && mode.dmPaperSize <= QPageSize::LastPageSize)
+        printer->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(mode.dmPaperSize)));
     printer->setPageOrientation(mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
                                                                           : QPageLayout::Portrait);
     return printer;

@@ -23,7 +23,7 @@ inline constexpr const char* kPdfDriver = "PDF";
 struct DevMode {
     unsigned dmFields = 0;
     int dmOrientation = DMORIENT_PORTRAIT;
-    int dmPaperSize = 0; // QPageSize::PageSizeId, A4 (0) unless told
+    int dmPaperSize = -1; // QPageSize::PageSizeId; -1: the printer's own
 };
 
 enum : unsigned { DN_DEFAULTPRN = 0x0001 };

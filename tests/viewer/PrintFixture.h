@@ -1,0 +1,260 @@
+// Printing fixtures: a PDF printer standing for the system's default
+// printer, a print dialog that answers without a window, report views of
+// the four generations over reports from the test writer, and readers of
+// the PDF files a job writes.
+#pragma once
+#include <QImage>
+#include <QPageSize>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../engine/PageFixture.h"
+#include "DornickApp.h"
+#include "KlRepObj16.h"
+#include "KlRepObj20.h"
+#include "KlRepObj35.h"
+#include "MessageBox.h"
+#include "PrintDialog.h"
+#include "PrintPageDraw.h"
+#include "PrinterSystem.h"
+#include "ReportPrintView.h"
+
+namespace printtest {
+
+namespace fs = std::filesystem;
+
+// A report view of generation gen (1 tech 10, 2 tech 16, 3 tech 20, 4 tech 35).
+class TestPrintView : public CReportPrintView {
+public:
+    explicit TestPrintView(int gen) : m_gen(gen)
+    {
+        if (gen == 2)
+            m_rep = std::make_unique<CKlRepObj16>();
+        else if (gen == 3)
+            m_rep = std::make_unique<CKlRepObj20>();
+        else if (gen == 4)
+            m_rep = std::make_unique<CKlRepObj35>();
+        else
+            m_rep = std::make_unique<CKlRepObj>();
+    }
+    CKlRepObj* GetPrintReport() const override { return m_bNoReport ? nullptr : m_rep.get(); }
+    void DrawPrintPage(CPageInfoObj* pPage, CDC* pDC) override
+    {
+        m_drawn.push_back(pPage->m_nWorkNumber);
+        if (m_onDraw)
+            m_onDraw(pPage->m_nWorkNumber);
+        if (m_gen == 2)
+            klr::DrawPrintPage16(static_cast<CKlRepObj16&>(*m_rep), pPage, pDC, m_filter);
+        else if (m_gen == 3)
+            klr::DrawPrintPage20(static_cast<CKlRepObj20&>(*m_rep), pPage, pDC, m_filter);
+        else
+            klr::DrawPrintPage10(*m_rep, pPage, pDC, m_filter);
+    }
+    int PrintOrientationWord(const CPageInfoObj& page) const override
+    {
+        return m_gen == 2 ? page.m_nWorkOrientation : page.m_nOrientation;
+    }
+    bool RoundsPrintExtents() const override { return m_gen == 2; }
+    std::string GetPrintTitle() const override { return m_title; }
+    QWidget* GetPrintWindow() override { return nullptr; }
+
+    int m_gen;
+    std::unique_ptr<CKlRepObj> m_rep;
+    klr::FilterState m_filter;
+    std::string m_title = "Control report";
+    bool m_bNoReport = false;
+    std::vector<int> m_drawn; // working numbers of the pages drawn
+    std::function<void(int)> m_onDraw;
+};
+
+// A report of generation gen whose pages have the orientation words given,
+// each page with one text run of its number.
+inline fixture::Report MakeReport(int gen, const std::vector<int>& words)
+{
+    fixture::Report r;
+    r.generation = static_cast<WORD>(gen);
+    int n = 1;
+    for (int w : words) {
+        fixture::Page p;
+        p.orientation = w;
+        p.records = {fixture::Paragraph(),
+                     fixture::Run("WWWWWWWWWWWWWWWW PAGE " + std::to_string(n), 600, -1000, 5000, -1400, n)};
+        r.pages.push_back(p);
+        ++n;
+    }
+    return r;
+}
+
+// One page box of a PDF file, in points.
+struct PdfPage {
+    double width = 0, height = 0;
+    bool landscape() const { return width > height; }
+};
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The media boxes of the pages of a PDF file, in page order as written.
+inline std::vector<PdfPage> PdfPages(const std::string& path)
+{
+    std::vector<PdfPage> pages;
+    const std::string s = ReadAll(path);
+    const std::string key = "/MediaBox [";
+    for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1)) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(s.c_str() + at + key.size(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) == 4)
+            pages.push_back({x1 - x0, y1 - y0});
+    }
+    return pages;
+}
+
+inline bool HavePoppler() { return std::system("pdftoppm -v >/dev/null 2>&1") == 0; }
+
+// Page n (from 1) of a PDF rendered in grey at dpi, or a null image.
+inline QImage RenderPdfPage(const std::string& pdf, int n, int dpi = 40)
+{
+    const std::string base = pdf + "-render-" + std::to_string(n);
+    const std::string cmd = "pdftoppm -gray -png -r " + std::to_string(dpi) + " -f " + std::to_string(n) + " -l " +
+                            std::to_string(n) + " -singlefile '" + pdf + "' '" + base + "'";
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    QImage img(QString::fromStdString(base + ".png"));
+    fs::remove(base + ".png");
+    return img;
+}
+
+// Dark pixels inside the box given as fractions of the image.
+inline int InkIn(const QImage& img, double x0, double y0, double x1, double y1)
+{
+    int ink = 0;
+    for (int y = static_cast<int>(y0 * img.height()); y < static_cast<int>(y1 * img.height()); ++y)
+        for (int x = static_cast<int>(x0 * img.width()); x < static_cast<int>(x1 * img.width()); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                ++ink;
+    return ink;
+}
+
+inline std::string PdfTitle(const std::string& pdf)
+{
+    const std::string cmd = "pdfinfo '" + pdf + "' 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    const std::size_t at = out.find("Title:");
+    if (at == std::string::npos)
+        return {};
+    std::size_t b = out.find_first_not_of(' ', at + 6);
+    std::size_t e = out.find('\n', b);
+    return out.substr(b, e - b);
+}
+
+// An application with a PDF file as the system's default printer and a
+// print dialog that answers at once.
+class PrintFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/klr_print_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_out = (m_dir / "out.pdf").string();
+        m_app = std::make_unique<CDornickApp>();
+        klr::PrinterSystem sys;
+        sys.defaultPrinter = [this](klr::PrinterHandles& h) {
+            if (!m_bHavePrinter)
+                return false;
+            h.hDevNames = std::make_shared<klr::DevNames>();
+            h.hDevNames->strDriver = klr::kPdfDriver;
+            h.hDevNames->strDevice = m_defaultDevice;
+            h.hDevNames->strOutput = m_out;
+            h.hDevNames->wDefault = klr::DN_DEFAULTPRN;
+            h.hDevMode = std::make_shared<klr::DevMode>();
+            h.hDevMode->dmPaperSize = QPageSize::A4;
+            return true;
+        };
+        sys.runDialog = [this](CPrintDialog& dlg, unsigned* pError) {
+            ++m_nDialogs;
+            m_dialogFlags.push_back(dlg.m_pd.Flags);
+            if (m_dialogHook)
+                return m_dialogHook(dlg, pError);
+            if (!dlg.m_pd.hDevNames) {
+                klr::PrinterHandles h;
+                h.hDevNames = std::make_shared<klr::DevNames>();
+                h.hDevNames->strDriver = klr::kPdfDriver;
+                h.hDevNames->strDevice = "PDF";
+                h.hDevNames->strOutput = m_out;
+                h.hDevMode = std::make_shared<klr::DevMode>();
+                h.hDevMode->dmPaperSize = QPageSize::A4;
+                dlg.m_pd.hDevNames = h.hDevNames;
+                dlg.m_pd.hDevMode = h.hDevMode;
+            }
+            m_dialogOrientation.push_back(dlg.m_pd.hDevMode ? dlg.m_pd.hDevMode->dmOrientation : 0);
+            if (m_nFrom) {
+                dlg.m_pd.nFromPage = m_nFrom;
+                dlg.m_pd.nToPage = m_nTo;
+            }
+            return m_dialogResult;
+        };
+        m_oldSystem = klr::SetPrinterSystem(sys);
+        SetMessageBoxHook([this](const std::string& text, unsigned) {
+            m_messages.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        klr::SetPrinterSystem({});
+        SetMessageBoxHook({});
+        m_app.reset();
+        fs::remove_all(m_dir);
+    }
+
+    void Load(TestPrintView& view, const fixture::Report& r, const std::string& name)
+    {
+        view.m_rep->Load(fixture::Write(r, name));
+        ASSERT_TRUE(view.m_rep->m_pDoc);
+    }
+    std::string Job(int n) const { return klr::JobOutputPath(m_out, n); }
+    int JobFiles() const
+    {
+        int n = 0;
+        while (fs::exists(Job(n + 1)))
+            ++n;
+        return n;
+    }
+
+    fs::path m_dir;
+    std::string m_out;
+    std::unique_ptr<CDornickApp> m_app;
+    klr::PrinterSystem m_oldSystem;
+    bool m_bHavePrinter = true;
+    std::string m_defaultDevice = "PDF";
+    int m_nDialogs = 0;
+    int m_dialogResult = IDOK;
+    UINT m_nFrom = 0, m_nTo = 0;
+    std::vector<unsigned> m_dialogFlags;
+    std::vector<int> m_dialogOrientation;
+    std::function<int(CPrintDialog&, unsigned*)> m_dialogHook;
+    std::vector<std::string> m_messages;
+};
+
+} // namespace printtest

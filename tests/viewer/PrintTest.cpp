@@ -1,0 +1,264 @@
+// Printing reports of every generation to PDF: one job per run of pages of
+// equal orientation, two pages per sheet, page ranges, the printer
+// selection with the forced orientation, cancel and failures.
+#include <QApplication>
+
+#include "PrintFixture.h"
+#include "PrintingDialog.h"
+
+namespace {
+
+using namespace printtest;
+
+class PrintEachGeneration : public PrintFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrintEachGeneration, OneJobPerOrientationRunNamedAfterTheTitle)
+{
+    TestPrintView view(GetParam());
+    Load(view, MakeReport(GetParam(), {1, 0, 0, 1}), "print.klr");
+    view.OnFilePrint();
+
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_nDialogs, 1);
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(JobFiles(), 3);
+    const std::vector<std::vector<bool>> landscape = {{false}, {true, true}, {false}};
+    for (int j = 0; j < 3; ++j) {
+        std::vector<PdfPage> pages = PdfPages(Job(j + 1));
+        ASSERT_EQ(pages.size(), landscape[j].size()) << "job " << j + 1;
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            EXPECT_EQ(pages[k].landscape(), landscape[j][k]) << "job " << j + 1 << " page " << k + 1;
+            EXPECT_NEAR(std::max(pages[k].width, pages[k].height), 842, 1); // A4
+        }
+        if (HavePoppler()) {
+            EXPECT_EQ(PdfTitle(Job(j + 1)), "Control report");
+        }
+    }
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftoppm not installed: ink not checked";
+    // The page's text run (600..5000, -1000..-1400 twips) is inked near the
+    // sheet's top left, whatever the sheet's orientation.
+    for (int j = 1; j <= 3; ++j) {
+        QImage img = RenderPdfPage(Job(j), 1);
+        ASSERT_FALSE(img.isNull());
+        const double w = img.width() / 40.0, h = img.height() / 40.0; // inches
+        EXPECT_GT(InkIn(img, 0.3 / w, 0.6 / h, 3.6 / w, 1.1 / h), 5) << "job " << j;
+        EXPECT_EQ(InkIn(img, 0, 2.0 / h, 1, 1), 0) << "job " << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, PrintEachGeneration, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "tech" + std::to_string(info.param == 1   ? 10
+                                                                              : info.param == 2 ? 16
+                                                                              : info.param == 3 ? 20
+                                                                                                : 35); });
+
+TEST_F(PrintFixture, FirstPageOfTheOtherOrientationSendsNothingForTheEmptyFirstJob)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {0, 1}), "firstland.klr");
+    view.OnFilePrint();
+    ASSERT_EQ(JobFiles(), 2);
+    ASSERT_EQ(PdfPages(Job(1)).size(), 1u);
+    EXPECT_TRUE(PdfPages(Job(1))[0].landscape());
+    ASSERT_EQ(PdfPages(Job(2)).size(), 1u);
+    EXPECT_FALSE(PdfPages(Job(2))[0].landscape());
+    // The switches changed the application's settings too.
+    ASSERT_TRUE(m_app->m_hDevMode);
+    EXPECT_EQ(m_app->m_hDevMode->dmOrientation, DMORIENT_PORTRAIT);
+}
+
+TEST_F(PrintFixture, SquarePageHeaderForcesLandscapeIntoTheDialog)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1}), "square.klr");
+    view.m_rep->m_pDoc->m_nPageWidth = view.m_rep->m_pDoc->m_nPageHeight;
+    view.OnFilePrint();
+    ASSERT_EQ(m_dialogOrientation.size(), 1u);
+    EXPECT_EQ(m_dialogOrientation[0], DMORIENT_LANDSCAPE);
+    // The portrait page itself still prints portrait.
+    ASSERT_EQ(JobFiles(), 1);
+    EXPECT_FALSE(PdfPages(Job(1)).at(0).landscape());
+}
+
+TEST_F(PrintFixture, PrintSetupOrientationDoesNotSurviveTheNextPrint)
+{
+    m_dialogHook = [](CPrintDialog& dlg, unsigned*) {
+        if (!dlg.m_pd.hDevMode)
+            dlg.m_pd.hDevMode = std::make_shared<klr::DevMode>();
+        if (!dlg.m_pd.hDevNames)
+            dlg.m_pd.hDevNames = std::make_shared<klr::DevNames>();
+        dlg.m_pd.hDevMode->dmOrientation = DMORIENT_LANDSCAPE;
+        return IDOK;
+    };
+    m_app->OnFilePrintSetup();
+    ASSERT_TRUE(m_app->m_hDevMode);
+    EXPECT_EQ(m_app->m_hDevMode->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_TRUE(m_dialogFlags.at(0) & PD_PRINTSETUP);
+    m_dialogHook = nullptr;
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1}), "setup.klr");
+    view.OnFilePrint();
+    ASSERT_EQ(m_dialogOrientation.size(), 1u);
+    EXPECT_EQ(m_dialogOrientation[0], DMORIENT_PORTRAIT);
+}
+
+TEST_F(PrintFixture, TwoPagesStackedOnPortraitPaperWhenAnyPageIsLandscape)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1, 0, 0, 0, 1}), "two.klr");
+    view.OnPrintTwoPages();
+    EXPECT_EQ(view.m_bPagesStacked, 1);
+    EXPECT_EQ(view.m_bTwoPagesPerSheet, 0);
+    EXPECT_EQ(view.m_pSheets, nullptr);
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(JobFiles(), 1); // never switched
+    std::vector<PdfPage> sheets = PdfPages(Job(1));
+    ASSERT_EQ(sheets.size(), 4u);
+    for (const PdfPage& s : sheets)
+        EXPECT_FALSE(s.landscape());
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftoppm not installed: ink not checked";
+    QImage pair = RenderPdfPage(Job(1), 1);
+    // Both pages' runs: the upper one near the top, the lower one below the
+    // middle line.
+    EXPECT_GT(InkIn(pair, 0.03, 0.02, 0.4, 0.08), 5);
+    EXPECT_GT(InkIn(pair, 0.03, 0.52, 0.4, 0.58), 5);
+    // A lone landscape page is framed in the upper half only: the frame's
+    // bottom edge sits at the middle, nothing below it.
+    QImage loneLandscape = RenderPdfPage(Job(1), 3);
+    EXPECT_GT(InkIn(loneLandscape, 0.2, 0.47, 0.8, 0.53), 10);
+    EXPECT_EQ(InkIn(loneLandscape, 0.0, 0.6, 1.0, 1.0), 0);
+    // A lone portrait page has no frame: no ink along the sheet's edges.
+    QImage lonePortrait = RenderPdfPage(Job(1), 4);
+    EXPECT_EQ(InkIn(lonePortrait, 0.0, 0.3, 0.05, 0.7), 0);
+    EXPECT_GT(InkIn(lonePortrait, 0.03, 0.02, 0.4, 0.08), 5);
+}
+
+TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
+{
+    TestPrintView view(2);
+    Load(view, MakeReport(2, {1, 1, 1}), "side.klr");
+    view.OnPrintTwoPages();
+    EXPECT_EQ(view.m_bPagesStacked, 0);
+    ASSERT_EQ(m_dialogOrientation.size(), 1u);
+    EXPECT_EQ(m_dialogOrientation[0], DMORIENT_LANDSCAPE);
+    std::vector<PdfPage> sheets = PdfPages(Job(1));
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_TRUE(sheets[0].landscape());
+    EXPECT_TRUE(sheets[1].landscape());
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftoppm not installed: ink not checked";
+    QImage pair = RenderPdfPage(Job(1), 1);
+    EXPECT_GT(InkIn(pair, 0.03, 0.04, 0.3, 0.12), 5);  // left page's run
+    EXPECT_GT(InkIn(pair, 0.52, 0.04, 0.75, 0.12), 5); // right page's run
+    QImage lone = RenderPdfPage(Job(1), 2);
+    EXPECT_GT(InkIn(lone, 0.45, 0.3, 0.55, 0.7), 10); // the left half's frame edge
+    EXPECT_EQ(InkIn(lone, 0.6, 0.0, 1.0, 1.0), 0);    // nothing on the right half
+}
+
+TEST_F(PrintFixture, PageRangeRunsBackwardsAndCountsSheetsInTwoPagesMode)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1, 1, 1, 1}), "range.klr");
+    m_nFrom = 3;
+    m_nTo = 1;
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{3, 2, 1}));
+    view.m_drawn.clear();
+    m_nFrom = 2;
+    m_nTo = 3; // sheets {3,4} and {5}
+    view.OnPrintTwoPages();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{3, 4, 5}));
+}
+
+TEST_F(PrintFixture, CancelledDialogPrintsNothingAndLeavesTwoPagesMode)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1}), "cancel.klr");
+    m_dialogResult = IDCANCEL;
+    view.OnPrintTwoPages();
+    EXPECT_EQ(view.m_bTwoPagesPerSheet, 0);
+    EXPECT_TRUE(view.m_drawn.empty());
+    EXPECT_EQ(JobFiles(), 0);
+    // The application took the dialog's handles as the dialog left them.
+    EXPECT_TRUE(m_app->m_hDevNames);
+}
+
+TEST_F(PrintFixture, PrintAndExitTakesTheDefaultPrinterWithoutADialog)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1}), "pande.klr");
+    m_app->m_bPrintAndExit = true;
+    view.OnFilePrint();
+    EXPECT_EQ(m_nDialogs, 0);
+    EXPECT_EQ(JobFiles(), 1);
+}
+
+TEST_F(PrintFixture, PrintAndExitWithoutPrinterShowsTheDialogAndItsCancelPrintsNothing)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1}), "noprinter.klr");
+    m_app->m_bPrintAndExit = true;
+    m_bHavePrinter = false;
+    m_dialogResult = IDCANCEL;
+    view.OnFilePrint();
+    EXPECT_EQ(m_nDialogs, 1);
+    EXPECT_EQ(JobFiles(), 0);
+    m_dialogResult = IDOK;
+    view.OnFilePrint();
+    EXPECT_EQ(JobFiles(), 1);
+}
+
+TEST_F(PrintFixture, JobThatCannotStartSaysSoAndPrintsNothing)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1}), "nostart.klr");
+    m_out = (m_dir / "missing-folder" / "out.pdf").string();
+    view.OnPrintTwoPages();
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Could not start print job."}));
+    EXPECT_TRUE(view.m_drawn.empty());
+    EXPECT_EQ(view.m_bTwoPagesPerSheet, 0);
+}
+
+TEST_F(PrintFixture, CancelInTheProgressDialogStopsAtOnceAndTheNextJobRuns)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1, 1, 1}), "abort.klr");
+    std::string shownTitle;
+    view.m_title = "A report title longer than thirty-one characters";
+    view.m_onDraw = [&](int page) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w)) {
+                shownTitle = dlg->GetDlgItemText(201);
+                if (page == 2)
+                    dlg->OnCancel();
+            }
+    };
+    view.OnFilePrint();
+    EXPECT_EQ(shownTitle, view.m_title); // in full
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2}));
+    view.m_drawn.clear();
+    view.m_onDraw = nullptr;
+    fs::remove_all(m_dir / "out.pdf");
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(JobFiles(), 1);
+    EXPECT_EQ(PdfPages(Job(1)).size(), 4u);
+    if (HavePoppler()) {
+        EXPECT_EQ(PdfTitle(Job(1)), "A report title longer than thir"); // 31 characters
+    }
+}
+
+TEST_F(PrintFixture, ReportWithoutPagesPrintsNothing)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {}), "empty.klr");
+    view.OnFilePrint();
+    view.OnPrintTwoPages();
+    EXPECT_TRUE(view.m_drawn.empty());
+    EXPECT_EQ(JobFiles(), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+} // namespace
