@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "DC.h"
@@ -14,6 +19,7 @@
 #include "PageInfoObj.h"
 #include "PreviewDC.h"
 #include "PrintingDialog.h"
+#include "ReportPreviewView.h"
 
 namespace klr {
 
@@ -382,4 +388,154 @@ void CReportPrintView::PrintLoop(bool bSwitch)
     SetMainWindowEnabled(true);
     OnEndPrinting(dc, &printInfo);
     progress.reset();
+}
+
+// Print preview: the preview pane covers the frame's own pane (which is
+// hidden) until the preview ends; a close request to the frame ends the
+// preview and leaves the frame open.
+namespace {
+
+class PreviewModeFilter : public QObject {
+public:
+    PreviewModeFilter(QWidget* host, QWidget* pane, QWidget* frame, CReportPreviewView* preview)
+        : QObject(pane), m_host(host), m_pane(pane), m_frame(frame), m_preview(preview)
+    {
+        host->installEventFilter(this);
+        if (frame)
+            frame->installEventFilter(this);
+    }
+    void Remove()
+    {
+        if (m_host)
+            m_host->removeEventFilter(this);
+        if (m_frame)
+            m_frame->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (obj == m_host && event->type() == QEvent::Resize && m_pane)
+            m_pane->setGeometry(m_host->rect());
+        if (obj == m_frame && event->type() == QEvent::Close && m_preview) {
+            event->ignore();
+            m_preview->OnPreviewClose();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_pane;
+    QPointer<QWidget> m_frame;
+    QPointer<CReportPreviewView> m_preview;
+};
+
+} // namespace
+
+std::unique_ptr<CReportPreviewView> CReportPrintView::CreatePreviewView()
+{
+    return std::make_unique<CReportPreviewView>();
+}
+
+void CReportPrintView::OnFilePrintPreview()
+{
+    if (m_pPreview)
+        return;
+    auto* pState = new CPrintPreviewState;
+    if (!DoPrintPreview(30723, this, pState)) {
+        AfxMessageBox(kCommandFailed);
+        delete pState;
+    }
+}
+
+bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrintPreviewState* pState)
+{
+    QWidget* view = GetPrintWindow();
+    if (!view)
+        return false;
+    QWidget* frame = nullptr;
+    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            frame = sub;
+            break;
+        }
+    QWidget* host = frame ? static_cast<QMdiSubWindow*>(frame)->widget() : view->window();
+    if (!host)
+        return false;
+    std::unique_ptr<CReportPreviewView> preview = CreatePreviewView();
+    if (!preview)
+        return false;
+
+    // Preview mode: the frame's pane is hidden, the preview pane with its
+    // tool bar takes its place.
+    for (QObject* child : host->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isHidden() && !w->isWindow()) {
+            pState->hiddenWidgets.push_back(w);
+            w->hide();
+        }
+    pState->pViewActiveOld = view;
+    auto* pane = new QWidget(host);
+    pane->setObjectName("PreviewPane");
+    pane->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    CReportPreviewView* pv = preview.release();
+    pv->setParent(pane);
+    pv->m_pOrigView = this;
+    pv->m_pPreviewState = pState;
+    column->addWidget(pv->CreateToolBar(pane));
+    column->addWidget(pv, 1);
+    auto key = [pane, pv](QKeySequence seq, UINT id) {
+        auto* sc = new QShortcut(seq, pane);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(sc, &QShortcut::activated, pv, [pv, id] {
+            CCmdUI ui(id);
+            ui.m_bEnabled = true;
+            pv->OnUpdateCommand(&ui);
+            if (ui.m_bEnabled)
+                pv->OnCommand(id);
+        });
+    };
+    key(QKeySequence(Qt::Key_Escape), AFX_ID_PREVIEW_CLOSE);
+    key(QKeySequence(Qt::Key_PageDown), AFX_ID_PREVIEW_NEXT);
+    key(QKeySequence(Qt::Key_PageUp), AFX_ID_PREVIEW_PREV);
+    pane->setGeometry(host->rect());
+    pane->show();
+    m_pPreview = pv;
+    m_pPreviewPane = pane;
+    m_pPreviewFilter = new PreviewModeFilter(host, pane, frame, pv);
+
+    if (!pv->SetPrintView(pPrintView)) {
+        pv->OnPreviewClose(); // ends again at once, without a message
+        return true;
+    }
+    pv->setFocus();
+    pv->UpdateToolBar();
+    pane->update();
+    return true;
+}
+
+void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CReportPreviewView* pView)
+{
+    OnEndPrinting(pDC, pInfo);
+    if (m_pPreviewFilter)
+        static_cast<PreviewModeFilter*>(m_pPreviewFilter)->Remove();
+    m_pPreviewFilter = nullptr;
+    CPrintPreviewState* state = pView ? pView->m_pPreviewState : nullptr;
+    if (state) {
+        for (QWidget* w : state->hiddenWidgets)
+            w->show();
+        if (state->pViewActiveOld)
+            state->pViewActiveOld->setFocus();
+    }
+    if (m_pPreviewPane) {
+        m_pPreviewPane->hide();
+        m_pPreviewPane->deleteLater(); // with the preview, its state and its printer DC
+    }
+    m_pPreviewPane = nullptr;
+    m_pPreview = nullptr;
+    if (CDornickApp* app = AfxGetApp())
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->m_wndStatusBar.SetPaneText(0, kIdleMessage);
 }

@@ -15,7 +15,10 @@
 class CDC;
 class CKlRepObj;
 class CPageInfoObj;
+class QObject;
 class QWidget;
+class CReportPreviewView;
+struct CPrintPreviewState;
 
 // Texts of the printing.
 inline constexpr const char* kPrintOnPort = "on %1";                       // 61504
@@ -63,6 +66,16 @@ public:
     // two pages on each sheet.
     void OnPrintTwoPages();
 
+    // Print Preview (57609): the generation's preview takes over the view's
+    // frame until it is closed; "Command failed." when it cannot start.
+    void OnFilePrintPreview();
+    // The generation's preview class.
+    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView();
+    virtual bool DoPrintPreview(UINT nIDResource, CReportPrintView* pPrintView, CPrintPreviewState* pState);
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CReportPreviewView* pView);
+    // The running preview, or nullptr.
+    CReportPreviewView* GetPreview() const { return m_pPreview; }
+
     // Makes the printer DC of pInfo match a page's orientation word: false
     // when it switched (printing: the job was ended and a new one started
     // on a new printer DC with the same document information; preview:
@@ -79,6 +92,10 @@ public:
     int m_bPagesStacked = 0;
 
 private:
+    CReportPreviewView* m_pPreview = nullptr;
+    QWidget* m_pPreviewPane = nullptr; // tool bar and preview, over the frame's pane
+    QObject* m_pPreviewFilter = nullptr;
+
     // The framework's print loop; bSwitch: with the per-page orientation.
     void PrintLoop(bool bSwitch);
     void PrintOnePage(CDC* pDC, CPrintInfo* pInfo);
