@@ -369,7 +369,10 @@ void CReportPreviewView::OnDraw(CDC* pDC)
         if (klr::DevMode* mode = info->m_pPD->GetDevMode())
             m_drawnOrientations.push_back(mode->dmOrientation);
 
-        m_pPreviewDC->SetScaleRatio(m_pPageInfo[i].sizeScaleRatio.cx, m_pPageInfo[i].sizeScaleRatio.cy);
+        // The ratio scales screen-sized pages; the preview DC takes screen
+        // pixels per printer pixel.
+        m_pPreviewDC->SetScaleRatio(m_pPageInfo[i].sizeScaleRatio.cx * logicalDpiX(),
+                                    m_pPageInfo[i].sizeScaleRatio.cy * m_sizePrinterPPI.cx);
         POINT off{};
         m_dcPrint->Escape(GETPRINTINGOFFSET, 0, nullptr, &off);
         m_pPreviewDC->PrinterDPtoScreenDP(&off);

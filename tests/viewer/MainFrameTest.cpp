@@ -154,8 +154,10 @@ TEST_F(MainFrameTest, MenusFollowTheCommandTable)
     ASSERT_EQ(menus.size(), 3u);
     EXPECT_EQ(menus[2]->title(), QStringLiteral("&Help"));
     Frame()->UpdateCommandUI();
-    // No handler yet: a later command shows disabled; the Help language checks English.
-    EXPECT_FALSE(Frame()->ActionsFor(ID_FILE_PRINT_SETUP).front()->isEnabled());
+    // Print with no report view has no handler and shows disabled; Print
+    // Setup is the application's; the Help language checks English.
+    EXPECT_FALSE(Frame()->ActionsFor(ID_FILE_PRINT).front()->isEnabled());
+    EXPECT_TRUE(Frame()->ActionsFor(ID_FILE_PRINT_SETUP).front()->isEnabled());
     EXPECT_TRUE(Frame()->ActionsFor(ID_HELP_ENGLISH).front()->isChecked());
     EXPECT_FALSE(Frame()->ActionsFor(ID_HELP_FRENCH).front()->isChecked());
     EXPECT_TRUE(Frame()->ActionsFor(ID_APP_ABOUT).front()->isEnabled());

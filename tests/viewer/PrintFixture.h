@@ -66,13 +66,14 @@ public:
     }
     bool RoundsPrintExtents() const override { return m_gen == 2; }
     std::string GetPrintTitle() const override { return m_title; }
-    QWidget* GetPrintWindow() override { return nullptr; }
+    QWidget* GetPrintWindow() override { return m_pWindow; }
 
     int m_gen;
     std::unique_ptr<CKlRepObj> m_rep;
     klr::FilterState m_filter;
     std::string m_title = "Control report";
     bool m_bNoReport = false;
+    QWidget* m_pWindow = nullptr; // the view's window (the preview's place)
     std::vector<int> m_drawn; // working numbers of the pages drawn
     std::function<void(int)> m_onDraw;
 };
