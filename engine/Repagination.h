@@ -64,6 +64,8 @@ struct SavePoint {
 
 class RepaginationWalk {
 public:
+    static constexpr int kMaxLayoutY = 1 << 30;
+
     RepaginationWalk(CDocObj& doc, CPageInfoMap& pages, BodyWindowSource& body, CTextObj& run, CBorderObj& border);
 
     // Puts the stored layout back: pages added by earlier walks go, every
@@ -186,12 +188,9 @@ void RepaginationWalk::Walk(int first, Rules& rules)
 {
     // Pages added by this walk have empty stored ranges: the walk covers
     // the pages stored when it began.
-    if (!pages.m_pMap) return;
     const int last = pages.m_nMaxPage;
-    // In number order; pages that the walk adds to the table meanwhile do
-    // not disturb the iteration.
-    for (int n = first < 0 ? 0 : first; n <= last && !m_bStopped; ++n) {
-        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
+    for (int f = first < 0 ? 0 : first; f <= last && !m_bStopped; ++f) {
+        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(f));
         if (!page) continue;
         if (!rules.BeginPage(*page)) continue;
         int pos = 0, end = 0;
@@ -211,6 +210,10 @@ void RepaginationWalk::Walk(int first, Rules& rules)
                     advance = kRecordHeadSize;
             }
             pos += advance;
+            // A layout that runs out of the range of report coordinates
+            // (only hostile bodies get there) ends the walk before y could
+            // overflow.
+            if (y < -kMaxLayoutY || y > kMaxLayoutY) m_bStopped = true;
         }
     }
 }

@@ -201,7 +201,7 @@ void ApplyFilter16(RepaginationWalk& w, const FilterState& f, int& leadPortraitP
         w.y = 0;
         for (int n = 1; n <= leadPortraitPages; ++n) {
             CPageInfoObj* page = w.pages.GetPage(static_cast<WORD>(n));
-            if (!page) break;
+            if (!page || w.y < -RepaginationWalk::kMaxLayoutY) break;
             RepaginationWalk::KeepStoredLayout(*page);
             w.y -= page->m_nHeight;
             w.pageTop = w.y;

@@ -257,3 +257,50 @@ TEST(FilterState, ActiveFlagsPerGeneration)
 }
 
 } // namespace
+
+#include "KlRepObj.h"
+#include "KlRepObj16.h"
+#include "KlRepObj20.h"
+#include "RecordBuilders.h"
+
+namespace {
+
+TEST(ObjectPredicates, JudgeParsedRunsAndBordersAndRefuseMissingLevels)
+{
+    klrtest::TextRunRecord rec;
+    rec.flags = 0x02; // with observation
+    rec.levels = {7, 12};
+    rec.extension = 0x01 | 0x10; // with measure; official (tech 16) or not applying (tech 20)
+    rec.operations = {5};
+    const klrtest::Bytes payload = rec.Payload();
+    CTextObj run;
+    ASSERT_NE(run.Read(payload.data(), static_cast<WORD>(payload.size())), 0);
+    const int level7[6] = {7, 0, 0, 0, 0, 0};
+    const int level8[6] = {8, 0, 0, 0, 0, 0};
+
+    EXPECT_TRUE(CKlRepObj::MatchTextFilter(1, 0, 0, level7, 0, 0, &run));
+    EXPECT_FALSE(CKlRepObj::MatchTextFilter(1, 0, 0, level8, 0, 0, &run));
+    EXPECT_FALSE(CKlRepObj::MatchTextFilter(1, 0, 0, nullptr, 0, 0, &run));
+    EXPECT_TRUE(CKlRepObj::IsExtractFirstPage(0, 0, 0, level7, 1));
+
+    EXPECT_TRUE(CKlRepObj16::MatchTextFilter(0, 0, 0, 0, 0, 0, 0, 1, 0, level7, &run)) << "official";
+    EXPECT_FALSE(CKlRepObj16::MatchTextFilter(0, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, &run));
+
+    klrtest::BorderRecord brec;
+    brec.flags = 0x02;
+    brec.levels = {7};
+    const klrtest::Bytes bpayload = brec.Payload();
+    CBorderObj border;
+    ASSERT_NE(border.Parse(bpayload.data(), static_cast<WORD>(bpayload.size())), 0);
+    EXPECT_TRUE(CKlRepObj16::MatchBorderFilter(1, 0, 0, 0, 0, 0, 0, 0, 0, level7, &border));
+    EXPECT_FALSE(CKlRepObj16::MatchBorderFilter(0, 1, 0, 0, 0, 0, 0, 0, 0, level7, &border));
+    EXPECT_FALSE(CKlRepObj16::MatchBorderFilter(1, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, &border));
+
+    const int none[6] = {};
+    EXPECT_TRUE(CKlRepObj20::MatchTextFilter(0, 0, 0, 0, 0, 1, 0, none, 5, 0, &run)) << "not applying, op 5";
+    EXPECT_FALSE(CKlRepObj20::MatchTextFilter(0, 0, 0, 0, 0, 0, 0, none, 6, 0, &run));
+    EXPECT_FALSE(CKlRepObj20::MatchTextFilter(0, 0, 0, 0, 0, 1, 0, nullptr, 0, 0, &run));
+    EXPECT_TRUE(CKlRepObj20::IsExtractFirstPage(0, 0, 0, 0, 0, 0, none, 5, 1));
+}
+
+} // namespace

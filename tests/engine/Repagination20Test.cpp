@@ -123,6 +123,27 @@ TEST(Repagination20, GroupRolledBackMovesWholeToTheNextPage)
     ExpectConsistent(r);
 }
 
+TEST(Repagination20, CodeFourKeepsTheGroupWhereItIs)
+{
+    // As above, but run 13 has code 4: the code-1 run no longer rolls back
+    // and page 1 ends before run 13, the block start that broke it.
+    std::vector<int> codes(16, 0);
+    codes[11] = 2;
+    codes[13] = 4;
+    codes[14] = 1;
+    FilterFixture fx = Column(codes, {10, 13});
+    CKlRepObj20 r;
+    Loaded(r, fx, "code4.KLR");
+    ApplyObs(r);
+    const CPageInfoObj* p1 = r.m_pPages->GetPage(1);
+    const CPageInfoObj* p2 = r.m_pPages->GetPage(2);
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p1->m_nWorkEnd, fx.pages[0].offsets[13]);
+    EXPECT_EQ(p2->m_nWorkStart, fx.pages[0].offsets[13]);
+    EXPECT_EQ(p2->m_nWorkTop, -15000);
+    ExpectConsistent(r);
+}
+
 TEST(Repagination20, RollbackOnPageOneWritesNoMissingPage)
 {
     // A positive layout step puts the save point above page 1's top.

@@ -352,3 +352,29 @@ TEST(Repagination10, OverlappingPageRangesAreWalkedAtMostTwice)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Repagination10, RecordReachingPastItsPageEndsThatPageOnly)
+{
+    FilterFixture fx;
+    fx.AddPage();
+    fx.Add(TextAt(-1000, 200, kWithObs));
+    // Claims 400 payload bytes, more than the page holds after it.
+    fx.AddRaw(klrtest::RecordWithLength(9, 400, TextAt(-1300, 200, kWithObs).Payload()));
+    fx.AddPage();
+    fx.Add(TextAt(-1000, 200, kWithObs));
+    fx.Add(TextAt(-1300, 200, kWithObs));
+    const std::string path = fx.Write("pastend.KLR");
+    CKlRepObj r;
+    r.Load(path);
+    ApplyObs(r);
+    // Page 1's first run (to -2600), then both runs of page 2, chained: the
+    // first at the same stored top goes 200 up beside it, the second 100
+    // below.
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -2900);
+    EXPECT_EQ(r.m_pPages->GetPage(1)->m_nWorkEnd, r.m_pPages->GetPage(2)->m_nEnd);
+    ExpectConsistent(r);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// Private-profile (INI file) functions with the semantics of the Windows
+// functions of the same names:
+// - section and key names compare without regard to letter case;
+// - a value is read with the blanks around it trimmed and one pair of
+//   matching surrounding quotes (" or ') removed; there are no escapes;
+// - a missing file, section or key gives the default;
+// - a write updates an existing file in place: only the line of the key
+//   changes (or one line is added), every other line, comment and the file's
+//   line ends stay as they were; a new file gets CRLF line ends.
+// The file is read as bytes: names and values are single-byte text.
+#pragma once
+#include <string>
+
+// Value of key in section, or lpDefault (nullptr: empty) with its trailing
+// blanks removed when the file, the section or the key is missing.
+std::string GetPrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
+                                    const std::string& fileName);
+
+// Integer value of key: the leading decimal number of the value (optional
+// sign, digits; 0 when the value starts with anything else). nDefault when
+// the key is missing or its value is empty.
+unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault,
+                              const std::string& fileName);
+
+// Writes key=value into section, creating the file and the section as
+// needed. lpString nullptr removes the key; lpKeyName nullptr removes the
+// whole section. False when the file cannot be read or written (the file is
+// then left as it was) or a name is unusable (empty, or holding a line end).
+bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpString,
+                               const std::string& fileName);

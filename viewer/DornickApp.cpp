@@ -1,0 +1,455 @@
+#include "DornickApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "AnsiText.h"
+#include "Commands.h"
+#include "DocTemplates.h"
+#include "Document.h"
+#include "MainFrame.h"
+#include "MessageBox.h"
+#include "MultiDocTemplate.h"
+#include "Profile.h"
+#include "RecentFileList.h"
+#include "View.h"
+
+namespace {
+
+CDornickApp* g_pApp = nullptr;
+
+// Longest value the application's own profile read returns (a buffer of
+// 260 characters).
+constexpr std::size_t kProfileBufferChars = 259;
+
+int ShowMessageBox(const std::string& text, unsigned type)
+{
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Dornick"));
+    box.setText(klr::FromAnsi(text));
+    switch (type & 0xF0u) {
+    case MB_ICONSTOP:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    switch (type & 0x0Fu) {
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MB_RETRYCANCEL:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Retry:
+        return IDRETRY;
+    default:
+        return IDOK;
+    }
+}
+
+} // namespace
+
+CDornickApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+namespace klr {
+
+std::string HelpPathFromProgramPath(const std::string& programPath)
+{
+    std::size_t slash = programPath.find_last_of('/');
+    std::size_t dot = programPath.find_last_of('.');
+    std::string base = programPath;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        base = programPath.substr(0, dot);
+    return base + ".HLP";
+}
+
+std::string IniPathFromHelpPath(const std::string& helpPath)
+{
+    // The help path's own extension counts, not a ".HLP" in a folder name.
+    const std::string ext = ".HLP";
+    if (helpPath.size() < ext.size() || helpPath.compare(helpPath.size() - ext.size(), ext.size(), ext) != 0)
+        return {};
+    return helpPath.substr(0, helpPath.size() - ext.size()) + ".INI";
+}
+
+} // namespace klr
+
+CDornickApp::CDornickApp()
+{
+    if (!g_pApp)
+        g_pApp = this;
+    AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        AddCommand(ID_FILE_MRU_FILE1 + static_cast<UINT>(i), [this, i] { OnOpenRecentFile(i); });
+        AddUpdate(ID_FILE_MRU_FILE1 + static_cast<UINT>(i), [this, i](CCmdUI* pCmdUI) {
+            std::string text;
+            bool shown = m_pRecentFileList && m_pRecentFileList->GetDisplayName(text, i);
+            pCmdUI->Enable(shown || i == 0);
+            pCmdUI->SetText(shown ? text : std::string());
+        });
+    }
+}
+
+CDornickApp::~CDornickApp()
+{
+    m_pMainWnd = nullptr;
+    m_mainFrame.reset();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
+{
+    return std::make_unique<CMainFrame>();
+}
+
+bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
+{
+    SetMessageBoxHook(ShowMessageBox);
+
+    // 1. The INI file lies next to the program, named like it.
+    m_strHelpFilePath = klr::HelpPathFromProgramPath(programPath);
+    m_strIniPath = klr::IniPathFromHelpPath(m_strHelpFilePath);
+
+    // 2. Help language.
+    std::string lang = GetProfileString("HELP", "LANG", nullptr);
+    m_nHelpLanguage = lang == "FR" ? 1 : lang == "NL" ? 2 : 3;
+
+    // 3. View size.
+    if (GetProfileString("VIEW", "SIZE", nullptr) == "TRUE") {
+        m_bRealSize = true;
+        m_nUnitsPerInch = 1440;
+    } else {
+        m_bRealSize = false;
+        m_nUnitsPerInch = 1728;
+    }
+
+    // 4, 5. Every setting goes to the INI file, none elsewhere.
+    m_strRegistryKey = "zkt viewer";
+    LoadStdProfileSettings(kMaxRecentFiles);
+
+    // 6. The four document templates.
+    klr::RegisterReportTemplates(*this);
+
+    // 7, 8. The main frame, shown maximised.
+    m_mainFrame = CreateMainFrame();
+    if (!m_mainFrame || !m_mainFrame->LoadFrame()) {
+        m_mainFrame.reset();
+        return false;
+    }
+    m_pMainWnd = m_mainFrame.get();
+    // Without a window manager a window cannot be maximised; it then
+    // covers the screen's free area all the same.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_pMainWnd->setGeometry(screen->availableGeometry());
+    m_pMainWnd->showMaximized();
+
+    // 9. The command line.
+    std::size_t argOffset = 0;
+    std::string line = klr::JoinCommandLine(args.empty() ? std::vector<std::string>{programPath} : args, argOffset);
+    m_strCmdLine = line.substr(argOffset);
+    if (!m_strCmdLine.empty())
+        ProcessCommandLine(line, argOffset);
+
+    // 10. Dropped files open as reports.
+    m_pMainWnd->setAcceptDrops(true);
+    m_pMainWnd->showMaximized();
+    m_pMainWnd->RequestCommandUIUpdate();
+    return true;
+}
+
+void CDornickApp::ProcessCommandLine(const std::string& commandLine, std::size_t argOffset)
+{
+    klr::CommandLineOptions options = klr::ParseCommandLine(commandLine, argOffset);
+    if (options.bFileNewEnabled)
+        m_bFileNewEnabled = true;
+    if (options.bPrintAndExit)
+        m_bPrintAndExit = true;
+    if (!options.bOpenReport)
+        return;
+    CDocument* doc = OpenDocumentFile(options.strReportPath);
+    if (!m_bPrintAndExit)
+        return;
+    if (doc) {
+        // The command goes to the first view, and from there to its document.
+        if (CView* view = doc->GetFirstView())
+            if (!view->OnCommand(options.nPrintCommand))
+                doc->OnCommand(options.nPrintCommand);
+    }
+    if (m_pMainWnd)
+        QMetaObject::invokeMethod(m_pMainWnd, "close", Qt::QueuedConnection);
+}
+
+int CDornickApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    m_pMainWnd = nullptr;
+    m_mainFrame.reset();
+    SetMessageBoxHook({});
+    return 0;
+}
+
+CDocument* CDornickApp::OpenDocumentFile(const std::string&)
+{
+    // Reports open once the report documents exist.
+    return nullptr;
+}
+
+void CDornickApp::AddToRecentFileList(const std::string& path)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(path);
+}
+
+void CDornickApp::OnOpenRecentFile(int n)
+{
+    if (!m_pRecentFileList || n < 0 || n >= m_pRecentFileList->GetSize())
+        return;
+    std::string path = (*m_pRecentFileList)[n];
+    if (path.empty())
+        return;
+    if (!OpenDocumentFile(path))
+        m_pRecentFileList->Remove(n);
+    if (m_pMainWnd)
+        m_pMainWnd->RequestCommandUIUpdate();
+}
+
+void CDornickApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_strRegistryKey.clear();
+    m_strProfileName = m_strIniPath;
+    if (nMaxMRU != 0) {
+        m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d",
+                                                              static_cast<int>(nMaxMRU), 30);
+        m_pRecentFileList->ReadList(m_strProfileName);
+    }
+    m_nNumPreviewPages = static_cast<int>(GetProfileInt("Settings", "PreviewPages", 0));
+    LoadFindHistory();
+}
+
+void CDornickApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList(m_strProfileName);
+    if (m_nNumPreviewPages != 0)
+        WriteProfileInt("Settings", "PreviewPages", m_nNumPreviewPages);
+    SaveFindHistory();
+}
+
+UINT CDornickApp::GetProfileInt(const char* section, const char* entry, int nDefault)
+{
+    return GetPrivateProfileInt(section, entry, nDefault, m_strIniPath);
+}
+
+bool CDornickApp::WriteProfileInt(const char* section, const char* entry, int nValue)
+{
+    return WritePrivateProfileString(section, entry, std::to_string(nValue).c_str(), m_strIniPath);
+}
+
+std::string CDornickApp::GetProfileString(const char* section, const char* entry, const char* lpszDefault)
+{
+    std::string value = GetPrivateProfileString(section, entry, lpszDefault ? lpszDefault : "", m_strIniPath);
+    if (value.size() > kProfileBufferChars)
+        value.resize(kProfileBufferChars);
+    return value;
+}
+
+bool CDornickApp::WriteProfileString(const char* section, const char* entry, const char* lpszValue)
+{
+    return WritePrivateProfileString(section, entry, lpszValue, m_strIniPath);
+}
+
+void CDornickApp::LoadFindHistory()
+{
+    for (int i = 0; i < kFindHistorySize; ++i)
+        m_strFindHistory[i] = GetProfileString("FIND", ("FIND" + std::to_string(i)).c_str(), nullptr);
+}
+
+namespace {
+
+// A profile read trims the blanks around a value and takes one pair of
+// surrounding quotes away; a text that would lose something that way is
+// written inside quotes, so that it reads back as it was.
+std::string QuoteForProfile(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; };
+    bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
+    if (blank(text.front()) || blank(text.back()) || quoted)
+        return '"' + text + '"';
+    return text;
+}
+
+} // namespace
+
+void CDornickApp::SaveFindHistory()
+{
+    for (int i = 0; i < kFindHistorySize; ++i)
+        WriteProfileString("FIND", ("FIND" + std::to_string(i)).c_str(),
+                           QuoteForProfile(m_strFindHistory[i]).c_str());
+}
+
+void CDornickApp::AddToFindHistory(const std::string& text)
+{
+    int i = 0;
+    while (i < kFindHistorySize - 1 && m_strFindHistory[i] != text)
+        ++i;
+    // i is the equal entry, or the last one, which drops out.
+    for (; i > 0; --i)
+        m_strFindHistory[i] = m_strFindHistory[i - 1];
+    m_strFindHistory[0] = text;
+}
+
+void CDornickApp::FillFindCombo(QComboBox* pCombo) const
+{
+    if (!pCombo)
+        return;
+    pCombo->clear();
+    for (const std::string& entry : m_strFindHistory)
+        if (!entry.empty())
+            pCombo->addItem(klr::FromAnsi(entry));
+}
+
+void CDornickApp::ResetMainFrame(CView* pView)
+{
+    if (m_pCurrentView == pView)
+        m_pCurrentView = nullptr;
+    if (m_pMainWnd) {
+        m_pMainWnd->SetToolbarType(0);
+        m_pMainWnd->m_wndStatusBar.SetPaneText(1, "");
+    }
+}
+
+void CDornickApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg(m_pMainWnd);
+    aboutDlg.DoModal();
+}
+
+void CDornickApp::OnFileOpen()
+{
+    // The report-open dialog comes with the opening of reports.
+}
+
+void CDornickApp::OnFileNew()
+{
+    // The framework's new-document command: the kind of document is chosen
+    // among the templates' file-new names; a report document refuses to be
+    // created empty, so no document results.
+    if (m_templates.empty())
+        return;
+    CMultiDocTemplate* chosen = m_templates.front().get();
+    if (m_templates.size() > 1) {
+        QStringList names;
+        for (const auto& t : m_templates) {
+            std::string name;
+            t->GetDocString(name, CMultiDocTemplate::fileNewName);
+            names << klr::FromAnsi(name);
+        }
+        bool ok = false;
+        QString item = QInputDialog::getItem(m_pMainWnd, QStringLiteral("New"), QStringLiteral("&New"), names, 0,
+                                             false, &ok);
+        if (!ok)
+            return;
+        chosen = m_templates[static_cast<std::size_t>(names.indexOf(item))].get();
+    }
+    CDocument* doc = chosen->CreateNewDocument();
+    if (doc && !doc->OnNewDocument())
+        chosen->RemoveDocument(doc);
+}
+
+void CDornickApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> pTemplate)
+{
+    if (pTemplate)
+        m_templates.push_back(std::move(pTemplate));
+}
+
+CMultiDocTemplate* CDornickApp::FindTemplate(UINT nIDResource) const
+{
+    for (const auto& t : m_templates)
+        if (t->GetResourceId() == nIDResource)
+            return t.get();
+    return nullptr;
+}
+
+// --- About box ---------------------------------------------------------
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About Halvoran Quellmark Report"));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(windowIcon().pixmap(32, 32));
+    if (parent)
+        icon->setPixmap(parent->windowIcon().pixmap(32, 32));
+    auto* title = new QLabel(QStringLiteral("Halvoran Quellmark Report"), this);
+    m_pVersion = new QLabel(this);
+    m_pVersion->setObjectName(QStringLiteral("1016"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(m_pVersion);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addLayout(texts, 1);
+    row->addWidget(ok, 0, Qt::AlignTop);
+    setLayout(row);
+}
+
+void CAboutDlg::DoDataExchange()
+{
+    m_pVersion->setText(klr::FromAnsi(m_strVersion));
+}
+
+void CAboutDlg::OnInitDialog()
+{
+    m_strVersion = "Version 1.5.7 (64 bits)";
+    DoDataExchange();
+}
+
+int CAboutDlg::DoModal()
+{
+    OnInitDialog();
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}

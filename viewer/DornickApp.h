@@ -1,0 +1,123 @@
+// The viewer's application object: settings in the private INI file next to
+// the program, the find history, the document templates of the four report
+// generations, the main frame and the command line. Its About box lives
+// here too.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "CmdTarget.h"
+#include "CommandLine.h"
+
+class CMainFrame;
+class CMultiDocTemplate;
+class CRecentFileList;
+class CDocument;
+class CView;
+class QComboBox;
+class QLabel;
+
+inline constexpr int kFindHistorySize = 20;
+
+class CDornickApp : public CCmdTarget {
+public:
+    CDornickApp();
+    ~CDornickApp() override;
+    CDornickApp(const CDornickApp&) = delete;
+    CDornickApp& operator=(const CDornickApp&) = delete;
+
+    // Start-up. programPath is the program's full path, args the program's
+    // arguments (the first the program name as started). False ends the
+    // program.
+    virtual bool InitInstance(const std::string& programPath, const std::vector<std::string>& args);
+    // Saves the settings and closes the main frame; returns the exit code.
+    virtual int ExitInstance();
+
+    // Opens a report (the opening code comes with the report documents);
+    // nullptr when nothing was opened.
+    virtual CDocument* OpenDocumentFile(const std::string& path);
+    void AddToRecentFileList(const std::string& path);
+
+    virtual void SaveStdProfileSettings();
+    virtual void LoadStdProfileSettings(UINT nMaxMRU);
+    virtual UINT GetProfileInt(const char* section, const char* entry, int nDefault);
+    virtual bool WriteProfileInt(const char* section, const char* entry, int nValue);
+    virtual std::string GetProfileString(const char* section, const char* entry, const char* lpszDefault);
+    virtual bool WriteProfileString(const char* section, const char* entry, const char* lpszValue);
+
+    void LoadFindHistory();
+    void SaveFindHistory();
+    void AddToFindHistory(const std::string& text);
+    void FillFindCombo(QComboBox* pCombo) const;
+
+    // Called by every report view when it is destroyed.
+    void ResetMainFrame(CView* pView);
+    void OnAppAbout();
+    void OnFileOpen();
+    void OnFileNew();
+    // Opens entry n of the recent-file list; a failed open removes it.
+    void OnOpenRecentFile(int n);
+
+    void AddDocTemplate(std::unique_ptr<CMultiDocTemplate> pTemplate);
+    const std::vector<std::unique_ptr<CMultiDocTemplate>>& GetDocTemplates() const { return m_templates; }
+    // The template of a resource id (3 to 6), or nullptr.
+    CMultiDocTemplate* FindTemplate(UINT nIDResource) const;
+
+    // The command-line handling of start-up, run on argument text.
+    void ProcessCommandLine(const std::string& commandLine, std::size_t argOffset);
+
+    // Own fields
+    int m_nOrientation = 0;
+    std::string m_strIniPath;
+    std::string m_strFindHistory[kFindHistorySize];
+    CView* m_pCurrentView = nullptr;
+    int m_nHelpLanguage = 0;
+    bool m_bRealSize = false;
+    int m_nUnitsPerInch = 0;
+    bool m_bFileNewEnabled = false;
+    bool m_bPrintAndExit = false;
+
+    // What the framework's application object holds
+    std::string m_strHelpFilePath;
+    std::string m_strRegistryKey;
+    std::string m_strProfileName;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    int m_nNumPreviewPages = 0;
+    std::string m_strCmdLine;
+    CMainFrame* m_pMainWnd = nullptr;
+
+protected:
+    // Builds the main frame; the tests give a frame of their own.
+    virtual std::unique_ptr<CMainFrame> CreateMainFrame();
+
+private:
+    std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+};
+
+// The application object, or nullptr when none exists.
+CDornickApp* AfxGetApp();
+
+namespace klr {
+// The help file path of a program: its path with the extension of its file
+// name replaced by ".HLP" (added when it has none).
+std::string HelpPathFromProgramPath(const std::string& programPath);
+// The INI path: the help path with its ".HLP" extension replaced by ".INI";
+// empty when the help path does not end in ".HLP".
+std::string IniPathFromHelpPath(const std::string& helpPath);
+} // namespace klr
+
+class CAboutDlg : public QDialog {
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+    // Sets the version text and hands it to its control.
+    void OnInitDialog();
+    int DoModal();
+    void DoDataExchange();
+
+    std::string m_strVersion;
+    QLabel* m_pVersion = nullptr; // control 1016
+};

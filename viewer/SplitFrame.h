@@ -1,0 +1,62 @@
+// The child frame of every report window: opens maximised and holds a
+// splitter of at most two rows, each a view of the same document.
+#pragma once
+#include <QMdiSubWindow>
+
+#include "CmdTarget.h"
+#include "MultiDocTemplate.h"
+
+class QSplitter;
+class CMainFrame;
+class CView;
+
+inline constexpr int kSplitterMinPane = 100;
+
+class CSplitFrame : public QMdiSubWindow, public CCmdTarget {
+public:
+    explicit CSplitFrame(CMultiDocTemplate* pTemplate);
+    ~CSplitFrame() override;
+
+    // Creates the frame in the main frame's workspace with its first view.
+    bool Create(CMainFrame* pMainFrame, CCreateContext* pContext);
+    // Shows the frame maximised.
+    void ShowFrame();
+    // Brings the frame to the front of the workspace and gives its active
+    // view the focus (a report opened a second time).
+    void ActivateFrame();
+    // The frame shows its document's title; the main frame adds it to its own.
+    void OnUpdateFrameTitle();
+
+    bool OnCreateClient(CCreateContext* pContext);
+
+    // Splits the frame into an upper and a lower pane (a new view of the same
+    // class on the same document), or joins the two panes again.
+    void OnWindowSplit();
+    // Splits with an upper pane cyBefore pixels high; false when either pane
+    // would be smaller than its minimum or the frame is split already.
+    bool SplitRow(int cyBefore);
+    bool IsSplit() const;
+    int GetPaneCount() const;
+    CView* GetPane(int row) const;
+
+    CView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CView* pView);
+    // A view of the frame is being destroyed.
+    void ViewDestroyed(CView* pView);
+    CDocument* GetActiveDocument() const;
+    CMultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
+
+    QSplitter* m_wndSplitter = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnSplitterMoved();
+    void UpdateSplitBox();
+    QWidget* m_pSplitBox = nullptr;
+    CMultiDocTemplate* m_pTemplate;
+    CView* m_pActiveView = nullptr;
+    CMainFrame* m_pMainFrame = nullptr;
+    ViewFactory m_viewFactory;
+};
