@@ -254,6 +254,15 @@ TEST_F(Fields, MeasuredFieldsTakeTheWidthOfTheirText)
     rep10.m_pDoc->m_nLanguage = 3;
     rep10.SubstituteField(&dc, &other, 0, 1, 0, 0, 0, f.levels, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(other.m_rect.right, 9000);
+    // A font record without its paper font measures nothing, on screen too.
+    rep10.m_pFonts->GetFont(1)->m_pFont.reset();
+    rep10.m_pFonts->GetFont(1)->m_pIndirectFont.reset();
+    for (BOOL screen : {0, 1}) {
+        other = Run("$$EXTRACT$");
+        rep10.SubstituteField(&dc, &other, 0, 1, 0, 0, 0, f.levels, screen, 0, 0, 0, 0, 0);
+        EXPECT_EQ(other.m_strText, "Extract from report");
+        EXPECT_EQ(other.m_rect.right, 9000);
+    }
 }
 
 TEST_F(Fields, LevelFilterLinesAreComposedCutAndCarried)
