@@ -138,10 +138,11 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const CopyFil
     if (SameFile(target, path))
         return true;
 
-    // 4. The size the copy must reach.
+    // 4. The size the copy must reach. A report whose size cannot be had
+    // (it has gone) cannot be copied: without this, its 0 bytes would
+    // match the 0 bytes copied and the failure pass for a success.
     std::int64_t size64 = 0;
-    if (!CFile::GetStatus(path, size64))
-        size64 = 0;
+    const bool haveSize = CFile::GetStatus(path, size64);
     const long long size = size64;
 
     // 5. The copy.
@@ -149,7 +150,10 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const CopyFil
     long long copied = 0;
     bool failed = false;
     try {
-        copied = copy ? copy(path, target, created) : CStrFile::CopyFile(path.c_str(), target.c_str(), &created);
+        if (haveSize)
+            copied = copy ? copy(path, target, created) : CStrFile::CopyFile(path.c_str(), target.c_str(), &created);
+        else
+            failed = true;
     } catch (const CFileException&) {
         failed = true;
     }
