@@ -153,6 +153,13 @@ bool CKLROpenDlg::OnFileNameOK()
     return false;
 }
 
+void CKLROpenDlg::accept()
+{
+    if (OnFileNameOK())
+        return;
+    QFileDialog::accept();
+}
+
 void CKLROpenDlg::OnLBSelChangedNotify(const std::string& path)
 {
     // Only a file of the file list counts: moving through the folders leaves

@@ -52,9 +52,10 @@ public:
     // Sets the dialog up from m_ofn without running it.
     void ApplyOpenFileName();
 
-    // A name in use elsewhere: 0 lets the dialog refuse it.
+    // A name in use elsewhere: 0 lets the dialog refuse it. Files here are
+    // never locked against other readers, so the dialog does not ask.
     virtual UINT OnShareViolation(const std::string& path);
-    // False accepts the chosen name.
+    // False accepts the chosen name; true keeps the dialog open.
     virtual bool OnFileNameOK();
     // The selection of the file list changed to path (empty: none).
     virtual void OnLBSelChangedNotify(const std::string& path);
@@ -71,6 +72,10 @@ public:
 
     QLabel* m_pDescription = nullptr; // control 1006
     QPushButton* m_pHelp = nullptr;   // control 1038, with OFN_SHOWHELP
+
+protected:
+    // OK: a name that OnFileNameOK refuses keeps the dialog open.
+    void accept() override;
 
 private:
     void OnHelp();

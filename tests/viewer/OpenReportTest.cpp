@@ -12,6 +12,7 @@
 #include "DornickDoc16.h"
 #include "DornickDoc20.h"
 #include "DornickDoc35.h"
+#include "KLROpenDlg.h"
 #include "MultiDocTemplate.h"
 #include "RecentFileList.h"
 #include "ReportWait.h"
@@ -384,6 +385,59 @@ TEST_F(OpenReportTest, ClosingAReportNeverAsksToSave)
     Settle();
     EXPECT_EQ(SubWindows(), 0);
     EXPECT_TRUE(m_messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Damaged reports whose trailer check passes (a check word of 0 admits any
+// file): detection, description and the document's load read them within
+// their bounds, and every one either opens or is refused with a message.
+TEST_F(OpenReportTest, DamagedReportsOpenOrAreRefusedWithoutHarm)
+{
+    Start();
+    for (WORD generation : {1, 2, 3}) {
+        klrtest::RichReportOptions options;
+        options.generation = generation;
+        klrtest::RichReport made = klrtest::MakeRichReport(options);
+        made.spec.checkWord = 0;
+        const klrtest::Bytes clean = klrtest::BuildReport(made.spec);
+        const std::size_t body = clean.size() - 24; // the trailer stays whole
+        std::uint32_t seed = 12345u + generation;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        for (int round = 0; round < 40; ++round) {
+            klrtest::Bytes bytes = clean;
+            if (round % 3 == 0) {
+                // Cut the file short, keeping a trailer at its new end.
+                std::size_t keep = next() % body;
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(keep),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(body));
+            } else {
+                for (int flips = 1 + static_cast<int>(next() % 8); flips > 0; --flips)
+                    bytes[next() % body] ^= static_cast<BYTE>(1u + next() % 255u);
+            }
+            const std::string path = Path("damaged.KLR");
+            klrtest::WriteFile(path, bytes);
+            std::string generationText = CDornickApp::DetectReportGeneration(path);
+            CKLROpenDlg::ReadReportDescription(path);
+            m_messages.clear();
+            CDocument* doc = m_app->OpenDocumentFile(path);
+            if (doc) {
+                EXPECT_NE(generationText, "INVALID");
+                EXPECT_TRUE(m_messages.empty());
+                doc->OnCloseDocument();
+                Settle();
+            } else {
+                EXPECT_EQ(m_messages.size(), 1u) << generation << " " << round;
+            }
+        }
+    }
+    Settle();
+    EXPECT_EQ(SubWindows(), 0);
 }
 
 } // namespace
