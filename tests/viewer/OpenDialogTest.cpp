@@ -1,7 +1,9 @@
 // The report-open dialog: its filters, the description of the selected
 // file, and File Open through it.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -120,7 +122,16 @@ TEST_F(OpenDialogTest, FileOpenOffersTheReportFilterAndAllFilesAndOpensTheChoice
         title = dlg->windowTitle();
         help = dlg->m_pHelp != nullptr && dlg->m_pHelp->text() == QStringLiteral("&Help");
         EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFile);
-        dlg->selectNameFilter(QStringLiteral("All Files (*.*)"));
+        // The reader picks "All Files (*.*)", which lists every file, also
+        // those without a dot in their name.
+        auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(1);
+        emit types->activated(1); // as the combo box tells a choice: index, then text
+        emit types->textActivated(types->itemText(1));
+        auto* model = dlg->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->nameFilters(), QStringList{QStringLiteral("*")});
         dlg->setDirectory(QString::fromStdString(m_dir.string()));
         dlg->selectFile(QString::fromStdString(Path("chosen.dat")));
         static_cast<QDialog*>(dlg)->accept();
