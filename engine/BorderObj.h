@@ -5,11 +5,17 @@
 
 #include "WinTypes.h"
 
+class CDC;
+
 class CBorderObj {
 public:
     // Parses a border record; 0 for a NULL payload or one below 19 bytes
     // (the list is freed either way), else the length.
     short Parse(const BYTE* payload, WORD length);
+    // Draws the border in solid black: one line along the side, or two
+    // lines the width away on either side of it for the double style.
+    // xOffset is subtracted from both x values.
+    void Draw(CDC* pDC, short xOffset);
 
     WORD m_nX1 = 0;
     WORD m_nX2 = 0;

@@ -21,6 +21,7 @@
 #include "TextObj.h"
 #include "WinTypes.h"
 
+class CDC;
 class CFile;
 
 class CKlRepObj {
@@ -72,6 +73,30 @@ public:
     // The deciphered page-header and page-end blocks (empty when absent).
     klr::ByteSpan HeaderBlock() const;
     klr::ByteSpan PageEndBlock() const;
+
+    // Placeholder fields, page-header and page-end blocks, page drawing and
+    // text search of tech 10 and 35 (engine/KlRepObjFields.cpp,
+    // KlRepObjBlocks.cpp, KlRepObjDraw.cpp, KlRepObjFind.cpp). Tech 16 uses
+    // SubstituteField, DrawHeaderBlock and DrawPageEndBlock of this class.
+    void SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, BOOL bWithObservation,
+                         BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bScreen,
+                         BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
+                         BOOL bOfficialReport);
+    short DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+                          BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
+                          const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                          BOOL bNonRegularControl, BOOL bOfficialReport);
+    short DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short nFoundPos, short nFindLength,
+                           short yStart);
+    int FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
+                          BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
+                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+    short DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, BOOL bScreen, BOOL bWithObservation,
+                   BOOL bWithoutObservation, BOOL bNotPresented, BOOL bActionFrame, int nFoundRun,
+                   short nFoundPos, short nFindLength, const int* nLevelFilter, short nUnitsPerInch);
+    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                 BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun, int* pFoundPos,
+                 BOOL bMatchCase, BOOL bFindUp);
 
     std::string m_strPath;
     std::unique_ptr<CDocObj> m_pDoc;

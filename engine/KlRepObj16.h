@@ -25,4 +25,19 @@ public:
     int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                     int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                     const int* pLevels);
+    // Block searches, page drawing and text search of tech 16.
+    int FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
+                          BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
+                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+    int FindInPageEndBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
+                           BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
+                           int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+    short DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, BOOL bScreen, BOOL bWithObservation,
+                   BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
+                   BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
+                   BOOL bOfficialReport, const int* nLevelFilter, int nUnitsPerInch);
+    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                 BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                 BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun,
+                 int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
 };

@@ -5,11 +5,26 @@
 
 #include "WinTypes.h"
 
+class CDC;
+
 class CPictureObj {
 public:
     // Parses a picture record; 0 for a NULL payload or one below 16 bytes
     // (the bits are freed either way), else the length.
     short Parse(const BYTE* payload, WORD length);
+
+    // Draws the picture by its type: 3 its own metafile, 6 a frame, 7 a
+    // frame with a tick, 8 built-in picture 2, 0 the same after the width
+    // takes the height, 9 built-in picture 1; nothing for other types or
+    // when x, y, width and height are all 0.
+    void Draw(CDC* pDC, short xOffset);
+    // Plays the held metafile into the frame, scaled from the device
+    // context's current mapping.
+    void PlayInFrame(CDC* pDC, short xOffset);
+    void DrawBuiltin1(CDC* pDC, short xOffset);
+    void DrawBuiltin2(CDC* pDC, short xOffset);
+    void DrawFrame(CDC* pDC, short xOffset);
+    void DrawTickFrame(CDC* pDC);
 
     int m_nType = 0;
     WORD m_nX = 0;

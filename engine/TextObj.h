@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "Gdi.h"
 #include "WinTypes.h"
 
-struct RECT {
-    LONG left = 0;
-    LONG top = 0;
-    LONG right = 0;
-    LONG bottom = 0;
-};
+class CDC;
+class CFntMap;
+
+// The result of a text search that finds nothing.
+inline constexpr int FIND_NOT_FOUND = 999;
+
+// The width of one character (Windows-1252) in logical units, accented
+// letters measured as their plain letters.
+BOOL GetCharWidthFolded(CDC* pDC, UINT nFirst, UINT nLast, int* pWidth);
 
 class CTextObj {
 public:
@@ -26,6 +30,17 @@ public:
     // bytes, else the length. The counted parts are read only as far as
     // they lie inside the payload.
     short Read(const BYTE* payload, WORD length);
+
+    // Draws the run with advances that spread it over its rectangle and
+    // the find hit (nFoundRun, nFoundPos, nFindLength) in the system
+    // highlight colours. The paragraph values have no effect.
+    void Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short nSpacingMode, short nTabCount, const short* pTabs,
+              BOOL bScreen, BOOL bNoAdvances, int nFoundRun, int nFoundPos, int nFindLength);
+    // Fills pAdvances (nLength entries) so that the text fills pRect, or
+    // each piece between TABs its tab stop; FALSE when the font's own
+    // spacing applies.
+    BOOL CalcSpacing(CDC* pDC, const RECT* pRect, std::string strText, short nLength, int* pAdvances,
+                     short nTabCount, const short* pTabs);
 
     WORD m_nFontId = 0xFFFF;
     WORD m_nSecondId = 0xFFFF; // kept from the record, not used
@@ -56,6 +71,17 @@ public:
     // Appends a deep copy of pRun; nothing for NULL.
     void Add(const CTextObj* pRun);
     void RemoveAll();
+    // Draws every run in order with the arguments of CTextObj::Draw, then
+    // deletes them all.
+    void DrawAll(CDC* pDC, CFntMap* pFonts, short xOffset, short nSpacingMode, short nTabCount,
+                 const short* pTabs, BOOL bScreen, BOOL bNoAdvances, int nFoundRun, int nFoundPos,
+                 int nFindLength);
+    // Searches the runs for strFind (already upper-cased by the caller when
+    // the case is ignored): down, the first hit in a run below yStart
+    // (y < yStart); up, the last hit above it, the one nearest to yStart.
+    // Returns the hit's y or FIND_NOT_FOUND; deletes every run.
+    int Find(const std::string& strFind, int yStart, int yPageTop, int* pFoundRun, int* pFoundPos,
+             BOOL bMatchCase, BOOL bFindUp, BOOL* pDone);
     bool IsEmpty() const;
     int GetSize() const;
     CTextObj* GetAt(int index) const;

@@ -87,6 +87,11 @@ public:
     CFont* GetCurrentFont() const { return m_s.pFont; }
     CPen* GetCurrentPen() const { return m_s.pPen; }
     CBrush* GetCurrentBrush() const { return m_s.pBrush; }
+    // Descriptions of the selected objects, valid whatever became of the
+    // objects themselves.
+    const LOGPEN& GetCurrentLogPen() const { return m_s.pen; }
+    const LOGBRUSH& GetCurrentLogBrush() const { return m_s.brush; }
+    const LOGFONT& GetCurrentLogFont() const { return m_s.font; }
 
     // Colours and modes.
     COLORREF SetTextColor(COLORREF c);

@@ -98,6 +98,9 @@ public:
     // (FLOODFILLSURFACE). False when the device cannot be read back or the
     // start point does not qualify.
     virtual bool FloodFill(int x, int y, COLORREF color, int type, const DeviceBrush& brush) = 0;
+    // Limits all later output to r (device coordinates), or lifts the
+    // limit for NULL.
+    virtual void SetClip(const RECT* r) { (void)r; }
 };
 
 } // namespace klr

@@ -40,6 +40,7 @@ private:
     CDC* m_dc;
     const std::vector<BYTE>& m_bits;
     std::vector<std::unique_ptr<CGdiObject>> m_objects;
+    std::vector<std::unique_ptr<CGdiObject>> m_deleted;
     int m_startDepth = 0;
 };
 
@@ -69,10 +70,10 @@ void Player::Select(std::size_t index)
 
 void Player::Delete(std::size_t index)
 {
-    // The device context keeps the description of a selected object, so a
-    // slot can be freed while its object is still selected.
-    if (index < m_objects.size())
-        m_objects[index].reset();
+    // The slot is free at once; the object itself lives until the playback
+    // ends, since the device context may still have it selected.
+    if (index < m_objects.size() && m_objects[index])
+        m_deleted.push_back(std::move(m_objects[index]));
 }
 
 void Player::Play()
@@ -298,9 +299,9 @@ void Player::Record(WORD func, const Params& a)
             int h = a.W(2), w = a.W(3), y = a.W(4), x = a.W(5);
             RECT r{x, y, x + w, y + h};
             if (rop == 0x00F00021) { // PATCOPY
-                CBrush* cur = dc.GetCurrentBrush();
-                if (cur)
-                    dc.FillRect(&r, cur);
+                CBrush brush;
+                brush.CreateBrushIndirect(&dc.GetCurrentLogBrush());
+                dc.FillRect(&r, &brush);
             } else if (rop == 0x00000042) { // BLACKNESS
                 dc.FillSolidRect(&r, RGB(0, 0, 0));
             } else if (rop == 0x00FF0062) { // WHITENESS

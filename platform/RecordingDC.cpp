@@ -166,4 +166,6 @@ bool RecordingDevice::FloodFill(int x, int y, COLORREF color, int type, const De
     return true;
 }
 
+void RecordingDevice::SetClip(const RECT* r) { log.push_back(r ? "SetClip " + Rc(*r) : std::string("SetClip none")); }
+
 } // namespace klr

@@ -50,6 +50,7 @@ public:
     void SetPixel(int x, int y, COLORREF color) override;
     COLORREF GetPixel(int x, int y) override;
     bool FloodFill(int x, int y, COLORREF color, int type, const DeviceBrush& brush) override;
+    void SetClip(const RECT* r) override;
 
     static std::string PenText(const DevicePen& pen);
     static std::string BrushText(const DeviceBrush& brush);

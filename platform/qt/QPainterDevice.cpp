@@ -6,6 +6,10 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Cp1252.h"
@@ -73,7 +77,12 @@ QPainterDevice::QPainterDevice(QPainter* painter, const DeviceCaps& caps, QImage
     : m_painter(painter), m_caps(caps), m_image(image)
 {
     m_caps.canReadBack = image != nullptr;
-    if (m_painter) {
+    Prepare();
+}
+
+void QPainterDevice::Prepare()
+{
+    if (m_painter && m_painter->isActive()) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     }
@@ -81,11 +90,24 @@ QPainterDevice::QPainterDevice(QPainter* painter, const DeviceCaps& caps, QImage
 
 const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
 {
-    QByteArray key(reinterpret_cast<const char*>(&f.lf), sizeof f.lf);
+    // The last font asked for is asked for again most of the time.
+    if (m_last && m_lastHeight == f.pixelHeight && std::memcmp(&m_lastFont, &f.lf, sizeof f.lf) == 0)
+        return *m_last;
+    std::string key(reinterpret_cast<const char*>(&f.lf), sizeof f.lf);
     key.append(reinterpret_cast<const char*>(&f.pixelHeight), sizeof f.pixelHeight);
-    auto it = m_fonts.find(key);
-    if (it != m_fonts.end())
-        return *it;
+    key.append(reinterpret_cast<const char*>(&m_caps.dpiY), sizeof m_caps.dpiY); // the default height
+    // Realised fonts are shared by all devices of the process and live until
+    // it ends (never destroyed after the application).
+    static auto* shared = new std::unordered_map<std::string, std::unique_ptr<RealFont>>;
+    auto remember = [&](const RealFont* rf) -> const RealFont& {
+        m_last = rf;
+        m_lastFont = f.lf;
+        m_lastHeight = f.pixelHeight;
+        return *rf;
+    };
+    auto it = shared->find(key);
+    if (it != shared->end())
+        return remember(it->second.get());
 
     QString family = ResolveFontFamily(QString::fromLatin1(f.lf.lfFaceName));
     QFont qf(family);
@@ -113,7 +135,8 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
             raw.setPixelSize(em);
         }
     }
-    RealFont rf;
+    auto owned = std::make_unique<RealFont>();
+    RealFont& rf = *owned;
     rf.raw = raw;
     if (raw.isValid()) {
         QString all = Cp1252ToQString(std::string(256, '\0').data(), 256);
@@ -147,7 +170,9 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
         rf.underlinePos = raw.underlinePosition();
         rf.lineThickness = std::max<qreal>(1, raw.lineThickness());
     }
-    return *m_fonts.insert(key, rf);
+    const RealFont* stored = owned.get();
+    shared->emplace(key, std::move(owned));
+    return remember(stored);
 }
 
 void QPainterDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm) { *tm = Realize(font).tm; }
@@ -193,7 +218,7 @@ QBrush QPainterDevice::MakeBrush(const DeviceBrush& brush) const
 
 void QPainterDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
 {
-    if (!m_painter || n < 2)
+    if (!Active() || n < 2)
         return;
     std::vector<QPoint> q(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -205,7 +230,7 @@ void QPainterDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
 void QPainterDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode,
                                  const DevicePen& pen, const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     QPainterPath path;
     path.setFillRule(fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
@@ -226,7 +251,7 @@ void QPainterDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys
 
 void QPainterDevice::Rectangle(const RECT& r, const DevicePen& pen, const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     m_painter->setPen(MakePen(pen));
     m_painter->setBrush(MakeBrush(brush));
@@ -235,7 +260,7 @@ void QPainterDevice::Rectangle(const RECT& r, const DevicePen& pen, const Device
 
 void QPainterDevice::Ellipse(const RECT& r, const DevicePen& pen, const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     m_painter->setPen(MakePen(pen));
     m_painter->setBrush(MakeBrush(brush));
@@ -245,7 +270,7 @@ void QPainterDevice::Ellipse(const RECT& r, const DevicePen& pen, const DeviceBr
 void QPainterDevice::ArcShape(ArcKind kind, const RECT& r, POINT start, POINT end, const DevicePen& pen,
                               const DeviceBrush& brush)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     QRectF rect = ShapeRect(r);
     if (rect.width() <= 0 || rect.height() <= 0)
@@ -272,14 +297,14 @@ void QPainterDevice::ArcShape(ArcKind kind, const RECT& r, POINT start, POINT en
 
 void QPainterDevice::FillRect(const RECT& r, const DeviceBrush& brush)
 {
-    if (!m_painter || brush.IsNull())
+    if (!Active() || brush.IsNull())
         return;
     m_painter->fillRect(ToQRect(r), MakeBrush(brush));
 }
 
 void QPainterDevice::TextOut(const DeviceText& t)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     const RealFont& rf = Realize(t.font);
     m_painter->save();
@@ -318,7 +343,7 @@ void QPainterDevice::TextOut(const DeviceText& t)
 
 void QPainterDevice::SetPixel(int x, int y, COLORREF color)
 {
-    if (!m_painter)
+    if (!Active())
         return;
     m_painter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
@@ -332,7 +357,7 @@ COLORREF QPainterDevice::GetPixel(int x, int y)
 
 bool QPainterDevice::FloodFill(int x, int y, COLORREF color, int type, const DeviceBrush& brush)
 {
-    if (!m_image || !m_painter || !m_image->valid(x, y))
+    if (!m_image || !Active() || !m_image->valid(x, y))
         return false;
     const int w = m_image->width(), h = m_image->height();
     const QRgb ref = QColor(ToQColor(color)).rgb() & 0xFFFFFF;
@@ -377,6 +402,16 @@ bool QPainterDevice::FloodFill(int x, int y, COLORREF color, int type, const Dev
         m_painter->restore();
     }
     return true;
+}
+
+void QPainterDevice::SetClip(const RECT* r)
+{
+    if (!Active())
+        return;
+    if (r)
+        m_painter->setClipRect(ToQRect(*r));
+    else
+        m_painter->setClipping(false);
 }
 
 } // namespace klr

@@ -38,8 +38,17 @@ public:
     void SetPixel(int x, int y, COLORREF color) override;
     COLORREF GetPixel(int x, int y) override;
     bool FloodFill(int x, int y, COLORREF color, int type, const DeviceBrush& brush) override;
+    void SetClip(const RECT* r) override;
 
     QPainter* Painter() const { return m_painter; }
+    void SetCaps(const DeviceCaps& caps)
+    {
+        bool readBack = m_image != nullptr;
+        m_caps = caps;
+        m_caps.canReadBack = readBack;
+    }
+    // Sets the painter's render hints; call once the painter is active.
+    void Prepare();
 
 private:
     struct RealFont {
@@ -50,13 +59,16 @@ private:
         qreal underlinePos = 0, lineThickness = 1;
     };
     const RealFont& Realize(const DeviceFont& font);
+    bool Active() const { return m_painter && m_painter->isActive(); }
     QPen MakePen(const DevicePen& pen) const;
     QBrush MakeBrush(const DeviceBrush& brush) const;
 
     QPainter* m_painter;
     DeviceCaps m_caps;
     QImage* m_image;
-    QHash<QByteArray, RealFont> m_fonts;
+    const RealFont* m_last = nullptr;
+    LOGFONT m_lastFont{};
+    int m_lastHeight = 0;
 };
 
 // Installs the application palette as the desktop colours of GetSysColor

@@ -318,3 +318,60 @@ TEST(CDCDevice, SystemColours)
 }
 
 } // namespace
+
+#include "PreviewDC.h"
+
+namespace {
+
+TEST(CPreviewDC, LaysOutInPrinterTermsAndDrawsScaledOnTheScreen)
+{
+    CRecordingDC printer;
+    klr::DeviceCaps& c = printer.Device().caps;
+    c.technology = DT_RASPRINTER;
+    c.canReadBack = false;
+    c.dpiX = c.dpiY = 600;
+    c.horzRes = 4800;
+    c.vertRes = 6600;
+    c.physWidth = 5100;
+    c.physHeight = 6900;
+    c.physOffsetX = c.physOffsetY = 150;
+    CRecordingDC screen;
+    CPreviewDC preview;
+    preview.SetAttribDC(&printer);
+    preview.SetOutputDC(&screen);
+    preview.SetScaleRatio(96, 600);
+    preview.SetTopLeftOffset(POINT{10, 20});
+    EXPECT_EQ(preview.GetDeviceCaps(HORZRES), 4800);
+    POINT off{150, 150};
+    preview.PrinterDPtoScreenDP(&off);
+    EXPECT_EQ(off, (POINT{24, 24}));
+
+    preview.SetMapMode(MM_TWIPS); // printer twips: 600 pixels an inch
+    EXPECT_EQ(preview.GetViewportExt(), (SIZE{600, -600}));
+    preview.MoveTo(0, 0);
+    preview.LineTo(1440, -1440);
+    CFont f;
+    f.CreateFont(-1440, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    preview.SelectObject(&f);
+    SIZE s;
+    preview.GetTextExtentPoint32("M", 1, &s); // measured on the printer
+    EXPECT_EQ(s, (SIZE{720, 1440}));
+    preview.TextOut(0, 0, "MM", 2);
+    preview.ClipToPage();
+    // Nothing reaches the printer; the screen gets printer pixels scaled.
+    EXPECT_TRUE(printer.Log().empty());
+    ASSERT_EQ(screen.Log().size(), 3u);
+    EXPECT_EQ(screen.Log()[0], "Polyline pen(0,1,#000000) (10,20) (106,116)");
+    EXPECT_EQ(screen.Device().texts[0].positions, (std::vector<int>{0, 48, 96}));
+    EXPECT_EQ(screen.Device().texts[0].font.pixelHeight, -96);
+    EXPECT_EQ(screen.Log()[2], "SetClip (-14,-4,802,1100)");
+    // Flood fill works where the screen can be read, though the printer cannot.
+    EXPECT_TRUE(preview.FloodFill(1440, -1440, 0));
+    EXPECT_EQ(screen.Log()[3], "FloodFill (106,116) #000000 border brush(0,#ffffff)");
+    preview.ReleaseOutputDC();
+    EXPECT_EQ(screen.Log().back(), "SetClip none");
+    preview.LineTo(0, 0); // without an output DC the drawing goes nowhere
+    EXPECT_EQ(screen.Log().size(), 5u);
+}
+
+} // namespace

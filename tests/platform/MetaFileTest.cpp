@@ -153,3 +153,25 @@ TEST(MetaFile, CorruptRecordsDrawWhatTheyCan)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MetaFile, ObjectsDeletedWhileSelectedStayUsable)
+{
+    klr::MetaFileWriter w;
+    int brush = w.CreateBrush(BS_SOLID, RGB(1, 2, 3));
+    w.SelectObject(brush);
+    w.DeleteObject(brush);
+    w.Record(META_PATBLT, {0x0021, 0x00F0, 5, 5, 0, 0}); // PATCOPY with the deleted brush
+    int pen = w.CreatePen(PS_SOLID, 0, RGB(4, 5, 6)); // takes the freed slot
+    w.SelectObject(pen);
+    w.Rectangle(0, 0, 2, 2);
+    CRecordingDC dc;
+    auto log = Play(w.Finish(), dc);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "FillRect (0,0,5,5) brush(0,#010203)");
+    EXPECT_EQ(log[1], "Rectangle (0,0,2,2) pen(0,1,#040506) brush(0,#010203)");
+    EXPECT_EQ(dc.GetCurrentBrush(), dc.GetStockObject(WHITE_BRUSH));
+}
+
+} // namespace

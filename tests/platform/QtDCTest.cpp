@@ -3,7 +3,7 @@
 #include "PagedDC.h"
 #include "QPainterDevice.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPalette>
@@ -23,10 +23,10 @@ public:
             static int argc = 1;
             static char name[] = "platform_tests";
             static char* argv[] = {name, nullptr};
-            app = new QGuiApplication(argc, argv);
+            app = new QApplication(argc, argv); // widgets too
         }
     }
-    QGuiApplication* app = nullptr;
+    QApplication* app = nullptr;
 };
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
@@ -147,6 +147,40 @@ TEST(QPainterBackend, SystemColoursFollowThePalette)
     QColor h = pal.color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(h.red(), h.green(), h.blue()));
     SetSysColorProvider(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QPainterBackend, PdfJobRunsByDocumentAndPageWithOrientationChanges)
+{
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("job.pdf"));
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    CPdfDC dc(&pdf, false);
+    EXPECT_FALSE(dc.IsActive());
+    dc.Rectangle(0, 0, 10, 10); // before the job: goes nowhere
+    const int portraitWidth = dc.GetDeviceCaps(PHYSICALWIDTH);
+    EXPECT_EQ(dc.StartDoc("Report \x80"), 1);
+    EXPECT_EQ(dc.StartDoc("again"), 0);
+    EXPECT_EQ(dc.StartPage(), 1);
+    dc.Rectangle(0, 0, 100, 100);
+    EXPECT_EQ(dc.EndPage(), 1);
+    EXPECT_TRUE(dc.SetLandscape(true));
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), portraitWidth);
+    EXPECT_EQ(dc.StartPage(), 1);
+    dc.Ellipse(0, 0, 100, 100);
+    EXPECT_EQ(dc.EndPage(), 1);
+    EXPECT_EQ(dc.EndDoc(), 1);
+    EXPECT_EQ(dc.EndDoc(), 0);
+    QFile f(dir.filePath("job.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2)
+        << "two sheets";
 }
 
 } // namespace

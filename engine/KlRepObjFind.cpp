@@ -1,0 +1,579 @@
+// Text search of the three generations: forwards or backwards from a report
+// y, over the working layout under the reader's filter. The search replays
+// the drawing's placement of the shown runs on its own copies of the
+// records, and searches the page-header block (and, in tech 16, the
+// page-end block) with their placeholders filled in.
+#include "Cp1252.h"
+#include "FilterPredicates.h"
+#include "KlRepObj.h"
+#include "KlRepObj16.h"
+#include "KlRepObj20.h"
+#include "PageWalk.h"
+
+namespace {
+
+bool AnyLevel(const int* levels)
+{
+    for (int i = 0; levels && i < 6; ++i)
+        if (levels[i] != 0)
+            return true;
+    return false;
+}
+
+// What a search of any generation shares: the find text, the direction
+// rule and the walk over the pages.
+struct Search {
+    CKlRepObj& rep;
+    std::string find;
+    bool matchCase;
+    klr::FindState st;
+
+    Search(CKlRepObj& r, std::string text, int yStart, BOOL bMatchCase, BOOL bFindUp)
+        : rep(r), find(std::move(text)), matchCase(bMatchCase != 0)
+    {
+        if (!matchCase)
+            find = klr::ToUpper1252(find);
+        st.yStart = yStart;
+        st.up = bFindUp == 1;
+    }
+
+    // A run at report y as a candidate.
+    void Candidate(int y, const CTextObj& run)
+    {
+        if (!st.Wants(y))
+            return;
+        const int at = klr::FindInRunText(find, run.m_strText, matchCase);
+        if (at >= 0)
+            st.Take(y, run.m_nRunId, at);
+    }
+
+    template <class PageFn>
+    void Pages(WORD downStart, PageFn&& walkPage)
+    {
+        if (!rep.m_pDoc || !rep.m_pPages)
+            return;
+        const int last = static_cast<short>(rep.m_pDoc->m_nWorkPageCount);
+        for (int n = st.up ? 1 : downStart; n <= last && !st.done; ++n) {
+            CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
+            if (!page)
+                break;
+            walkPage(*page);
+        }
+    }
+
+    template <class Visit>
+    void Records(const CPageInfoObj& page, Visit&& visit)
+    {
+        klr::WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, klr::PageWalkRules::Search, st.done, visit);
+    }
+
+    int Finish(int* pFoundRun, int* pFoundPos) const
+    {
+        if (st.have) {
+            if (pFoundRun)
+                *pFoundRun = st.run;
+            if (pFoundPos)
+                *pFoundPos = st.pos;
+        }
+        return st.result;
+    }
+};
+
+// The placement state that the searches of tech 10/35 and 20 replay.
+struct Placement {
+    short runY = 0, prevTop = 0, prevBottom = 0, hiddenTop = 0;
+    int placed = 0, inFrame = 0;
+    short frameTop = 0, frameBottom = 0;
+    short lastLeft = 0, lastPlacedTop = 0; // tech 20
+};
+
+// Places a shown run under a filter by the tech 10/35 search rules, or
+// with firstGap -200 and the alignment rule for tech 20; returns its moved
+// top.
+short Place(Placement& s, const CTextObj& run, short tm, bool tech20)
+{
+    const short top = static_cast<short>(run.m_rect.top);
+    const short bottom = static_cast<short>(run.m_rect.bottom);
+    const short firstGap = tech20 ? -200 : -400;
+    int gap;
+    if (run.m_bActionFrame == 1) {
+        int ref;
+        if (s.inFrame == 0) {
+            s.runY = static_cast<short>(s.runY - 200);
+            s.inFrame = 1;
+            s.frameTop = static_cast<short>(top + 200);
+            ref = static_cast<short>(bottom + 200);
+        } else {
+            ref = s.frameBottom;
+        }
+        if (top > s.frameTop)
+            ref = tm;
+        if (s.placed == 1) {
+            gap = top - ref;
+        } else if (ref == tm) {
+            gap = firstGap;
+        } else {
+            gap = s.hiddenTop - ref;
+            if (gap >= 0)
+                gap = -200;
+        }
+        s.frameTop = top;
+        s.frameBottom = bottom;
+    } else {
+        if (top > s.prevTop) {
+            s.prevBottom = tm;
+            s.hiddenTop = 0;
+        }
+        if (s.placed == 1) {
+            gap = top - s.prevBottom;
+        } else if (s.prevBottom == tm) {
+            gap = firstGap;
+        } else {
+            gap = s.hiddenTop - s.prevBottom;
+            if (gap >= 0)
+                gap = -200;
+        }
+        s.prevTop = top;
+        s.prevBottom = bottom;
+        s.inFrame = 0;
+    }
+    s.runY = static_cast<short>(s.runY + gap);
+    short movedTop = s.runY;
+    s.runY = static_cast<short>(s.runY + (bottom - top));
+    s.placed = 1;
+    if (tech20) {
+        const short left = static_cast<short>(run.m_rect.left);
+        if (left - s.lastLeft > 4000 && s.lastPlacedTop != 0 && s.lastPlacedTop > movedTop) {
+            const short d = static_cast<short>(s.lastPlacedTop - movedTop);
+            movedTop = static_cast<short>(movedTop + d);
+            s.runY = static_cast<short>(s.runY + d);
+            s.prevTop = static_cast<short>(s.prevTop + d);
+        }
+        s.lastLeft = left;
+        s.lastPlacedTop = movedTop;
+    }
+    return movedTop;
+}
+
+void Hidden(Placement& s, const CTextObj& run, short tm)
+{
+    const short top = static_cast<short>(run.m_rect.top);
+    if (top == s.prevTop)
+        return;
+    if (top > s.hiddenTop && s.inFrame == 0) {
+        s.prevTop = 0;
+        s.prevBottom = tm;
+        s.hiddenTop = 0;
+    }
+    if (s.placed == 1)
+        s.hiddenTop = top;
+    s.placed = 0;
+}
+
+} // namespace
+
+int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                        BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun,
+                        int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
+    if (!m_pDoc || !m_pPages)
+        return FIND_NOT_FOUND;
+    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || AnyLevel(nLevelFilter);
+    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
+    Placement p;
+    p.prevBottom = tm;
+    bool pageBeforeExtract = false;
+    CTextObj run;
+    CBorderObj border;
+    auto shows = [&](bool extract, const CTextObj& r) {
+        return nLevelFilter && klr::MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                                                  bActionFrame, extract ? 1 : 0, r.m_bWithObservation,
+                                                  r.m_bWithoutObservation, r.m_bNotPresented, r.m_nLevelValue,
+                                                  r.m_bActionFrame, r.m_bOnExtractFirstPage);
+    };
+    s.Pages(m_pPages->PageAtPosition(yStart, 0), [&](CPageInfoObj& page) {
+        bool extract = nLevelFilter && klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation,
+                                                                 bNotPresented, nLevelFilter,
+                                                                 static_cast<short>(page.m_nNumber));
+        if (extract && page.m_nWorkStart > page.m_nEnd)
+            extract = false;
+        bool first = true;
+        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            if (rec.type == klr::REC_BORDER) {
+                const int used = border.Parse(rec.payload, len);
+                if (used != 0 && filter && run.m_bActionFrame && shows(extract, run))
+                    p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
+                return used;
+            }
+            if (rec.type != klr::REC_TEXT)
+                return rec.length;
+            const int used = run.Read(rec.payload, len);
+            if (used == 0)
+                return 0;
+            if (!filter) {
+                if (!run.m_bActionFrame)
+                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return s.st.done ? -1 : used;
+            }
+            if (!shows(extract, run)) {
+                if (!extract)
+                    Hidden(p, run, tm);
+                return used;
+            }
+            if (extract) {
+                p.prevTop = static_cast<short>(run.m_rect.top);
+                p.prevBottom = static_cast<short>(run.m_rect.bottom);
+                p.runY = p.prevBottom;
+                const int at = klr::FindPlaceholder(run.m_strText);
+                if (at >= 0)
+                    SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
+                                    bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
+                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return s.st.done ? -1 : used;
+            }
+            if (first) {
+                first = false;
+                if (pageBeforeExtract)
+                    p.placed = 0;
+                int hitRun = 0, hitPos = 0;
+                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
+                                                bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                                                &hitRun, &hitPos, bMatchCase, bFindUp);
+                s.st.TakeBlock(y, hitRun, hitPos);
+                p.runY = m_pDoc->m_nLayoutStep;
+                if (s.st.done)
+                    return -1;
+            }
+            const short movedTop = Place(p, run, tm, false);
+            s.Candidate(klr::PageTop(page) + movedTop, run);
+            return s.st.done ? -1 : used;
+        });
+        pageBeforeExtract = extract;
+    });
+    return s.Finish(pFoundRun, pFoundPos);
+}
+
+int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                          BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
+                          BOOL bActionFrame, const int* nLevelFilter, short nOperationType, int* pFoundRun,
+                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
+    if (!m_pDoc || !m_pPages)
+        return FIND_NOT_FOUND;
+    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure ||
+                        bWithInfraction || bNotApplying || AnyLevel(nLevelFilter) || nOperationType != 0;
+    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
+    Placement p;
+    p.prevBottom = tm;
+    bool pageBeforeExtract = false;
+    CTextObj run;
+    CBorderObj border;
+    auto shows = [&](bool extract, const CTextObj& r) {
+        return nLevelFilter &&
+               klr::MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                  bWithInfraction, bNotApplying, bActionFrame, nLevelFilter, nOperationType,
+                                  extract ? 1 : 0, r.m_bWithObservation, r.m_bWithoutObservation, r.m_bNotPresented,
+                                  r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying, r.m_nLevelValue,
+                                  r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
+                                  r.m_bActionFrame, r.m_bOnExtractFirstPage);
+    };
+    s.Pages(m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), [&](CPageInfoObj& page) {
+        const bool extractPage =
+            nLevelFilter && klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented,
+                                                      bWithMeasure, bWithInfraction, bNotApplying, nLevelFilter,
+                                                      nOperationType, static_cast<short>(page.m_nNumber));
+        const bool extract = extractPage && page.m_nWorkStart <= page.m_nEnd;
+        bool first = true;
+        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            if (rec.type == klr::REC_BORDER) {
+                const int used = border.Parse(rec.payload, len);
+                if (used != 0 && filter && run.m_bActionFrame && shows(extract, run))
+                    p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
+                return used;
+            }
+            if (rec.type != klr::REC_TEXT)
+                return rec.length;
+            const int used = run.Read(rec.payload, len);
+            if (used == 0)
+                return 0;
+            if (!filter) {
+                if (!run.m_bActionFrame)
+                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return s.st.done ? -1 : used;
+            }
+            if (!shows(extract, run)) {
+                if (!extract)
+                    Hidden(p, run, tm);
+                return used;
+            }
+            if (extract) {
+                const short top = static_cast<short>(run.m_rect.top);
+                p.prevTop = top;
+                p.hiddenTop = top;
+                p.prevBottom = static_cast<short>(run.m_rect.bottom);
+                p.runY = p.prevBottom;
+                p.placed = 1;
+                p.lastLeft = static_cast<short>(run.m_rect.left);
+                p.lastPlacedTop = top;
+                const int at = klr::FindPlaceholder(run.m_strText);
+                if (at >= 0)
+                    SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
+                                    bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying,
+                                    nOperationType);
+                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return s.st.done ? -1 : used;
+            }
+            if (first) {
+                first = false;
+                if (pageBeforeExtract)
+                    p.placed = 0;
+                int hitRun = 0, hitPos = 0;
+                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
+                                                bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                                bWithInfraction, bNotApplying, nLevelFilter, nOperationType, &hitRun,
+                                                &hitPos, bMatchCase, bFindUp);
+                s.st.TakeBlock(y, hitRun, hitPos);
+                p.runY = m_pDoc->m_nLayoutStep;
+                if (s.st.done)
+                    return -1;
+            }
+            const short movedTop = Place(p, run, tm, true);
+            s.Candidate(klr::PageTop(page) + movedTop, run);
+            return s.st.done ? -1 : used;
+        });
+        pageBeforeExtract = extractPage;
+    });
+    return s.Finish(pFoundRun, pFoundPos);
+}
+
+int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                          BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                          BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun,
+                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    if (pFoundPos)
+        *pFoundPos = -1;
+    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
+    if (!m_pDoc || !m_pPages)
+        return FIND_NOT_FOUND;
+    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure ||
+                        bWithInfraction || bRegularControl || bNonRegularControl || bOfficialReport ||
+                        AnyLevel(nLevelFilter);
+    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
+    const short col2 = m_pDoc->m_nColumn2Left, col3 = m_pDoc->m_nColumn3Left;
+    static const int kNoLevels[6] = {};
+
+    short runY = 0, prevTop = 0, prevBottom = tm, hiddenTop = 0;
+    int placed = 0;
+    short blockTop = 0;
+    int col2Seen = 0, col3Seen = 0;
+    short lowestTop = 0, lowestBottom = tm, lastBottom = tm, borderLine = 0;
+    struct Snap {
+        int placed = 0;
+        short prevTop = 0, prevBottom = 0, hiddenTop = 0, runY = 0;
+    } snap{0, 0, tm, 0, 0};
+    CTextArray pending;
+    CTextObj run;
+    CBorderObj border;
+
+    auto match = [&](bool extract, const int* levels, int oObs, int oNoObs, int oNotPresented, int oMeasure,
+                     int oInfraction, int oRegular, int oNonRegular, int oOfficial, int oExtract,
+                     const int* oLevels, int oFrame) {
+        return levels && klr::MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                            bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                            extract ? 1 : 0, levels, oObs, oNoObs, oNotPresented, oMeasure,
+                                            oInfraction, oRegular, oNonRegular, oOfficial, oExtract, oLevels,
+                                            oFrame);
+    };
+
+    // Searches the pending runs before a later run; true when they gave
+    // the hit.
+    auto searchPending = [&](const CPageInfoObj& page) -> bool {
+        if (pending.IsEmpty())
+            return false;
+        int hitRun = 0, hitPos = 0;
+        BOOL done = 0;
+        const int y = pending.Find(s.find, yStart, klr::PageTop(page), &hitRun, &hitPos, bMatchCase, bFindUp, &done);
+        bool hit = false;
+        if (y != FIND_NOT_FOUND) {
+            s.st.Take(y, hitRun, hitPos);
+            hit = true;
+        }
+        if (done)
+            s.st.done = true;
+        return hit;
+    };
+
+    s.Pages(m_pPages->PageAtPosition(yStart, 0), [&](CPageInfoObj& page) {
+        const bool lead = bOfficialReport == 1 && page.m_nWorkNumber <= m_nLeadPortraitPages;
+        const int* levels = lead ? kNoLevels : nLevelFilter;
+        const bool extract =
+            nLevelFilter && klr::IsExtractFirstPage16(bWithObservation, bWithoutObservation, bNotPresented,
+                                                      bWithMeasure, bWithInfraction, bRegularControl,
+                                                      bNonRegularControl, bOfficialReport, nLevelFilter,
+                                                      static_cast<short>(page.m_nNumber));
+        if (bOfficialReport == 1 && page.m_nWorkNumber == m_nLeadPortraitPages + 1) {
+            placed = 0;
+            prevTop = 0;
+            prevBottom = tm;
+            hiddenTop = 0;
+        }
+        bool first = true;
+        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            if (rec.type == klr::REC_BORDER) {
+                const int used = border.Parse(rec.payload, len);
+                if (used != 0 && filter &&
+                    match(extract, levels, border.m_bWithObservation, border.m_bWithoutObservation,
+                          border.m_bNotPresented, border.m_bWithMeasure, border.m_bWithInfraction,
+                          border.m_bRegularControl, border.m_bNonRegularControl, border.m_bOfficialOrNotApplying,
+                          border.m_bOnExtractFirstPage, border.m_nLevelValue, border.m_bActionFrame)) {
+                    const short y1 = static_cast<short>(border.m_nY1), y2 = static_cast<short>(border.m_nY2);
+                    const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
+                    const short newY1 = static_cast<short>(newY2 - (y2 - y1));
+                    borderLine = border.m_nSide == 0 ? newY1 : newY2;
+                }
+                return used;
+            }
+            if (rec.type != klr::REC_TEXT)
+                return rec.length;
+            const int used = run.Read(rec.payload, len);
+            if (used == 0)
+                return 0;
+            if (!filter) {
+                if (!run.m_bActionFrame)
+                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return s.st.done ? -1 : used;
+            }
+            const short top = static_cast<short>(run.m_rect.top);
+            const short bottom = static_cast<short>(run.m_rect.bottom);
+            const short left = static_cast<short>(run.m_rect.left);
+            if (!match(extract, levels, run.m_bWithObservation, run.m_bWithoutObservation, run.m_bNotPresented,
+                       run.m_bWithMeasure, run.m_bWithInfraction, run.m_bRegularControl, run.m_bNonRegularControl,
+                       run.m_bOfficialOrNotApplying, run.m_bOnExtractFirstPage, run.m_nLevelValue,
+                       run.m_bActionFrame)) {
+                if (top > hiddenTop) {
+                    prevTop = 0;
+                    prevBottom = tm;
+                    hiddenTop = 0;
+                }
+                if (placed == 1)
+                    hiddenTop = top;
+                placed = 0;
+                return used;
+            }
+            if (extract) {
+                // The extract's first page keeps its stored places.
+                if (!searchPending(page))
+                    s.Candidate(klr::PageTop(page) + top, run);
+                return s.st.done ? -1 : used;
+            }
+            if (first && !lead) {
+                first = false;
+                int hitRun = 0, hitPos = 0;
+                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
+                                                bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                                                &hitRun, &hitPos, bMatchCase, bFindUp);
+                s.st.TakeBlock(y, hitRun, hitPos);
+                if (s.st.done)
+                    return -1;
+                prevTop = 0;
+                prevBottom = tm;
+                hiddenTop = 0;
+                lowestTop = 0;
+                lowestBottom = tm;
+                runY = static_cast<short>(m_pDoc->m_nLayoutStep + 200);
+            }
+            const bool blockStart = run.m_bBlockStart == 1;
+            if (blockStart) {
+                col2Seen = 0;
+                if (!pending.IsEmpty()) {
+                    placed = snap.placed;
+                    prevTop = snap.prevTop;
+                    prevBottom = snap.prevBottom;
+                    hiddenTop = snap.hiddenTop;
+                    runY = snap.runY;
+                    pending.RemoveAll();
+                    if (top > blockTop) {
+                        placed = 0;
+                        runY = static_cast<short>(borderLine + 139);
+                    }
+                } else {
+                    const short least = prevTop < lowestTop ? prevTop : lowestTop;
+                    prevTop = lowestTop = least;
+                    if (lastBottom > lowestBottom) {
+                        runY = static_cast<short>(runY + lowestBottom - lastBottom);
+                        if (prevBottom != tm)
+                            prevBottom = lowestBottom;
+                    } else {
+                        lowestBottom = prevBottom;
+                    }
+                    snap = Snap{placed, prevTop, prevBottom, hiddenTop, runY};
+                }
+            }
+            if (left < col3)
+                col3Seen = 0;
+            if (top > blockTop) {
+                prevTop = 0;
+                prevBottom = tm;
+                hiddenTop = 0;
+                lowestTop = 0;
+                lowestBottom = tm;
+            }
+            int gap;
+            if (placed == 1)
+                gap = top - prevBottom;
+            else if (prevBottom == tm)
+                gap = -200;
+            else if ((left > col2 && col2Seen == 0) || (left > col3 && col3Seen == 0))
+                gap = prevTop - prevBottom;
+            else
+                gap = hiddenTop - prevBottom;
+            prevTop = top;
+            prevBottom = bottom;
+            lastBottom = bottom;
+            if (blockStart)
+                blockTop = top;
+            runY = static_cast<short>(runY + gap);
+            if (left > col2)
+                col2Seen = 1;
+            if (left > col3)
+                col3Seen = 1;
+            short movedTop = runY;
+            runY = static_cast<short>(runY + (bottom - top));
+            if (top < lowestTop)
+                lowestTop = top;
+            if (bottom < lowestBottom)
+                lowestBottom = bottom;
+            if (lead) {
+                movedTop = top;
+                runY = bottom;
+            }
+            placed = 1;
+            if (left < col2 && page.m_nWorkOrientation == 0) {
+                CTextObj copy(run);
+                copy.m_rect.bottom = movedTop + (bottom - top);
+                copy.m_rect.top = movedTop;
+                pending.Add(&copy);
+                return used;
+            }
+            if (!searchPending(page) && !s.st.done)
+                s.Candidate(klr::PageTop(page) + movedTop, run);
+            return s.st.done ? -1 : used;
+        });
+        pending.RemoveAll();
+        if (!s.st.done && filter && !lead) {
+            int hitRun = 0, hitPos = 0;
+            const int y = FindInPageEndBlock(
+                s.find, yStart, klr::PageTop(page) + klr::PageBottom(page) - m_pDoc->m_nPageEndOffset,
+                page.m_nWorkNumber, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, &hitRun,
+                &hitPos, bMatchCase, bFindUp);
+            s.st.TakeBlock(y, hitRun, hitPos);
+        }
+    });
+    return s.Finish(pFoundRun, pFoundPos);
+}

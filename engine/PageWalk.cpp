@@ -1,0 +1,160 @@
+#include "PageWalk.h"
+
+#include "Cp1252.h"
+#include "DC.h"
+#include "Pen.h"
+
+namespace klr {
+
+bool BringIntoWindow(CKlRepObj& rep, int offset, int count)
+{
+    if (rep.WindowHolds(offset, count))
+        return true;
+    if (offset < 0 || count < 0 || static_cast<long long>(offset) + count > rep.m_nBodyLength)
+        return false;
+    bool moved = false;
+    rep.LoadBodyWindowAt(offset, &moved);
+    return moved && rep.WindowHolds(offset, count);
+}
+
+bool ReadBodyRecord(CKlRepObj& rep, int pos, int reloadMargin, WalkRecord& rec)
+{
+    if (reloadMargin > 0 && rep.WindowHolds(pos, 0)) {
+        const long long windowEnd = static_cast<long long>(rep.m_nWindowBase) + rep.m_nWindowSize;
+        if (windowEnd - pos < reloadMargin && windowEnd < rep.m_nBodyLength) {
+            bool moved = false;
+            rep.LoadBodyWindowAt(pos, &moved);
+        }
+    }
+    if (!BringIntoWindow(rep, pos, kRecordHeadSize))
+        return false;
+    const BYTE* head = rep.m_pBodyWindow + (pos - rep.m_nWindowBase);
+    rec.type = head[0];
+    rec.length = static_cast<short>(head[1] | (head[2] << 8));
+    rec.start = pos;
+    if (rec.length < 0)
+        return false;
+    const int payload = pos + kRecordHeadSize;
+    if (!BringIntoWindow(rep, payload, rec.length))
+        return false;
+    rec.payload = rep.m_pBodyWindow + (payload - rep.m_nWindowBase);
+    return true;
+}
+
+int FindPlaceholder(const std::string& text)
+{
+    const std::size_t p = text.find("$$");
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+ScreenMapping::ScreenMapping(CDC* pDC, bool screen, int nUnitsPerInch)
+{
+    if (!screen || !pDC)
+        return;
+    m_pDC = pDC;
+    m_nPrevMode = pDC->SetMapMode(MM_TWIPS);
+    const SIZE w = pDC->GetWindowExt();
+    const SIZE v = pDC->GetViewportExt();
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    const int sx = w.cx < 0 ? -1 : 1, sy = w.cy < 0 ? -1 : 1;
+    const int vx = v.cx < 0 ? -1 : 1, vy = v.cy < 0 ? -1 : 1;
+    pDC->SetWindowExt(sx * nUnitsPerInch, sy * nUnitsPerInch);
+    pDC->SetViewportExt(vx * 96, vy * 96);
+    m_bSet = true;
+}
+
+ScreenMapping::~ScreenMapping()
+{
+    if (m_bSet)
+        m_pDC->SetMapMode(m_nPrevMode);
+}
+
+void DrawSeparator(CDC* pDC, int y, int xEnd)
+{
+    CPen pen;
+    pen.CreatePen(PS_DOT, 1, 0xFF0000);
+    CPen* prev = pDC->SelectObject(&pen);
+    pDC->MoveTo(0, y - 40);
+    pDC->LineTo(xEnd, y - 40);
+    if (prev)
+        pDC->SelectObject(prev);
+    pen.DeleteObject();
+}
+
+void DrawRun(CKlRepObj& rep, CTextObj& run, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen, const FindHit& hit)
+{
+    run.Draw(pDC, rep.m_pFonts.get(), rep.m_pDoc->m_nLeftMargin, parag.spacingMode, parag.tabCount, parag.tabs,
+             bScreen, FALSE, hit.run, hit.pos, hit.length);
+}
+
+void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen,
+                 const FindHit& hit)
+{
+    pending.DrawAll(pDC, rep.m_pFonts.get(), rep.m_pDoc->m_nLeftMargin, parag.spacingMode, parag.tabCount,
+                    parag.tabs, bScreen, FALSE, hit.run, hit.pos, hit.length);
+}
+
+void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen)
+{
+    border.Draw(pDC, bScreen == 1 ? rep.m_pDoc->m_nLeftMargin : 0);
+}
+
+void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, bool withFont1)
+{
+    CFont* prev = nullptr;
+    bool selected = false;
+    if (withFont1 && rep.m_pFonts) {
+        CFntObj* font = rep.m_pFonts->GetFont(1);
+        if (font && font->m_pFont && font->m_pFont->IsCreated()) {
+            prev = pDC->SelectObject(font->m_pFont.get());
+            selected = true;
+        }
+    }
+    picture.Draw(pDC, static_cast<short>(bScreen == 1 ? rep.m_pDoc->m_nLeftMargin - 300 : 0));
+    if (selected && prev)
+        pDC->SelectObject(prev);
+}
+
+namespace {
+
+// The fixed Windows-1252 upper-casing as a table.
+struct UpperTable {
+    BYTE map[256];
+    UpperTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            map[c] = ToUpper1252(static_cast<BYTE>(c));
+    }
+};
+const UpperTable kUpper;
+
+} // namespace
+
+int FindInRunText(const std::string& find, const std::string& text, bool matchCase)
+{
+    if (matchCase) {
+        const std::size_t p = text.find(find);
+        return p == std::string::npos ? -1 : static_cast<int>(p);
+    }
+    // The upper case of the run's text compared in place with the find
+    // text, which the caller has upper-cased.
+    const std::size_t n = find.size(), m = text.size();
+    if (n == 0)
+        return 0;
+    if (n > m)
+        return -1;
+    const auto* t = reinterpret_cast<const BYTE*>(text.data());
+    const auto* f = reinterpret_cast<const BYTE*>(find.data());
+    for (std::size_t i = 0; i + n <= m; ++i) {
+        if (kUpper.map[t[i]] != f[0])
+            continue;
+        std::size_t j = 1;
+        while (j < n && kUpper.map[t[i + j]] == f[j])
+            ++j;
+        if (j == n)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace klr

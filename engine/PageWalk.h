@@ -1,0 +1,239 @@
+// Helpers shared by the page drawings, block walks and text searches of the
+// report objects: bounded reads of body records through the body window,
+// bounded walks over the page-header and page-end blocks, the screen
+// mapping, the page separator and the drawing of single records.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "KlRepObj.h"
+#include "ReportLayout.h"
+
+namespace klr {
+
+// One record of a body range or block: type, payload and the bytes that
+// the caller may consume.
+struct WalkRecord {
+    BYTE type = 0;
+    int start = 0;         // body offset (or block offset) of the record head
+    int length = 0;        // stated payload length, 0 or more
+    const BYTE* payload = nullptr;
+};
+
+// Brings the body bytes [offset, offset + count) into the window, moving it
+// when needed; false when they cannot be had (no window, outside the body,
+// a failed move).
+bool BringIntoWindow(CKlRepObj& rep, int offset, int count);
+
+// Reads the record whose head is at body offset pos, bringing head and
+// payload into the window. False when the walk must end: no bytes, a
+// negative length, or a window that cannot hold the record.
+// reloadMargin: the search's rule of reloading the window at the record
+// when fewer bytes than that remain in it (0 for none).
+bool ReadBodyRecord(CKlRepObj& rep, int pos, int reloadMargin, WalkRecord& rec);
+
+// Walks the body records of [start, end) for a page drawing or search.
+// visit(rec) returns the bytes of the payload it consumed (the parser's
+// count; 0 for a refused record) or -1 to end the walk. The walk ends
+// before a record when stop is set, when (drawing) the record would start
+// more than the body length - 24 bytes into the body, or (search) its type
+// byte is 128 or more, and at a negative length or a record the window
+// cannot hold. True when the whole range was read.
+enum class PageWalkRules { Drawing, Search };
+template <class Visit>
+bool WalkPageRecords(CKlRepObj& rep, int start, int end, PageWalkRules rules, const bool& stop, Visit&& visit)
+{
+    // Offsets come from the file: all range arithmetic in 64 bits.
+    const long long last = end;
+    if (last - start <= 0)
+        return true;
+    const bool search = rules == PageWalkRules::Search;
+    if (!search && (!rep.m_bWindowValid || last - rep.m_nWindowBase > rep.m_nWindowSize || start < rep.m_nWindowBase))
+        rep.LoadBodyWindowAt(start);
+    long long pos = start;
+    for (;;) {
+        if (pos >= last)
+            return true;
+        if (stop)
+            return false;
+        if (!search && pos > static_cast<long long>(rep.m_nBodyLength) - 24)
+            return false;
+        if (pos < 0 || pos > rep.m_nBodyLength)
+            return false;
+        WalkRecord rec;
+        if (!ReadBodyRecord(rep, static_cast<int>(pos), search ? 128 : 0, rec))
+            return false;
+        if (search && rec.type >= 128)
+            return false;
+        const int used = visit(rec);
+        if (used < 0)
+            return false;
+        pos += kRecordHeadSize + (used < rec.length ? used : rec.length);
+    }
+}
+
+// A block's length from its offsets, as a signed 16-bit number.
+inline int BlockLength(std::int32_t start, std::int32_t end)
+{
+    return static_cast<short>(static_cast<std::uint32_t>(end) - static_cast<std::uint32_t>(start));
+}
+
+// Walks the records of a block of stated length statedLength (taken as a
+// signed 16-bit number, clipped to the bytes held). visit(rec) returns the
+// number of bytes it consumed of the payload (0 for a refused record, so
+// that its payload is read as the next record head) or -1 to stop. Type 255
+// ends the walk; so do a head or payload that would run past the block.
+template <class Visit>
+void WalkBlock(ByteSpan block, int statedLength, Visit&& visit)
+{
+    const int stated = static_cast<short>(statedLength);
+    const int n = stated < block.Size() ? stated : block.Size();
+    int p = 0;
+    while (p < n) {
+        if (p + kRecordHeadSize > n)
+            break;
+        WalkRecord rec;
+        rec.type = block.U8(p);
+        if (rec.type == REC_END_OF_BLOCK)
+            break;
+        rec.length = block.I16(p + 1);
+        rec.start = p;
+        if (rec.length < 0 || rec.length > n - p - kRecordHeadSize)
+            break;
+        rec.payload = block.Data() + p + kRecordHeadSize;
+        const int used = visit(rec);
+        if (used < 0)
+            break;
+        p += kRecordHeadSize + (used < rec.length ? used : rec.length);
+    }
+}
+
+// Index of the first "$$" of text, or -1.
+int FindPlaceholder(const std::string& text);
+
+// Whether an object of this vertical extent lies in the band.
+inline bool InBand(int top, int bottom, short yTop, short yBottom) { return bottom < yTop && top > yBottom; }
+
+// The screen mapping of a page drawing: report units at nUnitsPerInch to
+// 96 pixels, y upward. Sets the previous mapping mode back when it goes.
+class ScreenMapping {
+public:
+    ScreenMapping(CDC* pDC, bool screen, int nUnitsPerInch);
+    ~ScreenMapping();
+    ScreenMapping(const ScreenMapping&) = delete;
+    ScreenMapping& operator=(const ScreenMapping&) = delete;
+
+private:
+    CDC* m_pDC = nullptr;
+    int m_nPrevMode = 0;
+    bool m_bSet = false;
+};
+
+// The page's working top for the searches, kept within +-2^30 so that
+// adding run and block positions to it cannot overflow.
+inline int PageTop(const CPageInfoObj& page)
+{
+    constexpr int kLimit = 1 << 30;
+    return page.m_nWorkTop < -kLimit ? -kLimit : page.m_nWorkTop > kLimit ? kLimit : page.m_nWorkTop;
+}
+
+// The page's working height as the y of its bottom. Stored heights are
+// positive while the repaginations write negative ones; either way the
+// bottom lies below the top, so that the separator goes under the page.
+inline short PageBottom(const CPageInfoObj& page)
+{
+    const short h = static_cast<short>(page.m_nWorkHeight);
+    return static_cast<short>(h > 0 ? -h : h);
+}
+
+// The dotted blue separator under a page, from x 0 to xEnd at y - 40.
+void DrawSeparator(CDC* pDC, int y, int xEnd);
+
+// The last paragraph layout read, as a text run's drawing takes it.
+struct ParagraphArgs {
+    short spacingMode = 1;
+    short tabCount = 0;
+    const short* tabs = nullptr;
+    static ParagraphArgs Of(const CParagObj& parag)
+    {
+        return ParagraphArgs{parag.m_nSpacingMode, parag.m_nTabCount, parag.m_pTabs.get()};
+    }
+};
+
+// The find hit to highlight.
+struct FindHit {
+    int run = -1;
+    int pos = 0;
+    int length = 0;
+};
+
+// Draws a text run with the header's left margin as x offset.
+void DrawRun(CKlRepObj& rep, CTextObj& run, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen, const FindHit& hit);
+// Draws and empties the pending runs.
+void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen,
+                 const FindHit& hit);
+// Draws a border: the left margin as x offset on screen, 0 on paper.
+void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen);
+// Draws a picture (left margin - 300 on screen, 0 on paper); with
+// withFont1 the paper font of the report's font 1 is selected meanwhile.
+void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, bool withFont1);
+
+// The band extent of a picture: top -|y|, bottom -(|y| + |height|).
+inline int PictureTop(const CPictureObj& p) { const int y = static_cast<short>(p.m_nY); return -(y < 0 ? -y : y); }
+inline int PictureBottom(const CPictureObj& p)
+{
+    const int y = static_cast<short>(p.m_nY);
+    const int h = static_cast<short>(p.m_nHeight);
+    return -((y < 0 ? -y : y) + (h < 0 ? -h : h));
+}
+
+// Text comparison of the searches: the find text (upper-cased by the caller
+// when the search ignores case) in a run's text, upper-cased unless
+// matchCase. Position of the first occurrence, or -1.
+int FindInRunText(const std::string& find, const std::string& text, bool matchCase);
+
+// The hit-direction rule of the searches for one candidate. Returns true
+// when the search ends here (a hit going down, or a candidate at or below
+// yStart going up).
+struct FindState {
+    int yStart = 0;
+    bool up = false;
+    int result = FIND_NOT_FOUND;
+    int run = 0;
+    int pos = 0;
+    bool have = false;
+    bool done = false;
+
+    // Whether a candidate at y is to be compared. Going up, a candidate at
+    // or below yStart ends the search.
+    bool Wants(int y)
+    {
+        if (!up)
+            return y < yStart;
+        if (y <= yStart) {
+            done = true;
+            return false;
+        }
+        return true;
+    }
+    // Takes a hit; going down it ends the search.
+    void Take(int y, int hitRun, int hitPos)
+    {
+        result = y;
+        run = hitRun;
+        pos = hitPos;
+        have = true;
+        if (!up)
+            done = true;
+    }
+    // A block search's result as a candidate.
+    void TakeBlock(int y, int hitRun, int hitPos)
+    {
+        if (y == FIND_NOT_FOUND)
+            return;
+        if (Wants(y))
+            Take(y, hitRun, hitPos);
+    }
+};
+
+} // namespace klr

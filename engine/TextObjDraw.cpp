@@ -1,0 +1,248 @@
+// Drawing half of the text run: character advances that spread a run over
+// its rectangle (or its tab stops), and the drawing with the find hit.
+#include "TextObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "DC.h"
+#include "FntObj.h"
+
+namespace {
+
+constexpr char kTab = '\t';
+
+UINT FoldedChar(UINT c)
+{
+    switch (c) {
+    case 192: case 193: case 194: case 196: return 'A';
+    case 199: return 'C';
+    case 231: return 'c';
+    case 224: case 225: case 226: case 228: return 'a';
+    default: break;
+    }
+    if (c >= 200 && c <= 203) return 'E';
+    if (c >= 204 && c <= 207) return 'I';
+    if (c >= 210 && c <= 214) return 'O';
+    if (c >= 217 && c <= 220) return 'U';
+    if (c >= 232 && c <= 235) return 'e';
+    if (c >= 236 && c <= 239) return 'i';
+    if (c >= 242 && c <= 246) return 'o';
+    if (c >= 249 && c <= 252) return 'u';
+    return c;
+}
+
+// Measured width of each character of [from, to): folded width minus the
+// overhang; a 0x80 directly before a 0xD7 takes no width. fallback >= 0
+// replaces a width that cannot be obtained.
+void Measure(CDC* pDC, const std::string& s, int from, int to, int overhang, int fallback, std::vector<int>& w)
+{
+    for (int k = from; k < to; ++k) {
+        int width = 0;
+        if (GetCharWidthFolded(pDC, static_cast<BYTE>(s[static_cast<std::size_t>(k)]),
+                               static_cast<BYTE>(s[static_cast<std::size_t>(k)]), &width))
+            w[static_cast<std::size_t>(k)] = width - overhang;
+        else
+            w[static_cast<std::size_t>(k)] = fallback >= 0 ? fallback : 0;
+        if (k > 0 && static_cast<BYTE>(s[static_cast<std::size_t>(k)]) == 0xD7 &&
+            static_cast<BYTE>(s[static_cast<std::size_t>(k) - 1]) == 0x80)
+            w[static_cast<std::size_t>(k) - 1] = 0;
+    }
+}
+
+// Spreads the piece [from, to) of measured widths w over target width T:
+// each character gains floor(w * D / 2S + 0.5), which the character before
+// it gives up, except the text's first character, which simply gains it.
+// False when nothing changes (D or S is 0).
+bool Spread(const std::vector<int>& w, int from, int to, long long T, int* adv)
+{
+    long long S = 0;
+    for (int k = from; k < to; ++k)
+        S += w[static_cast<std::size_t>(k)];
+    const long long D = T - S;
+    if (D == 0 || S == 0)
+        return false;
+    const double f = static_cast<double>(D) / (2.0 * static_cast<double>(S));
+    for (int k = from; k < to; ++k) {
+        const int c = static_cast<int>(std::floor(w[static_cast<std::size_t>(k)] * f + 0.5));
+        if (k == 0) {
+            adv[k] += c;
+        } else if (D > 0) {
+            adv[k] += c;
+            adv[k - 1] -= c;
+        } else {
+            adv[k] -= c;
+            adv[k - 1] += c;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL GetCharWidthFolded(CDC* pDC, UINT nFirst, UINT /*nLast*/, int* pWidth)
+{
+    if (!pDC || !pWidth)
+        return FALSE;
+    const UINT c = FoldedChar(nFirst);
+    return pDC->GetCharWidth(c, c, pWidth);
+}
+
+BOOL CTextObj::CalcSpacing(CDC* pDC, const RECT* pRect, std::string strText, short nLength, int* pAdvances,
+                           short nTabCount, const short* pTabs)
+{
+    if (!pDC || !pRect || !pAdvances || nLength <= 0)
+        return FALSE;
+    // Never past the text, whatever length the caller gives.
+    const int n = std::min<int>(nLength, static_cast<int>(strText.size()));
+    if (n <= 0)
+        return FALSE;
+    TEXTMETRIC tm;
+    const int overhang = pDC->GetTextMetrics(&tm) ? tm.tmOverhang : 0;
+    std::vector<int> w(static_cast<std::size_t>(n), 0);
+
+    if (nTabCount == 0) {
+        SIZE extent{};
+        pDC->GetTextExtentPoint32(strText.data(), n, &extent);
+        const long long target = static_cast<long long>(pRect->right) - pRect->left;
+        if (extent.cx == target)
+            return FALSE;
+        Measure(pDC, strText, 0, n, overhang, extent.cx / nLength, w);
+        for (int k = 0; k < n; ++k)
+            pAdvances[k] = w[static_cast<std::size_t>(k)];
+        return Spread(w, 0, n, target, pAdvances) ? TRUE : FALSE;
+    }
+
+    if (!pTabs)
+        return FALSE;
+    // Tab stops are taken in order. Past the last one, a TAB advances by a
+    // blank and a piece keeps its measured widths.
+    int nextTab = 0;
+    const int tabs = nTabCount > 0 ? nTabCount : 0;
+    auto takeTab = [&](int& value) {
+        if (nextTab >= tabs)
+            return false;
+        value = pTabs[nextTab++];
+        return true;
+    };
+    int blank = 0;
+    if (!GetCharWidthFolded(pDC, ' ', ' ', &blank))
+        blank = 0;
+    blank -= overhang;
+
+    auto piece = [&](int from, int to) {
+        Measure(pDC, strText, from, to, overhang, -1, w);
+        for (int k = from; k < to; ++k)
+            pAdvances[k] = w[static_cast<std::size_t>(k)];
+        int target = 0;
+        if (takeTab(target))
+            Spread(w, from, to, target, pAdvances);
+    };
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (strText[static_cast<std::size_t>(i)] != kTab)
+            continue;
+        if (i > start)
+            piece(start, i);
+        int advance = 0;
+        pAdvances[i] = takeTab(advance) ? advance : blank;
+        start = i + 1;
+    }
+    if (start < n)
+        piece(start, n);
+    return TRUE;
+}
+
+void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMode*/, short /*nTabCount*/,
+                    const short* /*pTabs*/, BOOL bScreen, BOOL bNoAdvances, int nFoundRun, int nFoundPos,
+                    int nFindLength)
+{
+    if (!pDC || !pFonts || m_strText.empty())
+        return;
+    // A multiplication sign gets a euro sign in front, which the spacing
+    // gives no width, so that both are drawn at one place.
+    const std::size_t times = m_strText.find('\xD7');
+    if (times != std::string::npos)
+        m_strText.insert(times, 1, '\x80');
+
+    CFntObj* font = pFonts->GetFont(m_nFontId);
+    if (!font || !font->m_pFont)
+        return;
+    CFont* use = font->m_pFont.get();
+    if (bScreen == 1) {
+        if (!font->m_pIndirectFont)
+            font->CreateFontIndirect(pDC);
+        if (!font->m_pIndirectFont)
+            return;
+        use = font->m_pIndirectFont.get();
+    }
+    CFont* oldFont = pDC->SelectObject(use);
+
+    RECT r = m_rect;
+    if (bScreen == 1) {
+        r.left = static_cast<short>(m_rect.left - xOffset + 100);
+        r.right = static_cast<short>(m_rect.right - xOffset + 100);
+    }
+
+    std::string text = m_strText;
+    const int n = static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFF));
+    std::vector<int> adv;
+    if (!bNoAdvances) {
+        adv.assign(static_cast<std::size_t>(n), 0);
+        const bool hasTab = text.find(kTab) != std::string::npos;
+        if (!CalcSpacing(pDC, &r, text, static_cast<short>(n), adv.data(), hasTab ? m_nTabCount : 0,
+                         hasTab ? m_pTabs.get() : nullptr))
+            adv.clear();
+        for (char& c : text)
+            if (c == kTab)
+                c = ' ';
+    }
+    const int* dx = adv.empty() ? nullptr : adv.data();
+    auto sum = [&](int from, int count) {
+        long long s = 0;
+        for (int k = from; k < from + count; ++k)
+            s += adv[static_cast<std::size_t>(k)];
+        return static_cast<int>(s);
+    };
+
+    if (nFoundRun == m_nRunId && nFoundPos >= 0 && nFindLength != 0) {
+        // The hit is bounded by the text, whatever position and length the
+        // caller gives.
+        const int pos = std::min(nFoundPos, n);
+        const int len = std::clamp(nFindLength, 0, n - pos);
+        int xHit, xEnd;
+        if (dx) {
+            xHit = r.left + sum(0, pos);
+            xEnd = xHit + sum(pos, len);
+        } else {
+            SIZE head{}, hit{};
+            pDC->GetTextExtentPoint32(text.data(), pos, &head);
+            pDC->GetTextExtentPoint32(text.data() + pos, len, &hit);
+            xHit = r.left + head.cx;
+            xEnd = xHit + hit.cx;
+        }
+        if (pos > 0) {
+            const RECT clip{r.left, r.top, xHit, r.bottom};
+            pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(pos), dx);
+        }
+        if (pos + len < n) {
+            // Clipped at the drawing rectangle's right edge, which on the
+            // screen is shifted like its left edge.
+            const RECT clip{xEnd, r.top, r.right, r.bottom};
+            pDC->ExtTextOut(xEnd, r.top, ETO_CLIPPED, &clip, text.data() + pos + len,
+                            static_cast<UINT>(n - pos - len), dx ? dx + pos + len : nullptr);
+        }
+        const COLORREF oldBk = pDC->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
+        const COLORREF oldText = pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        const RECT clip{xHit, r.top, xEnd, r.bottom};
+        pDC->ExtTextOut(xHit, r.top, ETO_CLIPPED, &clip, text.data() + pos, static_cast<UINT>(len),
+                        dx ? dx + pos : nullptr);
+        pDC->SetBkColor(oldBk);
+        pDC->SetTextColor(oldText);
+    } else {
+        pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &r, text.data(), static_cast<UINT>(n), dx);
+    }
+    if (oldFont)
+        pDC->SelectObject(oldFont);
+}
