@@ -4,6 +4,10 @@
 
 #include "Commands.h"
 #include "DornickApp.h"
+#include "DornickDoc.h"
+#include "DornickDoc16.h"
+#include "DornickDoc20.h"
+#include "DornickDoc35.h"
 #include "MultiDocTemplate.h"
 #include "View.h"
 
@@ -18,13 +22,18 @@ const char* const kDocStrings[4] = {
 
 void RegisterReportTemplates(CDornickApp& app)
 {
-    // Until the report documents and views of each generation exist, every
-    // template makes a plain document and an empty view.
+    // Each generation's document; the report views of the generations are
+    // still to come, so every template shows an empty view for now.
     const UINT ids[4] = {IDR_TECH10, IDR_TECH16, IDR_TECH20, IDR_TECH35};
+    const DocumentFactory documents[4] = {
+        [] { return std::make_unique<CDornickDoc>(); },
+        [] { return std::make_unique<CDornickDoc16>(); },
+        [] { return std::make_unique<CDornickDoc20>(); },
+        [] { return std::make_unique<CDornickDoc35>(); },
+    };
     for (int i = 0; i < 4; ++i) {
-        app.AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-            ids[i], kDocStrings[i], [] { return std::make_unique<CDocument>(); },
-            [](QWidget* parent) { return new CView(parent); }));
+        app.AddDocTemplate(std::make_unique<CMultiDocTemplate>(ids[i], kDocStrings[i], documents[i],
+                                                               [](QWidget* parent) { return new CView(parent); }));
     }
 }
 
