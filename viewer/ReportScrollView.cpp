@@ -241,7 +241,11 @@ void CReportScrollView::OnDraw(CDC* pDC)
             pDC->SetViewportOrg(-p.x, static_cast<int>(std::clamp<long long>(C - T, INT_MIN, INT_MAX)));
         const short r = DrawReportPage(pPage, pDC, ClampShort(static_cast<double>(static_cast<long long>(yTopR - t))),
                                        ClampShort(-yBottomR - t - 700), nUnits);
-        const int drawn = static_cast<int>(-r * m_dScale);
+        // The next page starts under the lowest y the page reached. Under a
+        // filter that y comes back negative (downward); without one the page
+        // draw gives the page's stored height, a positive count: both stand
+        // for the same downward distance.
+        const int drawn = static_cast<int>(std::abs(static_cast<int>(r)) * m_dScale);
         C = i == f ? static_cast<long long>(T) + first + drawn : C + drawn;
         ++i;
         if (C >= B)
