@@ -251,8 +251,10 @@ void CReportScrollView::OnDraw(CDC* pDC)
         if (C >= B)
             break;
     }
+    // Inside a paint the pane is drawn with the next paint of the status
+    // bar: Qt paints no other widget of the window while one is painting.
     if (app && app->m_pMainWnd)
-        app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(i - 1, n));
+        app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(i - 1, n), false);
 
     pDC->SetViewportOrg(orgBefore);
     pDC->RestoreDC(nSaved);
