@@ -1,4 +1,5 @@
 #include "DornickApp.h"
+#include "ViewPrinting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,6 +155,8 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     SetMessageBoxHook(ShowMessageBox);
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
+    // The report views print through the printing commands.
+    klr::InstallPrintCommands();
 
     // 1. The INI file lies next to the program, named like it.
     m_strHelpFilePath = klr::HelpPathFromProgramPath(programPath);
