@@ -1,0 +1,139 @@
+// Printing through the report views of the running program: "-p" and "-p2"
+// on the command line print with the default printer and close, the Print
+// command goes through the dialog, and Print Preview takes over the report
+// window until it is closed.
+#include <QMdiSubWindow>
+
+#include "Commands.h"
+#include "DornickView.h"
+#include "PrintFixture.h"
+#include "ReportPreviewView.h"
+#include "ReportScrollView.h"
+#include "SplitFrame.h"
+#include "ViewPrinting.h"
+#include "ViewerFixture.h"
+
+namespace {
+
+using namespace printtest;
+
+class PrintCommandsTest : public klrtest::ViewerFixture {
+protected:
+    void SetUp() override
+    {
+        ViewerFixture::SetUp();
+        m_out = (m_dir / "out.pdf").string();
+        klr::PrinterSystem sys;
+        sys.defaultPrinter = [this](klr::PrinterHandles& h) {
+            h.hDevNames = std::make_shared<klr::DevNames>();
+            h.hDevNames->strDriver = klr::kPdfDriver;
+            h.hDevNames->strDevice = "PDF";
+            h.hDevNames->strOutput = m_out;
+            h.hDevNames->wDefault = klr::DN_DEFAULTPRN;
+            h.hDevMode = std::make_shared<klr::DevMode>();
+            h.hDevMode->dmPaperSize = QPageSize::A4;
+            return true;
+        };
+        sys.runDialog = [this](CPrintDialog&, unsigned*) {
+            ++m_nDialogs;
+            return IDOK;
+        };
+        klr::SetPrinterSystem(sys);
+    }
+    void TearDown() override
+    {
+        klr::SetPrinterSystem({});
+        ViewerFixture::TearDown();
+    }
+    void Settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    std::string Report(int gen, const std::vector<int>& words, const std::string& name)
+    {
+        const std::string tmp = fixture::Write(MakeReport(gen, words), name);
+        const std::string path = (m_dir / name).string();
+        fs::copy_file(tmp, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+    std::string Job(int n) const { return klr::JobOutputPath(m_out, n); }
+    CReportScrollView* ActiveReportView() const { return dynamic_cast<CReportScrollView*>(Frame()->GetActiveView()); }
+
+    std::string m_out;
+    int m_nDialogs = 0;
+};
+
+TEST_F(PrintCommandsTest, DashPPrintsEachPageInItsOrientationWithoutDialogThenCloses)
+{
+    Start({"-p", Report(1, {1, 0, 0}, "p.KLR")});
+    Settle();
+    EXPECT_EQ(m_nDialogs, 0);
+    ASSERT_TRUE(fs::exists(Job(1)));
+    ASSERT_TRUE(fs::exists(Job(2)));
+    EXPECT_FALSE(fs::exists(Job(3)));
+    ASSERT_EQ(PdfPages(Job(1)).size(), 1u);
+    EXPECT_FALSE(PdfPages(Job(1))[0].landscape());
+    ASSERT_EQ(PdfPages(Job(2)).size(), 2u);
+    EXPECT_TRUE(PdfPages(Job(2))[1].landscape());
+    if (HavePoppler()) {
+        EXPECT_EQ(PdfTitle(Job(1)), "p.KLR");
+    }
+    EXPECT_TRUE(!m_app->m_pMainWnd || !m_app->m_pMainWnd->isVisible());
+}
+
+TEST_F(PrintCommandsTest, DashP2PrintsTwoPagesPerSheetThenCloses)
+{
+    Start({"-p2", Report(3, {1, 1, 1}, "p2.KLR")});
+    Settle();
+    EXPECT_EQ(m_nDialogs, 0);
+    std::vector<PdfPage> sheets = PdfPages(Job(1));
+    ASSERT_EQ(sheets.size(), 2u); // {1,2} and {3}
+    EXPECT_TRUE(sheets[0].landscape());
+    EXPECT_FALSE(fs::exists(Job(2)));
+    EXPECT_TRUE(!m_app->m_pMainWnd || !m_app->m_pMainWnd->isVisible());
+}
+
+TEST_F(PrintCommandsTest, PrintCommandOfAnOpenReportGoesThroughTheDialog)
+{
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(Report(2, {1, 1}, "menu.KLR")), nullptr);
+    Settle();
+    ASSERT_NE(ActiveReportView(), nullptr);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT));
+    EXPECT_EQ(m_nDialogs, 1);
+    EXPECT_EQ(PdfPages(Job(1)).size(), 2u);
+    EXPECT_TRUE(Frame()->isEnabled());
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_TWO_PAGES));
+    EXPECT_EQ(ActiveReportView()->m_bTwoPagesPerSheet, 0);
+    EXPECT_EQ(ActiveReportView()->m_pSheets, nullptr);
+    EXPECT_EQ(PdfPages(Job(1)).size(), 1u); // both pages on one sheet
+}
+
+TEST_F(PrintCommandsTest, PreviewTakesOverTheReportWindowUntilClosed)
+{
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(Report(4, {1, 0, 1}, "pv.KLR")), nullptr);
+    Settle();
+    CReportScrollView* view = ActiveReportView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_PREVIEW));
+    Settle();
+    CReportPreviewView* pv = klr::PrintingOf(view)->GetPreview();
+    ASSERT_NE(pv, nullptr);
+    EXPECT_NE(dynamic_cast<CReportPreviewView35*>(pv), nullptr);
+    EXPECT_TRUE(pv->isVisible());
+    EXPECT_FALSE(view->isVisible());
+    pv->OnNextPage();
+    (void)pv->grab();
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Page 2");
+    // A close request to the report window ends the preview only.
+    Frame()->GetActiveFrame()->close();
+    Settle();
+    EXPECT_EQ(klr::PrintingOf(view)->GetPreview(), nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "For Help, press F1");
+    EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 1);
+}
+
+} // namespace
