@@ -2,9 +2,13 @@
 // paging and its limits, the page text, the remembered page count, closing
 // (also by a close request to the frame) and printing from the preview.
 #include <QApplication>
+#include <map>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "PrintFixture.h"
@@ -237,6 +241,74 @@ TEST_F(PreviewTest, PrintFromThePreviewClosesItAndPrintsOnePagePerSheetWithTheDi
     ASSERT_EQ(JobFiles(), 2); // one page per sheet, each in its orientation
     EXPECT_FALSE(PdfPages(Job(1)).at(0).landscape());
     EXPECT_TRUE(PdfPages(Job(2)).at(0).landscape());
+}
+
+TEST_F(PreviewTest, ScrollBarPagesByATenthOfTheRangeRoundedUp)
+{
+    CReportPreviewView* pv = Open(1, std::vector<int>(25, 1), 1);
+    ASSERT_NE(pv, nullptr);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : pv->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 25);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd); // (25 - 1 + 9) / 10 = 3
+    EXPECT_EQ(pv->m_nCurrentPage, 4u);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(pv->m_nCurrentPage, 5u);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(pv->m_nCurrentPage, 25u);
+    pv->OnPrevPage();
+    EXPECT_EQ(bar->value(), 24);
+}
+
+TEST_F(PreviewTest, PageDownAndPageUpKeysPageByOnePage)
+{
+    CReportPreviewView* pv = Open(1, {1, 1, 1}, 1);
+    ASSERT_NE(pv, nullptr);
+    // The preview's keys (Esc, Page Down, Page Up) are shortcuts of its pane.
+    std::map<int, QShortcut*> keys;
+    for (QShortcut* sc : pv->parentWidget()->findChildren<QShortcut*>())
+        keys[sc->key()[0].key()] = sc;
+    ASSERT_EQ(keys.size(), 3u);
+    emit keys[Qt::Key_PageDown]->activated();
+    EXPECT_EQ(pv->m_nCurrentPage, 2u);
+    emit keys[Qt::Key_PageDown]->activated();
+    emit keys[Qt::Key_PageDown]->activated(); // disabled on the last page
+    EXPECT_EQ(pv->m_nCurrentPage, 3u);
+    emit keys[Qt::Key_PageUp]->activated();
+    EXPECT_EQ(pv->m_nCurrentPage, 2u);
+    emit keys[Qt::Key_Escape]->activated();
+    QApplication::processEvents();
+    EXPECT_EQ(m_view->GetPreview(), nullptr);
+}
+
+TEST_F(PreviewTest, ClicksOnAPageCycleTheZoomAndBesideItDoNothing)
+{
+    CReportPreviewView* pv = Open(1, {1, 1}, 1);
+    ASSERT_NE(pv, nullptr);
+    Paint(pv);
+    auto click = [pv](QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, pv->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pv, &press);
+    };
+    click(QPoint(2, 2)); // beside the page
+    EXPECT_EQ(pv->m_nZoomState, 0u);
+    const RECT r = pv->m_pageInfoArray[0].rectScreen;
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    click(centre);
+    EXPECT_EQ(pv->m_nZoomState, 1u);
+    Paint(pv);
+    const RECT middle = pv->m_pageInfoArray[0].rectScreen;
+    EXPECT_GT(middle.bottom - middle.top, r.bottom - r.top);
+    click(QPoint(pv->width() / 2, pv->height() / 2));
+    EXPECT_EQ(pv->m_nZoomState, 2u);
+    click(QPoint(pv->width() / 2, pv->height() / 2));
+    EXPECT_EQ(pv->m_nZoomState, 0u);
 }
 
 } // namespace
