@@ -1,7 +1,10 @@
 #include "ReportPreviewView.h"
 
 #include <QHBoxLayout>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -23,6 +26,7 @@
 CReportPreviewView::CReportPreviewView(QWidget* parent) : QWidget(parent), m_pPageInfo(m_pageInfoArray)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     m_pVScroll = new QScrollBar(Qt::Vertical, this);
     m_pHScroll = new QScrollBar(Qt::Horizontal, this);
     m_pVScroll->setTracking(false); // thumb tracking is ignored when zoomed out
@@ -435,6 +439,37 @@ void CReportPreviewView::mousePressEvent(QMouseEvent* event)
     if (!FindPageRect(point, nPage))
         return;
     SetZoomState(m_nZoomState == ZOOM_IN ? ZOOM_OUT : m_nZoomState + 1, nPage, point);
+}
+
+namespace {
+// The magnifying glass shown over a page that a click zooms.
+const QCursor& MagnifyCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap pix(32, 32);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(255, 255, 255, 160));
+        p.drawEllipse(QPoint(12, 12), 8, 8);
+        p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(18, 18, 28, 28);
+        p.end();
+        return QCursor(pix, 12, 12);
+    }();
+    return cursor;
+}
+} // namespace
+
+void CReportPreviewView::mouseMoveEvent(QMouseEvent* event)
+{
+    POINT point{event->position().toPoint().x(), event->position().toPoint().y()};
+    UINT nPage = 0;
+    if (FindPageRect(point, nPage) && m_nZoomState != ZOOM_IN)
+        setCursor(MagnifyCursor());
+    else
+        setCursor(Qt::ArrowCursor);
 }
 
 void CReportPreviewView::SetZoomState(UINT nNewState, UINT nPage, POINT point)

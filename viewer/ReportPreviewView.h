@@ -108,6 +108,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Over a page that a click zooms: the magnifying glass, else the arrow.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     bool IsZoomed() const { return m_nZoomState != ZOOM_OUT; }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QPrinter>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -510,7 +511,11 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
         pv->OnPreviewClose(); // ends again at once, without a message
         return true;
     }
-    pv->setFocus();
+    // The preview starts with the focus on its Print button.
+    if (QWidget* print = pv->Button(AFX_ID_PREVIEW_PRINT))
+        print->setFocus();
+    else
+        pv->setFocus();
     pv->UpdateToolBar();
     pane->update();
     return true;
