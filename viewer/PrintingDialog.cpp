@@ -35,7 +35,7 @@ bool AbortProc()
 CPrintingDialog::CPrintingDialog(QWidget* pParent) : QDialog(pParent)
 {
     klr::SetUserAbort(false);
-    setWindowTitle(QCoreApplication::applicationName());
+    setWindowTitle(QStringLiteral("Dornick")); // the application name
     setModal(false);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Printing", this), 0, 0, 1, 2);

@@ -261,4 +261,20 @@ TEST_F(PrintFixture, ReportWithoutPagesPrintsNothing)
     EXPECT_TRUE(m_messages.empty());
 }
 
+TEST_F(PrintFixture, PageCountBeyondThePageTablePrintsThePagesThereAre)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1, 1}), "holes.klr");
+    view.m_rep->m_pDoc->m_nWorkPageCount = 6; // pages 4 to 6 have no record
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(JobFiles(), 1);
+    EXPECT_EQ(PdfPages(Job(1)).size(), 6u); // the missing pages are empty sheets
+    view.m_drawn.clear();
+    fs::remove(Job(1));
+    view.OnPrintTwoPages();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(PdfPages(Job(1)).size(), 5u); // {1,2}, {3}, {4}, {5}, {6}
+}
+
 } // namespace
