@@ -148,7 +148,7 @@ protected:
     bool m_bHorizontalKeys = false;
     // Tech 16 leaves the repaint after an update to the next paint.
     bool m_bDeferUpdatePaint = false;
-    // Repaints the whole window now (or at the next paint for tech 16).
+    // Repaints the whole window now (a hidden one at its next paint).
     void RepaintNow();
     // Tracks a pop-up menu at a screen position; the chosen action or nullptr.
     static QAction* TrackPopup(QMenu* pMenu, const QPoint& screenPos);
