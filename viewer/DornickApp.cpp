@@ -20,6 +20,7 @@
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
 #include "Profile.h"
+#include "QPainterDevice.h"
 #include "RecentFileList.h"
 #include "View.h"
 #include "DocObj.h"
@@ -150,6 +151,8 @@ std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
     SetMessageBoxHook(ShowMessageBox);
+    // The find highlight takes the desktop's highlight colours.
+    klr::InstallQtSysColors();
 
     // 1. The INI file lies next to the program, named like it.
     m_strHelpFilePath = klr::HelpPathFromProgramPath(programPath);

@@ -8,6 +8,7 @@
 
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
+#include "KlRepObj35.h"
 #include "MessageRecorder.h"
 #include "PageFixture.h"
 #include "RecordingDC.h"
@@ -353,6 +354,34 @@ TEST(HostilePages, DrawingAndSearchEndInsideTheBody)
               16838);
     EXPECT_TRUE(std::none_of(gone.Device().texts.begin(), gone.Device().texts.end(),
                              [](const auto& t) { return t.text == "LASTWORD"; }));
+}
+
+} // namespace
+
+namespace {
+
+// Tech 35 runs the tech-10 drawing and search unchanged.
+TEST(Tech35, DrawsAndFindsAsTech10)
+{
+    klrtest::MessageRecorder messages;
+    fixture::Report r = TwoPages();
+    r.generation = 4;
+    const std::string path = fixture::Write(r, "tech35.klr");
+    CKlRepObj rep10;
+    CKlRepObj35 rep35;
+    rep10.Load(path);
+    rep35.Load(path);
+    for (BOOL obs : {0, 1}) {
+        CRecordingDC a, b;
+        EXPECT_EQ(rep10.DrawPage(rep10.m_pPages->GetPage(1), &a, 0, -32000, 1, obs, 0, 0, 0, 3, 0, 2, kNoLevels, 1440),
+                  rep35.DrawPage(rep35.m_pPages->GetPage(1), &b, 0, -32000, 1, obs, 0, 0, 0, 3, 0, 2, kNoLevels, 1440));
+        EXPECT_EQ(a.Log(), b.Log());
+        EXPECT_FALSE(a.Log().empty());
+        int r1 = 0, p1 = 0, r2 = 0, p2 = 0;
+        EXPECT_EQ(rep10.FindText("ccc", 0, obs, 0, 0, 0, kNoLevels, &r1, &p1, 0, 0),
+                  rep35.FindText("ccc", 0, obs, 0, 0, 0, kNoLevels, &r2, &p2, 0, 0));
+        EXPECT_EQ(r1, r2);
+    }
 }
 
 } // namespace
