@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -154,6 +155,31 @@ TEST_F(OpenDialogTest, CancellingFileOpenOpensNothing)
     EXPECT_FALSE(m_app->DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true));
     for (const auto& t : m_app->GetDocTemplates())
         EXPECT_TRUE(t->GetDocuments().empty());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(OpenDialogTest, FileNewOffersTheFourKindsAndLeavesNoDocument)
+{
+    Start({"-EN"});
+    QStringList kinds;
+    auto* timer = new QTimer(Frame());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &kinds] {
+        if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            kinds = input->comboBoxItems();
+            input->setTextValue(kinds.value(1));
+            input->accept();
+        }
+    });
+    timer->start();
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_NEW));
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("Report tech 10"), QStringLiteral("Report tech 16 "),
+                                  QStringLiteral("Report tech 20 "), QStringLiteral("Report tech 35 ")}));
+    for (const auto& t : m_app->GetDocTemplates())
+        EXPECT_TRUE(t->GetDocuments().empty());
+    EXPECT_TRUE(Frame()->m_wndMdiClient.subWindowList().isEmpty());
     EXPECT_TRUE(m_messages.empty());
 }
 
