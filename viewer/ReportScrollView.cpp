@@ -77,6 +77,11 @@ short ClampShort(double v)
     return static_cast<short>(static_cast<int>(v));
 }
 
+short UnitsPerInch16(int nUnitsPerInch)
+{
+    return static_cast<short>(std::clamp(nUnitsPerInch, 1, 32767));
+}
+
 } // namespace klr
 
 using namespace klr;

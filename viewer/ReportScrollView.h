@@ -65,6 +65,8 @@ std::string PageStatusText(int page, int count);
 // A report coordinate as the 16-bit value the page draw takes: values
 // beyond the range stop at its ends.
 short ClampShort(double v);
+// Units per inch as the 16-bit value the tech-10 page draw takes: 1 to 32767.
+short UnitsPerInch16(int nUnitsPerInch);
 
 } // namespace klr
 
