@@ -569,3 +569,42 @@ TEST_F(ReportViewCommands, ThroughTheMainFrame)
 }
 
 } // namespace
+
+namespace {
+
+using namespace klrtest;
+
+TEST_F(ReportViewCommands, ContextMenuAndHandOverHooks)
+{
+    // Commands other code gives the views reach it with the view.
+    std::vector<std::pair<UINT, CReportScrollView*>> ran;
+    for (UINT id : {UINT(ID_EDIT_FIND), UINT(ID_FILE_PRINT_PREVIEW)})
+        klr::ViewHooks().commands[id] = [&ran, id](CReportScrollView* v) { ran.emplace_back(id, v); };
+    std::string quick;
+    klr::ViewHooks().quickFind = [&](CReportScrollView*, const std::string& text) { quick = text; };
+    auto dv = Make<CDornickDoc20, CDornickView20>(PagesReport(3, Pages(2)));
+    EXPECT_TRUE(dv.view->OnCommand(ID_EDIT_FIND));
+    dv.view->OnQuickFind("Row 2");
+    EXPECT_EQ(quick, "Row 2");
+
+    // Right button: menu 105 at the click, its choice sent as a command.
+    std::vector<std::string> texts;
+    QPoint where;
+    klr::ViewHooks().trackPopup = [&](QMenu* menu, const QPoint& at) -> QAction* {
+        where = at;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts.push_back(a->text().toStdString());
+        return menu->actions().front();
+    };
+    dv.view->OnRButtonDown(0, POINT{40, 50});
+    EXPECT_EQ(where, dv.view->mapToGlobal(QPoint(40, 50)));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Print Pre&view");
+    EXPECT_EQ(texts.back(), "&Close");
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0], (std::pair<UINT, CReportScrollView*>{ID_EDIT_FIND, dv.view.get()}));
+    EXPECT_EQ(ran[1], (std::pair<UINT, CReportScrollView*>{ID_FILE_PRINT_PREVIEW, dv.view.get()}));
+}
+
+} // namespace

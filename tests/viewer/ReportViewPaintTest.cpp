@@ -118,6 +118,17 @@ TEST_F(ReportViewPaint, FittedSizeFollowsTheWindowWidth)
     EXPECT_DOUBLE_EQ(d10.view->m_dScale, 96.0 / 1440);
 }
 
+TEST_F(ReportViewPaint, NarrowWindowDrawsAtTheLargestUnitsThePageDrawTakes)
+{
+    // 20 pixels fitted: 54000 units per inch, more than 16 bits hold.
+    auto dv = Make<CDornickDoc, Rec10>(PagesReport(1, Pages(3)), 20, 300);
+    Paint(dv.view.get());
+    EXPECT_EQ(m_app->m_nUnitsPerInch, 54000);
+    ASSERT_FALSE(dv.view->calls.empty());
+    EXPECT_EQ(dv.view->calls[0].units, 54000);
+    EXPECT_EQ(Pane(), " 3/3 ");
+}
+
 TEST_F(ReportViewPaint, LandscapePageWidensTheScrollSize)
 {
     fixture::Report r = PagesReport(1, Pages(3));
@@ -215,6 +226,42 @@ TEST_F(ReportViewPaint, FocusShowsTheGenerationAndThePageAtTheBottom)
     EXPECT_EQ(m_app->m_pCurrentView, nullptr);
     EXPECT_EQ(Pane(), "");
     EXPECT_EQ(Frame()->m_nToolbarType, 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace klrtest;
+
+// The report y at the window top of a painted view.
+double TopReportY(const CReportScrollView* v)
+{
+    return klr::DeviceTop(v->GetDeviceScrollPosition().y, v->m_nTotalHeightDev) / v->m_dScale;
+}
+
+TEST_F(ReportViewPaint, ResizingKeepsTheLineAtTheTopAlsoThroughTheTallMapping)
+{
+    auto dv = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(30)), 1500, 600);
+    CDornickView* v = dv.view.get();
+    Paint(v);
+    ASSERT_TRUE(v->IsTallReport()); // 67402 pixels at 720 units per inch
+    v->OnScroll((klr::SB_THUMBTRACK << 8) | 0xFF, 16383);
+    Paint(v);
+    const double before = TopReportY(v);
+    ASSERT_GT(before, 200000);
+    struct Step {
+        int width;
+        bool tall;
+    } steps[] = {{750, true}, {375, false}, {1000, true}, {1500, true}};
+    for (const Step& s : steps) {
+        v->resize(s.width, 600);
+        Paint(v);
+        EXPECT_EQ(v->IsTallReport(), s.tall) << s.width;
+        // The same report line, up to the truncations of the mapping (a
+        // few pixels).
+        EXPECT_NEAR(TopReportY(v), before, 6 / v->m_dScale) << s.width;
+    }
 }
 
 } // namespace
