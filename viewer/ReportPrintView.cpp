@@ -402,8 +402,12 @@ public:
         : QObject(pane), m_host(host), m_pane(pane), m_frame(frame), m_preview(preview)
     {
         host->installEventFilter(this);
-        if (frame)
+        if (frame) {
             frame->installEventFilter(this);
+            m_top = frame->window();
+            if (m_top && m_top != frame)
+                m_top->installEventFilter(this);
+        }
     }
     void Remove()
     {
@@ -411,12 +415,22 @@ public:
             m_host->removeEventFilter(this);
         if (m_frame)
             m_frame->removeEventFilter(this);
+        if (m_top)
+            m_top->removeEventFilter(this);
     }
     bool eventFilter(QObject* obj, QEvent* event) override
     {
         if (obj == m_host && event->type() == QEvent::Resize && m_pane)
             m_pane->setGeometry(m_host->rect());
+        // The main window closing closes its report windows: the preview
+        // ends and lets its frame go.
+        if (obj == m_top && event->type() == QEvent::Close)
+            m_bTopClosing = true;
         if (obj == m_frame && event->type() == QEvent::Close && m_preview) {
+            if (m_bTopClosing) {
+                m_preview->OnPreviewClose();
+                return false;
+            }
             event->ignore();
             m_preview->OnPreviewClose();
             return true;
@@ -429,6 +443,8 @@ private:
     QPointer<QWidget> m_pane;
     QPointer<QWidget> m_frame;
     QPointer<CReportPreviewView> m_preview;
+    QPointer<QWidget> m_top;
+    bool m_bTopClosing = false;
 };
 
 } // namespace
@@ -519,6 +535,12 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
     pv->UpdateToolBar();
     pane->update();
     return true;
+}
+
+void CReportPrintView::EndPrintPreview()
+{
+    if (m_pPreview)
+        m_pPreview->OnPreviewClose();
 }
 
 void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CReportPreviewView* pView)

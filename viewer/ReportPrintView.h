@@ -73,6 +73,8 @@ public:
     virtual std::unique_ptr<CReportPreviewView> CreatePreviewView();
     virtual bool DoPrintPreview(UINT nIDResource, CReportPrintView* pPrintView, CPrintPreviewState* pState);
     virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CReportPreviewView* pView);
+    // Ends the running preview, if any, as its Close button does.
+    void EndPrintPreview();
     // The running preview, or nullptr.
     CReportPreviewView* GetPreview() const { return m_pPreview; }
 

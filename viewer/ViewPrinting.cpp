@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "Commands.h"
+#include "Document.h"
 #include "DornickDoc.h"
 #include "DornickDoc16.h"
 #include "DornickDoc20.h"
@@ -174,6 +175,13 @@ void InstallPrintCommands()
         PrinterOf(v)->OnPrintTwoPages();
     };
     hooks.commands[ID_FILE_PRINT_PREVIEW] = [](CReportScrollView* v) { PrinterOf(v)->OnFilePrintPreview(); };
+    // File Close with a preview shown: the preview ends, then the document
+    // closes as ever (a close request to the frame alone ends the preview).
+    hooks.commands[ID_FILE_CLOSE] = [](CReportScrollView* v) {
+        PrinterOf(v)->EndPrintPreview();
+        if (CDocument* doc = v->GetDocument())
+            doc->OnCloseDocument();
+    };
 }
 
 } // namespace klr

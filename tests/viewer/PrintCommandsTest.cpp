@@ -136,4 +136,30 @@ TEST_F(PrintCommandsTest, PreviewTakesOverTheReportWindowUntilClosed)
     EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 1);
 }
 
+TEST_F(PrintCommandsTest, FileCloseAndProgramExitDuringThePreviewCloseTheReport)
+{
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(Report(1, {1, 1}, "fc.KLR")), nullptr);
+    Settle();
+    CReportScrollView* view = ActiveReportView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_PREVIEW));
+    Settle();
+    ASSERT_NE(klr::PrintingOf(view)->GetPreview(), nullptr);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 0);
+
+    ASSERT_NE(m_app->OpenDocumentFile(Report(1, {1, 1}, "exit.KLR")), nullptr);
+    Settle();
+    view = ActiveReportView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_PREVIEW));
+    Settle();
+    ASSERT_NE(klr::PrintingOf(view)->GetPreview(), nullptr);
+    Frame()->close();
+    Settle();
+    EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 0);
+}
+
 } // namespace
