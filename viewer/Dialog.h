@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include "Gdi.h"
+#include "MessageBox.h"
 #include "WinTypes.h"
 
 class CDialog : public QDialog {
@@ -39,7 +40,7 @@ public:
     static int DluY(int y) { return y * 13 / 8; }
     static QRect DluRect(int x, int y, int cx, int cy) { return QRect(DluX(x), DluY(y), DluX(cx), DluY(cy)); }
 
-protected:
+    // Enter on the default button, Escape and the close box.
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
 
