@@ -14,6 +14,7 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
+#include "DialogHooks.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -144,6 +145,7 @@ std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
     SetMessageBoxHook(ShowMessageBox);
+    klr::InstallDialogHooks(); // before any report view is made
 
     // 1. The INI file lies next to the program, named like it.
     m_strHelpFilePath = klr::HelpPathFromProgramPath(programPath);

@@ -15,7 +15,7 @@ public:
     ~COperTypeDlg() override;
 
     // The operation types to list; before DoModal. Not owned.
-    void SetOperationMap(COperationMap* pOperations) { m_pOperations = pOperations; }
+    void SetOperationMap(const COperationMap* pOperations) { m_pOperations = pOperations; }
     // The chosen operation's code; 0 for none. Read after IDOK.
     WORD GetSelectedCode() const { return m_nSelectedCode; }
 
@@ -29,7 +29,7 @@ public:
     // after the names equal to it.
     void AddString(const std::string& name);
 
-    COperationMap* m_pOperations = nullptr;
+    const COperationMap* m_pOperations = nullptr;
     WORD m_nSelectedCode = 0;
     QListWidget* m_wndList = nullptr; // control 1009
     std::string m_strSelected;

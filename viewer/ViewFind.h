@@ -94,7 +94,8 @@ int FindInView(Doc& doc, const std::string& text, const FindGeometry& g, const F
         }
         doc.m_nFoundRun = -1;
         doc.m_nFoundPos = 0;
-        if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
+        // Only Retry searches again: any other answer ends the search as Cancel.
+        if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return FIND_NOT_FOUND;
         start = FindRetryStartY(g, doc.m_bFindUp);
     }
