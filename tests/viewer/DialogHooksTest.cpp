@@ -159,6 +159,24 @@ TEST_F(DialogHooksTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCas
     EXPECT_EQ(dv->m_strFind, "ROW 1");
 }
 
+TEST_F(DialogHooksTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
+{
+    auto dv = Make<CDornickDoc20, CDornickView20>(Rows(3), 750, 300);
+    Paint(dv.view.get());
+    dv->m_bMatchCase = 1;
+    dv->m_bFindUp = 1;
+    m_app->m_pCurrentView = dv.view.get();
+    QComboBox* quick = Frame()->m_wndToolBar.m_wndQuickFind;
+    quick->setEditText(QStringLiteral("row 3"));
+    EXPECT_TRUE(Frame()->m_wndToolBar.PreTranslateKey(Qt::Key_Return));
+    EXPECT_EQ(dv->m_nFoundRun, 102);
+    EXPECT_EQ(dv->m_bMatchCase, 0);
+    EXPECT_EQ(dv->m_bFindUp, 0);
+    EXPECT_EQ(quick->itemText(0), QStringLiteral("row 3"));
+    EXPECT_EQ(m_app->m_strFindHistory[0], "row 3");
+    m_app->m_pCurrentView = nullptr;
+}
+
 TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)
 {
     auto t10 = Make<CDornickDoc, CDornickView>(Rows(1));

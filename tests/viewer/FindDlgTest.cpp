@@ -4,7 +4,9 @@
 // the history; the fields read after OK.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +141,26 @@ TEST_F(FindDlgTest, ReopensEmptyWhateverWasSearchedBefore)
         dlg.m_pCancel->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindDlgTest, EnterInTheFindWhatBoxFinds)
+{
+    CFindDlg dlg;
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        dlg.m_wndFindWhat->setFocus(Qt::OtherFocusReason);
+        dlg.m_wndFindWhat->setEditText(QStringLiteral("eta"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dlg.m_wndFindWhat->lineEdit(), &press);
+        if (dlg.isVisible())
+            dlg.reject();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strFindWhat, "eta");
+    EXPECT_EQ(History().front(), "eta");
 }
 
 } // namespace
