@@ -1,6 +1,7 @@
 #include "KlComboBox.h"
 
 #include <cstring>
+#include <limits>
 
 #include <QFontInfo>
 #include <QPainter>
@@ -95,8 +96,7 @@ int CKlComboBox::AddItem(const char* text, COLORREF crText, double dSortKey, int
     item->m_dSortKey = dSortKey;
     item->m_nId = nId;
     ++m_nLastIndex;
-    const WORD key = static_cast<WORD>(m_nLastIndex);
-    (*m_pItems)[key] = std::move(item);
+    (*m_pItems)[m_nLastIndex] = std::move(item);
 
     // The list holds no strings of its own; the text is set for the
     // accessibility of the entry only, the drawing is DrawItem's.
@@ -143,7 +143,9 @@ BOOL CKlComboBox::SetTabStops(int nTabStops, int* pTabStops)
 
 CKlComboObj* CKlComboBox::GetItem(long long itemData) const
 {
-    auto it = m_pItems->find(static_cast<WORD>(itemData));
+    if (itemData < 0 || itemData > std::numeric_limits<int>::max())
+        return nullptr;
+    auto it = m_pItems->find(static_cast<int>(itemData));
     return it == m_pItems->end() ? nullptr : it->second.get();
 }
 

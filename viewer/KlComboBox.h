@@ -49,7 +49,9 @@ struct COMPAREITEMSTRUCT {
 
 class CKlComboBox : public QComboBox {
 public:
-    using ItemMap = std::map<WORD, std::unique_ptr<CKlComboObj>>;
+    // Keyed by the whole item index: a 16-bit key would let the indexes of
+    // a box with more than 65536 entries wrap onto earlier items.
+    using ItemMap = std::map<int, std::unique_ptr<CKlComboObj>>;
 
     explicit CKlComboBox(QWidget* parent = nullptr);
     ~CKlComboBox() override;

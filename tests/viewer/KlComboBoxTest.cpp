@@ -298,3 +298,22 @@ TEST(KlComboBox, SelectionFieldIsOwnerDrawnInTheItemColour)
 }
 
 } // namespace
+
+namespace {
+
+// More entries than a 16-bit index holds: the first entry still gives its
+// own id, not that of the entry whose index wrapped onto it.
+TEST(KlComboBox, IndexesPastSixteenBitsKeepTheirItems)
+{
+    CKlComboBox box;
+    for (int i = 0; i <= 65536; ++i)
+        box.AddItem("v", 0, i, 1000 + i);
+    EXPECT_EQ(box.m_nLastIndex, 65536);
+    EXPECT_EQ(box.m_pItems->size(), 65537u);
+    box.setCurrentIndex(0);
+    EXPECT_EQ(box.GetSelectedId(), 1000);
+    box.setCurrentIndex(65536);
+    EXPECT_EQ(box.GetSelectedId(), 1000 + 65536);
+}
+
+} // namespace
