@@ -40,10 +40,7 @@ int Run(CReportScrollView* v, TDoc& doc, const std::string& text, const FindVari
     const FindGeometry g = GeometryOf(v, doc, bTrueClient);
     return FindInView(
         doc, text, g, variant, search, [v](int y) { v->ScrollToPosition(POINT{0, y}); },
-        [v] {
-            v->update();
-            v->repaint();
-        });
+        [v] { v->repaint(); });
 }
 
 int Find10(CReportScrollView* v, CDornickDoc& d, const std::string& text)

@@ -98,8 +98,8 @@ int CKlComboBox::AddItem(const char* text, COLORREF crText, double dSortKey, int
     ++m_nLastIndex;
     (*m_pItems)[m_nLastIndex] = std::move(item);
 
-    // The list holds no strings of its own; the text is set for the
-    // accessibility of the entry only, the drawing is DrawItem's.
+    // The list holds no strings of its own (no typing to an entry, as an
+    // owner-drawn list without strings); the drawing is DrawItem's.
     int position = count();
     if (m_bSort) {
         // The new entry goes in front of the first entry that sorts after it.
