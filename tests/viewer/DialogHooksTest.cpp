@@ -177,6 +177,19 @@ TEST_F(DialogHooksTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
     m_app->m_pCurrentView = nullptr;
 }
 
+TEST_F(DialogHooksTest, InATallReportEachFindStartsAtTheLastHit)
+{
+    auto dv = Make<CDornickDoc, CDornickView>(klrtest::PagesReport(1, klrtest::Pages(40)), 750, 400);
+    Paint(dv.view.get());
+    ASSERT_TRUE(dv.view->IsTallReport());
+    dv->m_bMatchCase = 1;
+    EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -2 * 16838 - 1000);
+    EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_nFindScrollY);
+    EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -29 * 16838 - 1000);
+    EXPECT_EQ(dv->m_nFoundRun, 129);
+    EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -30 * 16838 - 1000);
+}
+
 TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)
 {
     auto t10 = Make<CDornickDoc, CDornickView>(Rows(1));
