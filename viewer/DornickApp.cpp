@@ -21,6 +21,7 @@
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
 #include "Profile.h"
+#include "QPainterDevice.h"
 #include "RecentFileList.h"
 #include "View.h"
 
@@ -146,6 +147,8 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
 {
     SetMessageBoxHook(ShowMessageBox);
     klr::InstallDialogHooks(); // before any report view is made
+    // The find highlight takes the desktop's highlight colours.
+    klr::InstallQtSysColors();
 
     // 1. The INI file lies next to the program, named like it.
     m_strHelpFilePath = klr::HelpPathFromProgramPath(programPath);
