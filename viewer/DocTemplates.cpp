@@ -4,12 +4,15 @@
 
 #include "Commands.h"
 #include "DornickApp.h"
-#include "MultiDocTemplate.h"
+#include "DornickDoc.h"
+#include "DornickDoc16.h"
+#include "DornickDoc20.h"
+#include "DornickDoc35.h"
 #include "DornickView.h"
 #include "DornickView16.h"
 #include "DornickView20.h"
 #include "DornickView35.h"
-#include "View.h"
+#include "MultiDocTemplate.h"
 
 namespace klr {
 
@@ -22,6 +25,7 @@ const char* const kDocStrings[4] = {
 
 namespace {
 
+// The template of one generation: its document and its report view.
 template <class TDoc, class TView>
 std::unique_ptr<CMultiDocTemplate> MakeTemplate(UINT nID, const char* docString)
 {

@@ -49,7 +49,7 @@ short CDornickViewT<TDoc>::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short y
         return 0;
     // The page draw takes the units per inch as a 16-bit value: a fitted
     // window too narrow for it draws at the largest value it holds.
-    const short nUnits = static_cast<short>(std::clamp(nUnitsPerInch, 1, 32767));
+    const short nUnits = klr::UnitsPerInch16(nUnitsPerInch);
     return doc->m_pReport->DrawPage(pPage, pDC, yTop, yBottom, TRUE, doc->m_bWithObservation,
                                     doc->m_bWithoutObservation, doc->m_bNotPresented, doc->m_bActionFrame,
                                     doc->m_nFoundRun, static_cast<short>(doc->m_nFoundPos),

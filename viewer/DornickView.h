@@ -2,7 +2,8 @@
 // paint through the base page draw, the filter commands of menu 3 and the
 // function keys F4, F7, F8, F9 and F10.
 #pragma once
-#include "ReportDocs.h"
+#include "DornickDoc.h"
+#include "DornickDoc35.h"
 #include "ReportScrollView.h"
 
 template <class TDoc>

@@ -2,7 +2,7 @@
 // Right keys, scale-to-fit until the first paint, and the filter commands
 // of menu 4, which also forget the last find hit.
 #pragma once
-#include "ReportDocs.h"
+#include "DornickDoc16.h"
 #include "ReportScrollView.h"
 
 class CDornickView16 : public CReportScrollView {

@@ -2,7 +2,7 @@
 // applying, operation type and the section levels; the wheel is left to
 // the scroll view's own handling.
 #pragma once
-#include "ReportDocs.h"
+#include "DornickDoc20.h"
 #include "ReportScrollView.h"
 
 class CDornickView20 : public CReportScrollView {

@@ -77,6 +77,11 @@ short ClampShort(double v)
     return static_cast<short>(static_cast<int>(v));
 }
 
+short UnitsPerInch16(int nUnitsPerInch)
+{
+    return static_cast<short>(std::clamp(nUnitsPerInch, 1, 32767));
+}
+
 } // namespace klr
 
 using namespace klr;
@@ -142,15 +147,19 @@ void CReportScrollView::OnUpdate(CView*, LPARAM lHint, void*)
 {
     if (lHint != 2)
         ScrollToPosition(POINT{0, 0});
-    RepaintNow();
+    // Tech 16 leaves the repaint to the next paint; the others paint now.
+    if (m_bDeferUpdatePaint)
+        update();
+    else
+        RepaintNow();
 }
 
 void CReportScrollView::RepaintNow()
 {
-    if (m_bDeferUpdatePaint || !isVisible())
-        update();
-    else
+    if (isVisible())
         repaint();
+    else
+        update();
 }
 
 void CReportScrollView::OnQuickFind(const std::string& text)
@@ -251,8 +260,10 @@ void CReportScrollView::OnDraw(CDC* pDC)
         if (C >= B)
             break;
     }
+    // Inside a paint the pane is drawn with the next paint of the status
+    // bar: Qt paints no other widget of the window while one is painting.
     if (app && app->m_pMainWnd)
-        app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(i - 1, n));
+        app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(i - 1, n), false);
 
     pDC->SetViewportOrg(orgBefore);
     pDC->RestoreDC(nSaved);
@@ -653,10 +664,18 @@ void CReportScrollView::OnRButtonDown(UINT, POINT point)
     if (menus.empty())
         return;
     app->m_pMainWnd->UpdateCommandUI();
-    // The items send their commands through the main frame's route, which
-    // starts at this view while it is the active one.
-    if (QAction* chosen = TrackPopup(menus.front(), screen))
-        chosen->trigger();
+    // The view owns the menu: a chosen item's command goes to the view, its
+    // document, then the rest of the main frame's route.
+    QAction* chosen = TrackPopup(menus.front(), screen);
+    if (!chosen)
+        return;
+    const UINT id = chosen->data().toUInt();
+    if (OnCommand(id))
+        return;
+    if (CDocument* doc = GetDocument())
+        if (doc->OnCommand(id))
+            return;
+    app->m_pMainWnd->DispatchCommand(id);
 }
 
 void CReportScrollView::mousePressEvent(QMouseEvent* event)

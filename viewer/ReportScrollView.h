@@ -65,6 +65,8 @@ std::string PageStatusText(int page, int count);
 // A report coordinate as the 16-bit value the page draw takes: values
 // beyond the range stop at its ends.
 short ClampShort(double v);
+// Units per inch as the 16-bit value the tech-10 page draw takes: 1 to 32767.
+short UnitsPerInch16(int nUnitsPerInch);
 
 } // namespace klr
 
@@ -148,7 +150,7 @@ protected:
     bool m_bHorizontalKeys = false;
     // Tech 16 leaves the repaint after an update to the next paint.
     bool m_bDeferUpdatePaint = false;
-    // Repaints the whole window now (or at the next paint for tech 16).
+    // Repaints the whole window now (a hidden one at its next paint).
     void RepaintNow();
     // Tracks a pop-up menu at a screen position; the chosen action or nullptr.
     static QAction* TrackPopup(QMenu* pMenu, const QPoint& screenPos);

@@ -118,6 +118,17 @@ TEST_F(ReportViewPaint, FittedSizeFollowsTheWindowWidth)
     EXPECT_DOUBLE_EQ(d10.view->m_dScale, 96.0 / 1440);
 }
 
+TEST_F(ReportViewPaint, NarrowWindowDrawsAtTheLargestUnitsThePageDrawTakes)
+{
+    // 20 pixels fitted: 54000 units per inch, more than 16 bits hold.
+    auto dv = Make<CDornickDoc, Rec10>(PagesReport(1, Pages(3)), 20, 300);
+    Paint(dv.view.get());
+    EXPECT_EQ(m_app->m_nUnitsPerInch, 54000);
+    ASSERT_FALSE(dv.view->calls.empty());
+    EXPECT_EQ(dv.view->calls[0].units, 54000);
+    EXPECT_EQ(Pane(), " 3/3 ");
+}
+
 TEST_F(ReportViewPaint, LandscapePageWidensTheScrollSize)
 {
     fixture::Report r = PagesReport(1, Pages(3));

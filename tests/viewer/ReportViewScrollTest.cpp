@@ -54,6 +54,9 @@ TEST(ReportViewArithmetic, PageStatusText)
     EXPECT_EQ(klr::ClampShort(40000.0), 32767);
     EXPECT_EQ(klr::ClampShort(-40000.0), -32768);
     EXPECT_EQ(klr::ClampShort(-1200.7), -1200);
+    EXPECT_EQ(klr::UnitsPerInch16(54000), 32767);
+    EXPECT_EQ(klr::UnitsPerInch16(1440), 1440);
+    EXPECT_EQ(klr::UnitsPerInch16(0), 1);
 }
 
 using View10 = DocView<CDornickDoc, CDornickView>;
