@@ -1,9 +1,18 @@
 #include "Dialog.h"
 
+#include <QFontMetrics>
+
 #include "MessageBox.h"
 
 CDialog::CDialog(QWidget* parent, int cx, int cy) : QDialog(parent)
 {
+    // The dialog base units of the font, measured as the window system does.
+    const QFontMetrics fm(font());
+    const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    if (avg > 0)
+        m_nBaseX = avg;
+    if (fm.height() > 0)
+        m_nBaseY = fm.height();
     setFixedSize(DluX(cx), DluY(cy));
 }
 

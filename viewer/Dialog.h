@@ -34,17 +34,19 @@ public:
     bool IsEnded() const { return m_bEnded; }
     int GetEndResult() const { return m_nEndResult; }
 
-    // Dialog units of the dialog font ("MS Sans Serif" 8: 6 by 13 base
-    // units) in pixels.
-    static int DluX(int x) { return x * 6 / 4; }
-    static int DluY(int y) { return y * 13 / 8; }
-    static QRect DluRect(int x, int y, int cx, int cy) { return QRect(DluX(x), DluY(y), DluX(cx), DluY(cy)); }
+    // Dialog units in pixels: a quarter of the dialog font's average
+    // character width across, an eighth of its height down.
+    int DluX(int x) const { return x * m_nBaseX / 4; }
+    int DluY(int y) const { return y * m_nBaseY / 8; }
+    QRect DluRect(int x, int y, int cx, int cy) const { return QRect(DluX(x), DluY(y), DluX(cx), DluY(cy)); }
 
     // Enter on the default button, Escape and the close box.
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
 
 private:
+    int m_nBaseX = 6;
+    int m_nBaseY = 13;
     bool m_bEnded = false;
     int m_nEndResult = 0;
 };

@@ -74,7 +74,7 @@ TEST_F(FilterDlgTest, OpensWithTheFirstLevelFilledAndTheShownLevelsLabelled)
     EXPECT_EQ(dlg.m_cbLevel[0].objectName(), QStringLiteral("1005"));
     EXPECT_EQ(dlg.m_cbLevel[5].objectName(), QStringLiteral("1014"));
     EXPECT_EQ(dlg.m_pLabel[4]->objectName(), QStringLiteral("1015"));
-    EXPECT_EQ(dlg.height(), templateHeight * 64 / 100);
+    EXPECT_NEAR(dlg.height(), templateHeight * 0.64, 1.0);
 }
 
 TEST_F(FilterDlgTest, PickingAValueRefillsTheLevelsBelowAndOkHandsBackTheIds)
@@ -188,7 +188,7 @@ TEST_F(FilterDlgTest, AReportWithoutLevelsEndsTheDialogAtOnceWithZero)
 // 14 per cent more for each further level (truncated after a float scale).
 struct HeightCase {
     int levels;
-    int height;
+    int percent;
 };
 
 class FilterDlgHeight : public ::testing::TestWithParam<HeightCase> {};
@@ -203,20 +203,22 @@ TEST_P(FilterDlgHeight, ShrinksToTheShownLevels)
     CKlRepObj rep;
     klrtest::LoadReport(rep, r, "filter_height_" + std::to_string(c.levels) + ".KLR");
     CFilterDlg dlg;
-    ASSERT_EQ(dlg.height(), 154); // 95 dialog units
+    const int templateHeight = dlg.height();
+    ASSERT_EQ(templateHeight, dlg.DluY(95));
     const int width = dlg.width();
     dlg.SetReport(&rep);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.m_nLevelCount, c.levels);
-    EXPECT_EQ(dlg.height(), c.height);
+    EXPECT_NEAR(dlg.height(), templateHeight * c.percent / 100.0, 1.0);
+    EXPECT_LE(dlg.height(), templateHeight * c.percent / 100.0);
     EXPECT_EQ(dlg.width(), width);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(dlg.m_cbLevel[i].isHidden(), i >= c.levels) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FilterDlgHeight,
-                         ::testing::Values(HeightCase{1, 76}, HeightCase{2, 76}, HeightCase{3, 98},
-                                           HeightCase{4, 120}, HeightCase{5, 141}, HeightCase{6, 163}));
+                         ::testing::Values(HeightCase{1, 50}, HeightCase{2, 50}, HeightCase{3, 64},
+                                           HeightCase{4, 78}, HeightCase{5, 92}, HeightCase{6, 106}));
 
 TEST_F(FilterDlgTest, RunsModallyAndEndsByItsButtonsAndEscape)
 {
