@@ -17,6 +17,7 @@
 #include "DialogHooks.h"
 #include "FilterDlg.h"
 #include "FindDlg.h"
+#include "MultiDocTemplate.h"
 #include "OperTypeDlg.h"
 #include "ReportViewFixture.h"
 
@@ -205,6 +206,47 @@ TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)
     EXPECT_EQ(t16->m_nFoundRun, 102);
     EXPECT_EQ(t20->m_nFoundRun, 102);
     EXPECT_EQ(t35->m_nFoundRun, 102);
+}
+
+} // namespace
+
+namespace {
+
+// Reports opened through their templates in a started application, the
+// commands sent through the main frame's command route.
+class DialogCommandsThroughTheFrame : public klrtest::ViewerFixture {};
+
+TEST_F(DialogCommandsThroughTheFrame, FilterAndFindReachTheActiveReportView)
+{
+    const std::string path = fixture::Write(klrtest::PagesReport(1, klrtest::Pages(3)), "frame_dialogs.klr");
+    Start();
+    CDocument* doc = m_app->FindTemplate(IDR_TECH10)->OpenDocumentFile(path, Frame());
+    ASSERT_NE(doc, nullptr);
+    QCoreApplication::processEvents();
+    auto* view = dynamic_cast<CDornickView*>(Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto* report = dynamic_cast<CDornickDoc*>(doc);
+    ASSERT_NE(report, nullptr);
+    klrtest::ReportViewTest::Paint(view);
+
+    WhenShown<CFindDlg>([](CFindDlg* dlg) {
+        dlg->m_wndFindWhat->setEditText(QStringLiteral("Row 2"));
+        dlg->m_pFind->click();
+    });
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_EDIT_FIND));
+    EXPECT_EQ(report->m_nFoundRun, 101);
+    EXPECT_EQ(report->m_strFind, "Row 2");
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_EDIT_FIND_NEXT));
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Text not found\n"}));
+    EXPECT_EQ(report->m_nFoundRun, -1);
+
+    WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
+        dlg->m_cbLevel[0].setCurrentIndex(0);
+        dlg->OnSelChangeLevel(1);
+        dlg->m_pOK->click();
+    });
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILTER_SELECTION));
+    EXPECT_EQ(report->m_nLevelFilter[0], 7);
 }
 
 } // namespace
