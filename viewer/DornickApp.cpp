@@ -15,6 +15,7 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
+#include "DialogHooks.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -153,6 +154,7 @@ std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
     SetMessageBoxHook(ShowMessageBox);
+    klr::InstallDialogHooks(); // before any report view is made
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
     // The report views print through the printing commands.
