@@ -170,122 +170,27 @@ void Hidden(Placement& s, const CTextObj& run, short tm)
     s.placed = 0;
 }
 
-} // namespace
-
-int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                        BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun,
-                        int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+// The walk that the tech 10/35 and tech 20 searches share: the unfiltered
+// runs at their stored places, the extract's first page at its stored
+// places with its placeholders filled in, the page-header block above the
+// first shown run, and the other shown runs placed by Place. The
+// generations differ in the filter (shows, extractPage), the placeholders
+// (substitute), the header block (headerBlock) and, by tech20, in the
+// placement rules and in what a page of the extract leaves behind.
+template <class Shows, class ExtractPage, class Substitute, class HeaderBlock>
+void FindPlacedRuns(Search& s, bool filter, WORD downStart, bool tech20, Shows&& shows, ExtractPage&& extractPage,
+                    Substitute&& substitute, HeaderBlock&& headerBlock)
 {
-    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
-    if (!m_pDoc || !m_pPages)
-        return FIND_NOT_FOUND;
-    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || AnyLevel(nLevelFilter);
-    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
+    CDocObj& doc = *s.rep.m_pDoc;
+    const short tm = static_cast<short>(-doc.m_nTopMargin);
     Placement p;
     p.prevBottom = tm;
     bool pageBeforeExtract = false;
     CTextObj run;
     CBorderObj border;
-    auto shows = [&](bool extract, const CTextObj& r) {
-        return nLevelFilter && klr::MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                                                  bActionFrame, extract ? 1 : 0, r.m_bWithObservation,
-                                                  r.m_bWithoutObservation, r.m_bNotPresented, r.m_nLevelValue,
-                                                  r.m_bActionFrame, r.m_bOnExtractFirstPage);
-    };
-    s.Pages(m_pPages->PageAtPosition(yStart, 0), [&](CPageInfoObj& page) {
-        bool extract = nLevelFilter && klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation,
-                                                                 bNotPresented, nLevelFilter,
-                                                                 static_cast<short>(page.m_nNumber));
-        if (extract && page.m_nWorkStart > page.m_nEnd)
-            extract = false;
-        bool first = true;
-        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            if (rec.type == klr::REC_BORDER) {
-                const int used = border.Parse(rec.payload, len);
-                if (used != 0 && filter && run.m_bActionFrame && shows(extract, run))
-                    p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
-                return used;
-            }
-            if (rec.type != klr::REC_TEXT)
-                return rec.length;
-            const int used = run.Read(rec.payload, len);
-            if (used == 0)
-                return 0;
-            if (!filter) {
-                if (!run.m_bActionFrame)
-                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
-            if (!shows(extract, run)) {
-                if (!extract)
-                    Hidden(p, run, tm);
-                return used;
-            }
-            if (extract) {
-                p.prevTop = static_cast<short>(run.m_rect.top);
-                p.prevBottom = static_cast<short>(run.m_rect.bottom);
-                p.runY = p.prevBottom;
-                const int at = klr::FindPlaceholder(run.m_strText);
-                if (at >= 0)
-                    SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
-                                    bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
-                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
-            if (first) {
-                first = false;
-                if (pageBeforeExtract)
-                    p.placed = 0;
-                int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
-                                                bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                                                &hitRun, &hitPos, bMatchCase, bFindUp);
-                s.st.TakeBlock(y, hitRun, hitPos);
-                p.runY = m_pDoc->m_nLayoutStep;
-                if (s.st.done)
-                    return -1;
-            }
-            const short movedTop = Place(p, run, tm, false);
-            s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done ? -1 : used;
-        });
-        pageBeforeExtract = extract;
-    });
-    return s.Finish(pFoundRun, pFoundPos);
-}
-
-int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                          BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
-                          BOOL bActionFrame, const int* nLevelFilter, short nOperationType, int* pFoundRun,
-                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
-{
-    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
-    if (!m_pDoc || !m_pPages)
-        return FIND_NOT_FOUND;
-    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure ||
-                        bWithInfraction || bNotApplying || AnyLevel(nLevelFilter) || nOperationType != 0;
-    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
-    Placement p;
-    p.prevBottom = tm;
-    bool pageBeforeExtract = false;
-    CTextObj run;
-    CBorderObj border;
-    auto shows = [&](bool extract, const CTextObj& r) {
-        return nLevelFilter &&
-               klr::MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                  bWithInfraction, bNotApplying, bActionFrame, nLevelFilter, nOperationType,
-                                  extract ? 1 : 0, r.m_bWithObservation, r.m_bWithoutObservation, r.m_bNotPresented,
-                                  r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying, r.m_nLevelValue,
-                                  r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
-                                  r.m_bActionFrame, r.m_bOnExtractFirstPage);
-    };
-    s.Pages(m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), [&](CPageInfoObj& page) {
-        const bool extractPage =
-            nLevelFilter && klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented,
-                                                      bWithMeasure, bWithInfraction, bNotApplying, nLevelFilter,
-                                                      nOperationType, static_cast<short>(page.m_nNumber));
-        const bool extract = extractPage && page.m_nWorkStart <= page.m_nEnd;
+    s.Pages(downStart, [&](CPageInfoObj& page) {
+        const bool onExtractPage = extractPage(page);
+        const bool extract = onExtractPage && page.m_nWorkStart <= page.m_nEnd;
         bool first = true;
         s.Records(page, [&](const klr::WalkRecord& rec) -> int {
             const WORD len = static_cast<WORD>(rec.length);
@@ -313,17 +218,17 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
             if (extract) {
                 const short top = static_cast<short>(run.m_rect.top);
                 p.prevTop = top;
-                p.hiddenTop = top;
                 p.prevBottom = static_cast<short>(run.m_rect.bottom);
                 p.runY = p.prevBottom;
-                p.placed = 1;
-                p.lastLeft = static_cast<short>(run.m_rect.left);
-                p.lastPlacedTop = top;
+                if (tech20) {
+                    p.hiddenTop = top;
+                    p.placed = 1;
+                    p.lastLeft = static_cast<short>(run.m_rect.left);
+                    p.lastPlacedTop = top;
+                }
                 const int at = klr::FindPlaceholder(run.m_strText);
                 if (at >= 0)
-                    SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
-                                    bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying,
-                                    nOperationType);
+                    substitute(run, at, page);
                 s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
                 return s.st.done ? -1 : used;
             }
@@ -332,21 +237,93 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                 if (pageBeforeExtract)
                     p.placed = 0;
                 int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
-                                                bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                                bWithInfraction, bNotApplying, nLevelFilter, nOperationType, &hitRun,
-                                                &hitPos, bMatchCase, bFindUp);
+                const int y = headerBlock(page, &hitRun, &hitPos);
                 s.st.TakeBlock(y, hitRun, hitPos);
-                p.runY = m_pDoc->m_nLayoutStep;
+                p.runY = doc.m_nLayoutStep;
                 if (s.st.done)
                     return -1;
             }
-            const short movedTop = Place(p, run, tm, true);
+            const short movedTop = Place(p, run, tm, tech20);
             s.Candidate(klr::PageTop(page) + movedTop, run);
             return s.st.done ? -1 : used;
         });
-        pageBeforeExtract = extractPage;
+        // Tech 20 remembers an extract page even when its range was empty.
+        pageBeforeExtract = tech20 ? onExtractPage : extract;
     });
+}
+
+} // namespace
+
+int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                        BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun,
+                        int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
+    if (!m_pDoc || !m_pPages)
+        return FIND_NOT_FOUND;
+    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || AnyLevel(nLevelFilter);
+    FindPlacedRuns(
+        s, filter, m_pPages->PageAtPosition(yStart, 0), false,
+        [&](bool extract, const CTextObj& r) {
+            return nLevelFilter && klr::MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented,
+                                                      nLevelFilter, bActionFrame, extract ? 1 : 0,
+                                                      r.m_bWithObservation, r.m_bWithoutObservation,
+                                                      r.m_bNotPresented, r.m_nLevelValue, r.m_bActionFrame,
+                                                      r.m_bOnExtractFirstPage);
+        },
+        [&](const CPageInfoObj& page) {
+            return nLevelFilter && klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             nLevelFilter, static_cast<short>(page.m_nNumber));
+        },
+        [&](CTextObj& run, int at, const CPageInfoObj& page) {
+            SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
+                            nLevelFilter, 1, 0, 0, 0, 0, 0);
+        },
+        [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
+            return FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber, bWithObservation,
+                                     bWithoutObservation, bNotPresented, nLevelFilter, hitRun, hitPos, bMatchCase,
+                                     bFindUp);
+        });
+    return s.Finish(pFoundRun, pFoundPos);
+}
+
+int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                          BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
+                          BOOL bActionFrame, const int* nLevelFilter, short nOperationType, int* pFoundRun,
+                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
+    if (!m_pDoc || !m_pPages)
+        return FIND_NOT_FOUND;
+    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure ||
+                        bWithInfraction || bNotApplying || AnyLevel(nLevelFilter) || nOperationType != 0;
+    FindPlacedRuns(
+        s, filter, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), true,
+        [&](bool extract, const CTextObj& r) {
+            return nLevelFilter &&
+                   klr::MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                      bWithInfraction, bNotApplying, bActionFrame, nLevelFilter, nOperationType,
+                                      extract ? 1 : 0, r.m_bWithObservation, r.m_bWithoutObservation,
+                                      r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction,
+                                      r.m_bOfficialOrNotApplying, r.m_nLevelValue,
+                                      r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
+                                      r.m_bActionFrame, r.m_bOnExtractFirstPage);
+        },
+        [&](const CPageInfoObj& page) {
+            return nLevelFilter && klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bWithMeasure, bWithInfraction, bNotApplying,
+                                                             nLevelFilter, nOperationType,
+                                                             static_cast<short>(page.m_nNumber));
+        },
+        [&](CTextObj& run, int at, const CPageInfoObj& page) {
+            SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
+                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
+        },
+        [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
+            return FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber, bWithObservation,
+                                     bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
+                                     nLevelFilter, nOperationType, hitRun, hitPos, bMatchCase, bFindUp);
+        });
     return s.Finish(pFoundRun, pFoundPos);
 }
 
