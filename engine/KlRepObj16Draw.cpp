@@ -7,6 +7,7 @@
 #include "FilterPredicates.h"
 #include "KlRepObj16.h"
 #include "PageWalk.h"
+#include "RunPlacement16.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ bool MatchBorder16(const Filter16& f, bool extract, const int* levels, const CBo
                               b.m_bNonRegularControl, b.m_bOfficialOrNotApplying, b.m_bOnExtractFirstPage,
                               b.m_nLevelValue, b.m_bActionFrame);
 }
-
-struct Snapshot16 {
-    int placed = 0;
-    short prevTop = 0, prevBottom = 0, hiddenTop = 0, runY = 0, borderLine = 0;
-};
 
 } // namespace
 
@@ -73,27 +69,21 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                                                   bOfficialReport, nLevelFilter,
                                                   static_cast<short>(pPage->m_nNumber));
     const short tm = static_cast<short>(-m_pDoc->m_nTopMargin); // the start value of the bottoms
-    const short col2 = m_pDoc->m_nColumn2Left, col3 = m_pDoc->m_nColumn3Left;
 
-    short runY = 0, prevTop = 0, prevBottom = tm, hiddenTop = 0;
-    int placed = 0;
+    klr::RunPlacement16 p(tm, m_pDoc->m_nColumn2Left, m_pDoc->m_nColumn3Left);
     bool stop = false;
-    short blockTop = 0;
-    int prevBlock = 0, col2Seen = 0, col3Seen = 0;
-    short lowestTop = 0, lowestBottom = tm, lastBottom = tm, borderLine = 0;
-    // A rollback before the first block start goes back to the walk's start.
-    Snapshot16 snap{0, 0, tm, 0, 0, 0};
+    int prevBlock = 0;
     CTextArray pending;
 
     // The page-header block above the first object laid out on the page.
     auto header = [&](bool beforeRun) {
-        if (runY != 0 || lead)
+        if (p.runY != 0 || lead)
             return;
         const short bottom = DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber),
                                              bWithObservation, bWithoutObservation, bNotPresented, nFoundRun,
                                              nFoundPos, nFindLength, nLevelFilter, bWithMeasure, bWithInfraction,
                                              bRegularControl, bNonRegularControl, bOfficialReport);
-        runY = static_cast<short>(bottom + 200);
+        p.runY = static_cast<short>(bottom + 200);
         if (beforeRun && m_pDoc->m_nLayoutStep != bottom)
             m_pDoc->m_nLayoutStep = bottom;
     };
@@ -124,14 +114,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                 const short bottom = static_cast<short>(run.m_rect.bottom);
                 const short left = static_cast<short>(run.m_rect.left);
                 if (!MatchText16(f, extract, levels, run)) {
-                    if (top > hiddenTop) {
-                        prevTop = 0;
-                        prevBottom = tm;
-                        hiddenTop = 0;
-                    }
-                    if (placed == 1)
-                        hiddenTop = top;
-                    placed = 0;
+                    p.Hide(top);
                     prevBlock = run.m_bBlockStart;
                     return used;
                 }
@@ -144,75 +127,10 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                                         bRegularControl, bNonRegularControl, 1);
                 }
                 const bool blockStart = run.m_bBlockStart == 1 && prevBlock == 0;
-                if (blockStart) {
-                    col2Seen = 0;
-                    if (!pending.IsEmpty()) {
-                        placed = snap.placed;
-                        prevTop = snap.prevTop;
-                        prevBottom = snap.prevBottom;
-                        hiddenTop = snap.hiddenTop;
-                        runY = snap.runY;
-                        borderLine = snap.borderLine;
-                        pending.RemoveAll();
-                        if (top > blockTop) {
-                            placed = 0;
-                            runY = static_cast<short>(snap.borderLine + 139);
-                        }
-                    } else {
-                        const short least = prevTop < lowestTop ? prevTop : lowestTop;
-                        prevTop = lowestTop = least;
-                        if (lastBottom > lowestBottom) {
-                            runY = static_cast<short>(runY + lowestBottom - lastBottom);
-                            if (prevBottom != tm)
-                                prevBottom = lowestBottom;
-                        } else {
-                            lowestBottom = prevBottom;
-                        }
-                        snap = Snapshot16{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
-                    }
-                }
-                if (left < col3)
-                    col3Seen = 0;
-                if (top > blockTop) {
-                    prevTop = 0;
-                    prevBottom = tm;
-                    hiddenTop = 0;
-                    lowestTop = 0;
-                    lowestBottom = tm;
-                }
-                int gap;
-                if (placed == 1)
-                    gap = top - prevBottom;
-                else if (prevBottom == tm)
-                    gap = -200;
-                else if ((left > col2 && col2Seen == 0) || (left > col3 && col3Seen == 0))
-                    gap = prevTop - prevBottom;
-                else
-                    gap = hiddenTop - prevBottom;
-                prevTop = top;
-                prevBottom = bottom;
-                lastBottom = bottom;
-                if (blockStart)
-                    blockTop = top;
-                runY = static_cast<short>(runY + gap);
-                if (left > col2)
-                    col2Seen = 1;
-                if (left > col3)
-                    col3Seen = 1;
-                run.m_rect.top = runY;
-                runY = static_cast<short>(runY + (bottom - top));
-                run.m_rect.bottom = runY;
-                if (top < lowestTop)
-                    lowestTop = top;
-                if (bottom < lowestBottom)
-                    lowestBottom = bottom;
-                if (lead) {
-                    run.m_rect.top = top;
-                    run.m_rect.bottom = bottom;
-                    runY = bottom;
-                }
+                run.m_rect.top = p.Place(top, bottom, left, blockStart, lead, pending, true);
+                run.m_rect.bottom = p.runY;
                 if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
-                    if (left < col2 && pPage->m_nWorkOrientation == 0) {
+                    if (left < p.col2 && pPage->m_nWorkOrientation == 0) {
                         pending.Add(&run);
                     } else {
                         klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
@@ -221,7 +139,6 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                 }
                 if (run.m_rect.bottom < yBottom)
                     stop = true;
-                placed = 1;
                 prevBlock = run.m_bBlockStart;
                 return used;
             }
@@ -240,13 +157,11 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                     return used;
                 prevBlock = 0;
                 header(false);
-                const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-                const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
-                const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-                b.m_nY1 = static_cast<WORD>(newY1);
-                b.m_nY2 = static_cast<WORD>(newY2);
+                const klr::RunPlacement16::BorderPlace moved =
+                    p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
+                b.m_nY1 = static_cast<WORD>(moved.y1);
+                b.m_nY2 = static_cast<WORD>(moved.y2);
                 klr::DrawBorder(*this, b, pDC, bScreen);
-                borderLine = b.m_nSide == 0 ? newY1 : newY2;
                 return used;
             }
             case klr::REC_PICTURE: {
@@ -263,13 +178,11 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
             }
         });
 
-    short line;
+    short runY = p.runY, line = p.borderLine;
     if (!pending.IsEmpty()) {
         pending.RemoveAll();
-        runY = snap.runY;
-        line = snap.borderLine;
-    } else {
-        line = borderLine;
+        runY = p.snap.runY;
+        line = p.snap.borderLine;
     }
     if (runY != 0 && !lead) {
         if (line < runY)

@@ -9,6 +9,7 @@
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "PageWalk.h"
+#include "RunPlacement16.h"
 
 namespace {
 
@@ -341,18 +342,8 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                         bWithInfraction || bRegularControl || bNonRegularControl || bOfficialReport ||
                         AnyLevel(nLevelFilter);
     const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
-    const short col2 = m_pDoc->m_nColumn2Left, col3 = m_pDoc->m_nColumn3Left;
     static const int kNoLevels[6] = {};
-
-    short runY = 0, prevTop = 0, prevBottom = tm, hiddenTop = 0;
-    int placed = 0;
-    short blockTop = 0;
-    int col2Seen = 0, col3Seen = 0;
-    short lowestTop = 0, lowestBottom = tm, lastBottom = tm, borderLine = 0;
-    struct Snap {
-        int placed = 0;
-        short prevTop = 0, prevBottom = 0, hiddenTop = 0, runY = 0;
-    } snap{0, 0, tm, 0, 0};
+    klr::RunPlacement16 p(tm, m_pDoc->m_nColumn2Left, m_pDoc->m_nColumn3Left);
     CTextArray pending;
     CTextObj run;
     CBorderObj border;
@@ -394,10 +385,8 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                                                       bNonRegularControl, bOfficialReport, nLevelFilter,
                                                       static_cast<short>(page.m_nNumber));
         if (bOfficialReport == 1 && page.m_nWorkNumber == m_nLeadPortraitPages + 1) {
-            placed = 0;
-            prevTop = 0;
-            prevBottom = tm;
-            hiddenTop = 0;
+            p.placed = 0;
+            p.ClearPrevious();
         }
         bool first = true;
         s.Records(page, [&](const klr::WalkRecord& rec) -> int {
@@ -409,10 +398,8 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                           border.m_bNotPresented, border.m_bWithMeasure, border.m_bWithInfraction,
                           border.m_bRegularControl, border.m_bNonRegularControl, border.m_bOfficialOrNotApplying,
                           border.m_bOnExtractFirstPage, border.m_nLevelValue, border.m_bActionFrame)) {
-                    const short y1 = static_cast<short>(border.m_nY1), y2 = static_cast<short>(border.m_nY2);
-                    const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
-                    const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-                    borderLine = border.m_nSide == 0 ? newY1 : newY2;
+                    p.PlaceBorder(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2),
+                                  border.m_nSide == 0);
                 }
                 return used;
             }
@@ -433,14 +420,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                        run.m_bWithMeasure, run.m_bWithInfraction, run.m_bRegularControl, run.m_bNonRegularControl,
                        run.m_bOfficialOrNotApplying, run.m_bOnExtractFirstPage, run.m_nLevelValue,
                        run.m_bActionFrame)) {
-                if (top > hiddenTop) {
-                    prevTop = 0;
-                    prevBottom = tm;
-                    hiddenTop = 0;
-                }
-                if (placed == 1)
-                    hiddenTop = top;
-                placed = 0;
+                p.Hide(top);
                 return used;
             }
             if (extract) {
@@ -458,80 +438,12 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                 s.st.TakeBlock(y, hitRun, hitPos);
                 if (s.st.done)
                     return -1;
-                prevTop = 0;
-                prevBottom = tm;
-                hiddenTop = 0;
-                lowestTop = 0;
-                lowestBottom = tm;
-                runY = static_cast<short>(m_pDoc->m_nLayoutStep + 200);
+                p.ClearPrevious();
+                p.ClearLowest();
+                p.runY = static_cast<short>(m_pDoc->m_nLayoutStep + 200);
             }
-            const bool blockStart = run.m_bBlockStart == 1;
-            if (blockStart) {
-                col2Seen = 0;
-                if (!pending.IsEmpty()) {
-                    placed = snap.placed;
-                    prevTop = snap.prevTop;
-                    prevBottom = snap.prevBottom;
-                    hiddenTop = snap.hiddenTop;
-                    runY = snap.runY;
-                    pending.RemoveAll();
-                    if (top > blockTop) {
-                        placed = 0;
-                        runY = static_cast<short>(borderLine + 139);
-                    }
-                } else {
-                    const short least = prevTop < lowestTop ? prevTop : lowestTop;
-                    prevTop = lowestTop = least;
-                    if (lastBottom > lowestBottom) {
-                        runY = static_cast<short>(runY + lowestBottom - lastBottom);
-                        if (prevBottom != tm)
-                            prevBottom = lowestBottom;
-                    } else {
-                        lowestBottom = prevBottom;
-                    }
-                    snap = Snap{placed, prevTop, prevBottom, hiddenTop, runY};
-                }
-            }
-            if (left < col3)
-                col3Seen = 0;
-            if (top > blockTop) {
-                prevTop = 0;
-                prevBottom = tm;
-                hiddenTop = 0;
-                lowestTop = 0;
-                lowestBottom = tm;
-            }
-            int gap;
-            if (placed == 1)
-                gap = top - prevBottom;
-            else if (prevBottom == tm)
-                gap = -200;
-            else if ((left > col2 && col2Seen == 0) || (left > col3 && col3Seen == 0))
-                gap = prevTop - prevBottom;
-            else
-                gap = hiddenTop - prevBottom;
-            prevTop = top;
-            prevBottom = bottom;
-            lastBottom = bottom;
-            if (blockStart)
-                blockTop = top;
-            runY = static_cast<short>(runY + gap);
-            if (left > col2)
-                col2Seen = 1;
-            if (left > col3)
-                col3Seen = 1;
-            short movedTop = runY;
-            runY = static_cast<short>(runY + (bottom - top));
-            if (top < lowestTop)
-                lowestTop = top;
-            if (bottom < lowestBottom)
-                lowestBottom = bottom;
-            if (lead) {
-                movedTop = top;
-                runY = bottom;
-            }
-            placed = 1;
-            if (left < col2 && page.m_nWorkOrientation == 0) {
+            const short movedTop = p.Place(top, bottom, left, run.m_bBlockStart == 1, lead, pending, false);
+            if (left < p.col2 && page.m_nWorkOrientation == 0) {
                 CTextObj copy(run);
                 copy.m_rect.bottom = movedTop + (bottom - top);
                 copy.m_rect.top = movedTop;
