@@ -102,12 +102,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                 CTextObj& run = *m_pText;
                 const klr::ParagraphArgs parag = klr::ParagraphArgs::Of(*m_pParag);
                 if (!filter) {
-                    if (run.m_bActionFrame)
-                        return used;
-                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    if (run.m_rect.bottom < yBottom)
-                        stop = true;
+                    klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
                     return used;
                 }
                 const short top = static_cast<short>(run.m_rect.top);
@@ -148,9 +143,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                     return 0;
                 CBorderObj& b = *m_pBorder;
                 if (!filter) {
-                    if (static_cast<short>(b.m_nY2) < yTop && static_cast<short>(b.m_nY1) > yBottom &&
-                        !m_pText->m_bActionFrame)
-                        klr::DrawBorder(*this, b, pDC, bScreen);
+                    klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
                     return used;
                 }
                 if (!MatchBorder16(f, extract, levels, b))
@@ -189,16 +182,8 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
             runY = line;
         runY = DrawPageEndBlock(pDC, bScreen, nFoundRun, nFoundPos, nFindLength, runY);
     }
-    if (screen) {
-        const short workHeight = klr::PageBottom(*pPage);
-        if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
-            pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
-            if (line < runY)
-                runY = line;
-            klr::DrawSeparator(pDC, runY != 0 ? runY : workHeight,
-                               pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth);
-        }
-    }
+    klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, line,
+                           pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth, runY);
     if (bWithObservation == 1 || bWithoutObservation == 1 || bNotPresented == 1 || bWithMeasure == 1 ||
         bWithInfraction == 1 || bRegularControl == 1 || bNonRegularControl == 1 || bOfficialReport == 1 ||
         levelAbove0)

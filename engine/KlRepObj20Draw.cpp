@@ -80,12 +80,7 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                 CTextObj& run = *m_pText;
                 const klr::ParagraphArgs parag = klr::ParagraphArgs::Of(*m_pParag);
                 if (!filter) {
-                    if (run.m_bActionFrame)
-                        return used;
-                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    if (run.m_rect.bottom < yBottom)
-                        stop = true;
+                    klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
                     return used;
                 }
                 const short top = static_cast<short>(run.m_rect.top);
@@ -218,9 +213,7 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                     return 0;
                 CBorderObj& b = *m_pBorder;
                 if (!filter) {
-                    if (static_cast<short>(b.m_nY2) < yTop && static_cast<short>(b.m_nY1) > yBottom &&
-                        !m_pText->m_bActionFrame)
-                        klr::DrawBorder(*this, b, pDC, bScreen);
+                    klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
                     return used;
                 }
                 if (!MatchText20(f, extract, *m_pText))
@@ -261,14 +254,6 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
 
     if (!pending.IsEmpty())
         klr::DrawPending(*this, pending, pDC, klr::ParagraphArgs::Of(*m_pParag), bScreen, hit);
-    if (screen) {
-        const short workHeight = klr::PageBottom(*pPage);
-        if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
-            pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
-            if (lastBorderBottom < runY)
-                runY = lastBorderBottom;
-            klr::DrawSeparator(pDC, runY != 0 ? runY : workHeight, m_pDoc->m_nPageWidth);
-        }
-    }
+    klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, lastBorderBottom, m_pDoc->m_nPageWidth, runY);
     return filter ? runY : stored;
 }

@@ -88,12 +88,7 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
                 CTextObj& run = *m_pText;
                 const klr::ParagraphArgs parag = klr::ParagraphArgs::Of(*m_pParag);
                 if (!filter) {
-                    if (run.m_bActionFrame)
-                        break;
-                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    if (run.m_rect.bottom < yBottom)
-                        stop = true;
+                    klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
                     break;
                 }
                 const short top = static_cast<short>(run.m_rect.top);
@@ -197,9 +192,7 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
                     break;
                 CBorderObj& b = *m_pBorder;
                 if (!filter) {
-                    if (static_cast<short>(b.m_nY2) < yTop && static_cast<short>(b.m_nY1) > yBottom &&
-                        !m_pText->m_bActionFrame)
-                        klr::DrawBorder(*this, b, pDC, bScreen);
+                    klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
                     break;
                 }
                 if (!MatchText10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bActionFrame,
@@ -237,15 +230,7 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
             return used;
         });
 
-    if (screen) {
-        const short workHeight = klr::PageBottom(*pPage);
-        if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
-            pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
-            if (lastBorderBottom < runY)
-                runY = lastBorderBottom;
-            klr::DrawSeparator(pDC, runY != 0 ? runY : workHeight, m_pDoc->m_nPageWidth);
-        }
-    }
+    klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, lastBorderBottom, m_pDoc->m_nPageWidth, runY);
     if (bWithObservation == 1 || bWithoutObservation == 1 || bNotPresented == 1 || AnyLevelAbove0(nLevelFilter))
         return runY;
     return stored;

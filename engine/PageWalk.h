@@ -174,6 +174,33 @@ void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphA
                  const FindHit& hit);
 // Draws a border: the left margin as x offset on screen, 0 on paper.
 void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen);
+// A run of an unfiltered page, at its stored place: drawn when it lies in
+// the band (action-frame runs are not shown); a run ending below the band
+// stops the walk.
+inline void DrawStoredRun(CKlRepObj& rep, CTextObj& run, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen,
+                          const FindHit& hit, short yTop, short yBottom, bool& stop)
+{
+    if (run.m_bActionFrame)
+        return;
+    if (InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
+        DrawRun(rep, run, pDC, parag, bScreen, hit);
+    if (run.m_rect.bottom < yBottom)
+        stop = true;
+}
+// A border of an unfiltered page, at its stored place: drawn when it lies
+// in the band and the last run read is not in an action frame.
+inline void DrawStoredBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen, short yTop, short yBottom)
+{
+    if (static_cast<short>(border.m_nY2) < yTop && static_cast<short>(border.m_nY1) > yBottom &&
+        !rep.m_pText->m_bActionFrame)
+        DrawBorder(rep, border, pDC, bScreen);
+}
+// The separator under a drawn page on screen, when the walk read the whole
+// range (or the last run read ends within the page) and a working page
+// follows: at runY, lifted to line when that lies lower, or at the page's
+// bottom when nothing was laid out; runY takes the lifted value.
+void DrawPageSeparator(CKlRepObj& rep, const CPageInfoObj& page, CDC* pDC, bool screen, bool whole, short line,
+                       int xEnd, short& runY);
 // Draws a picture (left margin - 300 on screen, 0 on paper); with
 // withFont1 the paper font of the report's font 1 is selected meanwhile.
 void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, bool withFont1);
