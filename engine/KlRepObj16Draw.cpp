@@ -15,26 +15,12 @@ struct Filter16 {
     BOOL obs, noObs, notPresented, measure, infraction, regular, nonRegular, official;
 };
 
-bool MatchText16(const Filter16& f, bool extract, const int* levels, const CTextObj& r)
+// A text run or border under the filter.
+template <class Obj>
+bool Match16(const Filter16& f, bool extract, const int* levels, const Obj& o)
 {
-    if (!levels)
-        return false;
-    return klr::MatchFilter16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
-                              f.official, extract ? 1 : 0, levels, r.m_bWithObservation, r.m_bWithoutObservation,
-                              r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bRegularControl,
-                              r.m_bNonRegularControl, r.m_bOfficialOrNotApplying, r.m_bOnExtractFirstPage,
-                              r.m_nLevelValue, r.m_bActionFrame);
-}
-
-bool MatchBorder16(const Filter16& f, bool extract, const int* levels, const CBorderObj& b)
-{
-    if (!levels)
-        return false;
-    return klr::MatchFilter16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
-                              f.official, extract ? 1 : 0, levels, b.m_bWithObservation, b.m_bWithoutObservation,
-                              b.m_bNotPresented, b.m_bWithMeasure, b.m_bWithInfraction, b.m_bRegularControl,
-                              b.m_bNonRegularControl, b.m_bOfficialOrNotApplying, b.m_bOnExtractFirstPage,
-                              b.m_nLevelValue, b.m_bActionFrame);
+    return klr::MatchObject16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
+                              f.official, extract ? 1 : 0, levels, o);
 }
 
 } // namespace
@@ -108,7 +94,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                 const short top = static_cast<short>(run.m_rect.top);
                 const short bottom = static_cast<short>(run.m_rect.bottom);
                 const short left = static_cast<short>(run.m_rect.left);
-                if (!MatchText16(f, extract, levels, run)) {
+                if (!Match16(f, extract, levels, run)) {
                     p.Hide(top);
                     prevBlock = run.m_bBlockStart;
                     return used;
@@ -146,7 +132,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                     klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
                     return used;
                 }
-                if (!MatchBorder16(f, extract, levels, b))
+                if (!Match16(f, extract, levels, b))
                     return used;
                 prevBlock = 0;
                 header(false);

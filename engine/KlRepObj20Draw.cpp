@@ -17,14 +17,8 @@ struct Filter20 {
 
 bool MatchText20(const Filter20& f, bool extract, const CTextObj& r)
 {
-    if (!f.levels)
-        return false;
-    return klr::MatchFilter20(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.notApplying,
-                              f.actionFrame, f.levels, f.operation, extract ? 1 : 0, r.m_bWithObservation,
-                              r.m_bWithoutObservation, r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction,
-                              r.m_bOfficialOrNotApplying, r.m_nLevelValue,
-                              r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(), r.m_bActionFrame,
-                              r.m_bOnExtractFirstPage);
+    return klr::MatchObject20(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.notApplying,
+                              f.actionFrame, f.levels, f.operation, extract ? 1 : 0, r);
 }
 
 } // namespace

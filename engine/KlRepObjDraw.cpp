@@ -13,11 +13,7 @@ namespace {
 bool MatchText10(BOOL obs, BOOL noObs, BOOL notPresented, const int* levels, BOOL actionFrame, bool extract,
                  const CTextObj& run)
 {
-    if (!levels)
-        return false;
-    return klr::MatchFilter10(obs, noObs, notPresented, levels, actionFrame, extract ? 1 : 0,
-                              run.m_bWithObservation, run.m_bWithoutObservation, run.m_bNotPresented,
-                              run.m_nLevelValue, run.m_bActionFrame, run.m_bOnExtractFirstPage);
+    return klr::MatchObject10(obs, noObs, notPresented, levels, actionFrame, extract ? 1 : 0, run);
 }
 
 bool AnyLevel(const int* levels)

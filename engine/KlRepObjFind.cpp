@@ -266,11 +266,8 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
     FindPlacedRuns(
         s, filter, m_pPages->PageAtPosition(yStart, 0), false,
         [&](bool extract, const CTextObj& r) {
-            return nLevelFilter && klr::MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented,
-                                                      nLevelFilter, bActionFrame, extract ? 1 : 0,
-                                                      r.m_bWithObservation, r.m_bWithoutObservation,
-                                                      r.m_bNotPresented, r.m_nLevelValue, r.m_bActionFrame,
-                                                      r.m_bOnExtractFirstPage);
+            return klr::MatchObject10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                                      bActionFrame, extract ? 1 : 0, r);
         },
         [&](const CPageInfoObj& page) {
             return nLevelFilter && klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation, bNotPresented,
@@ -301,14 +298,9 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
     FindPlacedRuns(
         s, filter, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), true,
         [&](bool extract, const CTextObj& r) {
-            return nLevelFilter &&
-                   klr::MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+            return klr::MatchObject20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
                                       bWithInfraction, bNotApplying, bActionFrame, nLevelFilter, nOperationType,
-                                      extract ? 1 : 0, r.m_bWithObservation, r.m_bWithoutObservation,
-                                      r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction,
-                                      r.m_bOfficialOrNotApplying, r.m_nLevelValue,
-                                      r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
-                                      r.m_bActionFrame, r.m_bOnExtractFirstPage);
+                                      extract ? 1 : 0, r);
         },
         [&](const CPageInfoObj& page) {
             return nLevelFilter && klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented,
@@ -348,14 +340,10 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
     CTextObj run;
     CBorderObj border;
 
-    auto match = [&](bool extract, const int* levels, int oObs, int oNoObs, int oNotPresented, int oMeasure,
-                     int oInfraction, int oRegular, int oNonRegular, int oOfficial, int oExtract,
-                     const int* oLevels, int oFrame) {
-        return levels && klr::MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                            bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                            extract ? 1 : 0, levels, oObs, oNoObs, oNotPresented, oMeasure,
-                                            oInfraction, oRegular, oNonRegular, oOfficial, oExtract, oLevels,
-                                            oFrame);
+    auto match = [&](bool extract, const int* levels, const auto& object) {
+        return klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                  bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                  extract ? 1 : 0, levels, object);
     };
 
     // Searches the pending runs before a later run; true when they gave
@@ -394,10 +382,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
             if (rec.type == klr::REC_BORDER) {
                 const int used = border.Parse(rec.payload, len);
                 if (used != 0 && filter &&
-                    match(extract, levels, border.m_bWithObservation, border.m_bWithoutObservation,
-                          border.m_bNotPresented, border.m_bWithMeasure, border.m_bWithInfraction,
-                          border.m_bRegularControl, border.m_bNonRegularControl, border.m_bOfficialOrNotApplying,
-                          border.m_bOnExtractFirstPage, border.m_nLevelValue, border.m_bActionFrame)) {
+                    match(extract, levels, border)) {
                     p.PlaceBorder(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2),
                                   border.m_nSide == 0);
                 }
@@ -416,10 +401,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
             const short top = static_cast<short>(run.m_rect.top);
             const short bottom = static_cast<short>(run.m_rect.bottom);
             const short left = static_cast<short>(run.m_rect.left);
-            if (!match(extract, levels, run.m_bWithObservation, run.m_bWithoutObservation, run.m_bNotPresented,
-                       run.m_bWithMeasure, run.m_bWithInfraction, run.m_bRegularControl, run.m_bNonRegularControl,
-                       run.m_bOfficialOrNotApplying, run.m_bOnExtractFirstPage, run.m_nLevelValue,
-                       run.m_bActionFrame)) {
+            if (!match(extract, levels, run)) {
                 p.Hide(top);
                 return used;
             }
