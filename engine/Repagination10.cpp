@@ -13,10 +13,8 @@ struct Rules10 {
 
     bool Visible() const
     {
-        const CTextObj& r = w.run;
-        return MatchFilter10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
-                             f.m_bActionFrame, extract, r.m_bWithObservation, r.m_bWithoutObservation,
-                             r.m_bNotPresented, r.m_nLevelValue, r.m_bActionFrame, r.m_bOnExtractFirstPage);
+        return MatchObject10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
+                             f.m_bActionFrame, extract, w.run);
     }
 
     bool BeginPage(const CPageInfoObj& page)

@@ -33,13 +33,9 @@ struct Rules16 {
 
     bool Visible() const
     {
-        const CTextObj& r = w.run;
-        return MatchFilter16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+        return MatchObject16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
                              f.m_bWithInfraction, f.m_bRegularControl, f.m_bNonRegularControl,
-                             f.m_bOfficialReport, 0, f.m_nLevelFilter, r.m_bWithObservation,
-                             r.m_bWithoutObservation, r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction,
-                             r.m_bRegularControl, r.m_bNonRegularControl, r.m_bOfficialOrNotApplying,
-                             r.m_bOnExtractFirstPage, r.m_nLevelValue, r.m_bActionFrame);
+                             f.m_bOfficialReport, 0, f.m_nLevelFilter, w.run);
     }
 
     void TakeSnapshot()

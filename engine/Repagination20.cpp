@@ -25,13 +25,9 @@ struct Rules20 {
 
     bool Visible() const
     {
-        const CTextObj& r = w.run;
-        return MatchFilter20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+        return MatchObject20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
                              f.m_bWithInfraction, f.m_bNotApplying, f.m_bActionFrame, f.m_nLevelFilter,
-                             f.m_nOperationType, extract, r.m_bWithObservation, r.m_bWithoutObservation,
-                             r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
-                             r.m_nLevelValue, r.m_nOperationCount, r.m_pOperations.get(), r.m_bActionFrame,
-                             r.m_bOnExtractFirstPage);
+                             f.m_nOperationType, extract, w.run);
     }
 
     bool BeginPage(const CPageInfoObj& page)
