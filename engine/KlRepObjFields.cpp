@@ -12,6 +12,15 @@
 namespace {
 
 struct FieldArgs {
+    // The arguments that every generation passes.
+    FieldArgs(CDC* dc, CTextObj* text, int pos, int page, BOOL bWithObservation, BOOL bWithoutObservation,
+              BOOL bNotPresented, const int* nLevelFilter, BOOL screen, BOOL bWithMeasure, BOOL bWithInfraction)
+        : pDC(dc), pText(text), nPos(pos), nPage(page), obs(bWithObservation == 1),
+          noObs(bWithoutObservation == 1), notPresented(bNotPresented == 1), levels(nLevelFilter), bScreen(screen),
+          measure(bWithMeasure == 1), infraction(bWithInfraction == 1)
+    {
+    }
+
     CDC* pDC = nullptr;
     CTextObj* pText = nullptr;
     int nPos = 0;
@@ -368,18 +377,8 @@ void CKlRepObj::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, 
                                 BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                                 BOOL bNonRegularControl, BOOL bOfficialReport)
 {
-    FieldArgs a;
-    a.pDC = pDC;
-    a.pText = pText;
-    a.nPos = nPos;
-    a.nPage = nPage;
-    a.obs = On(bWithObservation);
-    a.noObs = On(bWithoutObservation);
-    a.notPresented = On(bNotPresented);
-    a.levels = nLevelFilter;
-    a.bScreen = bScreen;
-    a.measure = On(bWithMeasure);
-    a.infraction = On(bWithInfraction);
+    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                bScreen, bWithMeasure, bWithInfraction);
     a.regular = On(bRegularControl);
     a.nonRegular = On(bNonRegularControl);
     a.official = On(bOfficialReport);
@@ -391,18 +390,8 @@ void CKlRepObj20::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage
                                   BOOL bScreen, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
                                   short nOperationType)
 {
-    FieldArgs a;
-    a.pDC = pDC;
-    a.pText = pText;
-    a.nPos = nPos;
-    a.nPage = nPage;
-    a.obs = On(bWithObservation);
-    a.noObs = On(bWithoutObservation);
-    a.notPresented = On(bNotPresented);
-    a.levels = nLevelFilter;
-    a.bScreen = bScreen;
-    a.measure = On(bWithMeasure);
-    a.infraction = On(bWithInfraction);
+    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                bScreen, bWithMeasure, bWithInfraction);
     a.notApplying = On(bNotApplying);
     a.nOperationType = nOperationType;
     a.pOperations = &m_operations;

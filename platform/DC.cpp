@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -427,59 +428,45 @@ klr::DeviceBrush CDC::RealizeBrush() const
 
 COLORREF CDC::SetTextColor(COLORREF c)
 {
-    COLORREF prev = m_s.textColor;
-    m_s.textColor = c;
-    return prev;
+    return std::exchange(m_s.textColor, c);
 }
 
 COLORREF CDC::SetBkColor(COLORREF c)
 {
-    COLORREF prev = m_s.bkColor;
-    m_s.bkColor = c;
-    return prev;
+    return std::exchange(m_s.bkColor, c);
 }
 
 int CDC::SetBkMode(int nMode)
 {
     if (nMode != TRANSPARENT && nMode != OPAQUE)
         return 0;
-    int prev = m_s.bkMode;
-    m_s.bkMode = nMode;
-    return prev;
+    return std::exchange(m_s.bkMode, nMode);
 }
 
 int CDC::SetPolyFillMode(int nMode)
 {
     if (nMode != ALTERNATE && nMode != WINDING)
         return 0;
-    int prev = m_s.polyFillMode;
-    m_s.polyFillMode = nMode;
-    return prev;
+    return std::exchange(m_s.polyFillMode, nMode);
 }
 
 int CDC::SetROP2(int nMode)
 {
     if (nMode < 1 || nMode > 16)
         return 0;
-    int prev = m_s.rop2;
-    m_s.rop2 = nMode;
-    return prev;
+    return std::exchange(m_s.rop2, nMode);
 }
 
 UINT CDC::SetTextAlign(UINT nFlags)
 {
-    UINT prev = m_s.textAlign;
-    m_s.textAlign = nFlags;
-    return prev;
+    return std::exchange(m_s.textAlign, nFlags);
 }
 
 int CDC::SetArcDirection(int nDirection)
 {
     if (nDirection != AD_COUNTERCLOCKWISE && nDirection != AD_CLOCKWISE)
         return 0;
-    int prev = m_s.arcDirection;
-    m_s.arcDirection = nDirection;
-    return prev;
+    return std::exchange(m_s.arcDirection, nDirection);
 }
 
 // ---- text ----------------------------------------------------------------
