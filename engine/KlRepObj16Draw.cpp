@@ -74,87 +74,63 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
             m_pDoc->m_nLayoutStep = bottom;
     };
 
-    const bool whole = klr::WalkPageRecords(
-        *this, pPage->m_nWorkStart, pPage->m_nWorkEnd, klr::PageWalkRules::Drawing, stop,
-        [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            switch (rec.type) {
-            case klr::REC_PARAGRAPH:
-                return m_pParag->Parse(rec.payload, len);
-            case klr::REC_TEXT: {
-                const int used = m_pText->Read(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                CTextObj& run = *m_pText;
-                const klr::ParagraphArgs parag = klr::ParagraphArgs::Of(*m_pParag);
-                if (!filter) {
-                    klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
-                    return used;
-                }
-                const short top = static_cast<short>(run.m_rect.top);
-                const short bottom = static_cast<short>(run.m_rect.bottom);
-                const short left = static_cast<short>(run.m_rect.left);
-                if (!Match16(f, extract, levels, run)) {
-                    p.Hide(top);
-                    prevBlock = run.m_bBlockStart;
-                    return used;
-                }
-                header(true);
-                if (extract && bOfficialReport == 1) {
-                    const int at = klr::FindPlaceholder(run.m_strText);
-                    if (at >= 0)
-                        SubstituteField(pDC, &run, at, pPage->m_nNumber, bWithObservation, bWithoutObservation,
-                                        bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
-                                        bRegularControl, bNonRegularControl, 1);
-                }
-                const bool blockStart = run.m_bBlockStart == 1 && prevBlock == 0;
-                run.m_rect.top = p.Place(top, bottom, left, blockStart, lead, pending, true);
-                run.m_rect.bottom = p.runY;
-                if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
-                    if (left < p.col2 && pPage->m_nWorkOrientation == 0) {
-                        pending.Add(&run);
-                    } else {
-                        klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    }
-                }
-                if (run.m_rect.bottom < yBottom)
-                    stop = true;
+    const bool whole = klr::WalkDrawnRecords(
+        *this, *pPage, stop,
+        [&](CTextObj& run, const klr::ParagraphArgs& parag) {
+            if (!filter) {
+                klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
+                return;
+            }
+            const short top = static_cast<short>(run.m_rect.top);
+            const short bottom = static_cast<short>(run.m_rect.bottom);
+            const short left = static_cast<short>(run.m_rect.left);
+            if (!Match16(f, extract, levels, run)) {
+                p.Hide(top);
                 prevBlock = run.m_bBlockStart;
-                return used;
+                return;
             }
-            case klr::REC_BORDER: {
-                const int used = m_pBorder->Parse(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                CBorderObj& b = *m_pBorder;
-                if (!filter) {
-                    klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
-                    return used;
+            header(true);
+            if (extract && bOfficialReport == 1) {
+                const int at = klr::FindPlaceholder(run.m_strText);
+                if (at >= 0)
+                    SubstituteField(pDC, &run, at, pPage->m_nNumber, bWithObservation, bWithoutObservation,
+                                    bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
+                                    bRegularControl, bNonRegularControl, 1);
+            }
+            const bool blockStart = run.m_bBlockStart == 1 && prevBlock == 0;
+            run.m_rect.top = p.Place(top, bottom, left, blockStart, lead, pending, true);
+            run.m_rect.bottom = p.runY;
+            if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
+                if (left < p.col2 && pPage->m_nWorkOrientation == 0) {
+                    pending.Add(&run);
+                } else {
+                    klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
+                    klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
                 }
-                if (!Match16(f, extract, levels, b))
-                    return used;
-                prevBlock = 0;
-                header(false);
-                const klr::RunPlacement16::BorderPlace moved =
-                    p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
-                b.m_nY1 = static_cast<WORD>(moved.y1);
-                b.m_nY2 = static_cast<WORD>(moved.y2);
-                klr::DrawBorder(*this, b, pDC, bScreen);
-                return used;
             }
-            case klr::REC_PICTURE: {
-                const int used = m_pPicture->Parse(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                if ((!filter || lead) && klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture),
-                                                     yTop, yBottom))
-                    klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
-                return used;
+            if (run.m_rect.bottom < yBottom)
+                stop = true;
+            prevBlock = run.m_bBlockStart;
+        },
+        [&](CBorderObj& b) {
+            if (!filter) {
+                klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
+                return;
             }
-            default:
-                return rec.length;
-            }
+            if (!Match16(f, extract, levels, b))
+                return;
+            prevBlock = 0;
+            header(false);
+            const klr::RunPlacement16::BorderPlace moved =
+                p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
+            b.m_nY1 = static_cast<WORD>(moved.y1);
+            b.m_nY2 = static_cast<WORD>(moved.y2);
+            klr::DrawBorder(*this, b, pDC, bScreen);
+        },
+        [&](const klr::WalkRecord&) {
+            if ((!filter || lead) && klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture),
+                                                 yTop, yBottom))
+                klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
         });
 
     short runY = p.runY, line = p.borderLine;

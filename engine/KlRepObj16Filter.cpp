@@ -61,6 +61,7 @@ int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
     filter.m_bNonRegularControl = bNonRegularControl != 0;
     filter.m_bOfficialReport = bOfficialReport != 0;
     filter.SetLevels(pLevels);
-    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(walk, filter, m_nLeadPortraitPages); });
+    klr::RepaginateReport(*this,
+                          [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(walk, filter, m_nLeadPortraitPages); });
     return 0;
 }

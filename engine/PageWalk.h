@@ -174,6 +174,46 @@ void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphA
                  const FindHit& hit);
 // Draws a border: the left margin as x offset on screen, 0 on paper.
 void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen);
+// The walk of a page drawing over the page's working range: paragraph
+// records go into the working paragraph; each text run, border and picture
+// the parser accepts into the report's working object goes to its hook,
+// text(run, paragraph), border(border) or picture(record); other records
+// are passed over. The walk ends as WalkPageRecords says; true when the
+// whole range was read.
+template <class Text, class Border, class Picture>
+bool WalkDrawnRecords(CKlRepObj& rep, const CPageInfoObj& page, const bool& stop, Text&& text, Border&& border,
+                      Picture&& picture)
+{
+    return WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, PageWalkRules::Drawing, stop,
+                           [&](const WalkRecord& rec) -> int {
+                               const WORD len = static_cast<WORD>(rec.length);
+                               int used = rec.length;
+                               switch (rec.type) {
+                               case REC_PARAGRAPH:
+                                   used = rep.m_pParag->Parse(rec.payload, len);
+                                   break;
+                               case REC_TEXT:
+                                   used = rep.m_pText->Read(rec.payload, len);
+                                   if (used != 0)
+                                       text(*rep.m_pText, ParagraphArgs::Of(*rep.m_pParag));
+                                   break;
+                               case REC_BORDER:
+                                   used = rep.m_pBorder->Parse(rec.payload, len);
+                                   if (used != 0)
+                                       border(*rep.m_pBorder);
+                                   break;
+                               case REC_PICTURE:
+                                   used = rep.m_pPicture->Parse(rec.payload, len);
+                                   if (used != 0)
+                                       picture(rec);
+                                   break;
+                               default:
+                                   break;
+                               }
+                               return used;
+                           });
+}
+
 // A run of an unfiltered page, at its stored place: drawn when it lies in
 // the band (action-frame runs are not shown); a run ending below the band
 // stops the walk.
