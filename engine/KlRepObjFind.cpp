@@ -68,6 +68,36 @@ struct Search {
         klr::WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, klr::PageWalkRules::Search, st.done, visit);
     }
 
+    // Walks a page's borders and text runs into border and run. Under no
+    // filter every run outside an action frame is a candidate at its
+    // stored place; under a filter onBorder() gets each border read and
+    // onRun() each run, and returns true to end the walk.
+    template <class OnBorder, class OnRun>
+    void Runs(const CPageInfoObj& page, bool filter, CTextObj& run, CBorderObj& border, OnBorder&& onBorder,
+              OnRun&& onRun)
+    {
+        Records(page, [&](const klr::WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            if (rec.type == klr::REC_BORDER) {
+                const int used = border.Parse(rec.payload, len);
+                if (used != 0 && filter)
+                    onBorder();
+                return used;
+            }
+            if (rec.type != klr::REC_TEXT)
+                return rec.length;
+            const int used = run.Read(rec.payload, len);
+            if (used == 0)
+                return 0;
+            if (!filter) {
+                if (!run.m_bActionFrame)
+                    Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return st.done ? -1 : used;
+            }
+            return onRun() ? -1 : used;
+        });
+    }
+
     int Finish(int* pFoundRun, int* pFoundPos) const
     {
         if (st.have) {
@@ -193,28 +223,15 @@ void FindPlacedRuns(Search& s, bool filter, WORD downStart, bool tech20, Shows&&
         const bool onExtractPage = extractPage(page);
         const bool extract = onExtractPage && page.m_nWorkStart <= page.m_nEnd;
         bool first = true;
-        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            if (rec.type == klr::REC_BORDER) {
-                const int used = border.Parse(rec.payload, len);
-                if (used != 0 && filter && run.m_bActionFrame && shows(extract, run))
-                    p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
-                return used;
-            }
-            if (rec.type != klr::REC_TEXT)
-                return rec.length;
-            const int used = run.Read(rec.payload, len);
-            if (used == 0)
-                return 0;
-            if (!filter) {
-                if (!run.m_bActionFrame)
-                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
+        auto onBorder = [&] {
+            if (run.m_bActionFrame && shows(extract, run))
+                p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
+        };
+        s.Runs(page, filter, run, border, onBorder, [&]() -> bool {
             if (!shows(extract, run)) {
                 if (!extract)
                     Hidden(p, run, tm);
-                return used;
+                return false;
             }
             if (extract) {
                 const short top = static_cast<short>(run.m_rect.top);
@@ -231,7 +248,7 @@ void FindPlacedRuns(Search& s, bool filter, WORD downStart, bool tech20, Shows&&
                 if (at >= 0)
                     substitute(run, at, page);
                 s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
+                return s.st.done;
             }
             if (first) {
                 first = false;
@@ -242,11 +259,11 @@ void FindPlacedRuns(Search& s, bool filter, WORD downStart, bool tech20, Shows&&
                 s.st.TakeBlock(y, hitRun, hitPos);
                 p.runY = doc.m_nLayoutStep;
                 if (s.st.done)
-                    return -1;
+                    return true;
             }
             const short movedTop = Place(p, run, tm, tech20);
             s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done ? -1 : used;
+            return s.st.done;
         });
         // Tech 20 remembers an extract page even when its range was empty.
         pageBeforeExtract = tech20 ? onExtractPage : extract;
@@ -377,39 +394,24 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
             p.ClearPrevious();
         }
         bool first = true;
-        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            if (rec.type == klr::REC_BORDER) {
-                const int used = border.Parse(rec.payload, len);
-                if (used != 0 && filter &&
-                    match(extract, levels, border)) {
-                    p.PlaceBorder(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2),
-                                  border.m_nSide == 0);
-                }
-                return used;
-            }
-            if (rec.type != klr::REC_TEXT)
-                return rec.length;
-            const int used = run.Read(rec.payload, len);
-            if (used == 0)
-                return 0;
-            if (!filter) {
-                if (!run.m_bActionFrame)
-                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
+        auto onBorder = [&] {
+            if (match(extract, levels, border))
+                p.PlaceBorder(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2),
+                              border.m_nSide == 0);
+        };
+        s.Runs(page, filter, run, border, onBorder, [&]() -> bool {
             const short top = static_cast<short>(run.m_rect.top);
             const short bottom = static_cast<short>(run.m_rect.bottom);
             const short left = static_cast<short>(run.m_rect.left);
             if (!match(extract, levels, run)) {
                 p.Hide(top);
-                return used;
+                return false;
             }
             if (extract) {
                 // The extract's first page keeps its stored places.
                 if (!searchPending(page))
                     s.Candidate(klr::PageTop(page) + top, run);
-                return s.st.done ? -1 : used;
+                return s.st.done;
             }
             if (first && !lead) {
                 first = false;
@@ -419,7 +421,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                                                 &hitRun, &hitPos, bMatchCase, bFindUp);
                 s.st.TakeBlock(y, hitRun, hitPos);
                 if (s.st.done)
-                    return -1;
+                    return true;
                 p.ClearPrevious();
                 p.ClearLowest();
                 p.runY = static_cast<short>(m_pDoc->m_nLayoutStep + 200);
@@ -430,11 +432,11 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                 copy.m_rect.bottom = movedTop + (bottom - top);
                 copy.m_rect.top = movedTop;
                 pending.Add(&copy);
-                return used;
+                return false;
             }
             if (!searchPending(page) && !s.st.done)
                 s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done ? -1 : used;
+            return s.st.done;
         });
         pending.RemoveAll();
         if (!s.st.done && filter && !lead) {
