@@ -202,15 +202,8 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                 return;
             }
             const bool afterFrame = m_pText->m_bActionFrame != 0;
-            const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-            const short newY2 = static_cast<short>(runY + (y2 - (afterFrame ? frameBottom : prevBottom)));
-            const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-            b.m_nY1 = static_cast<WORD>(newY1);
-            b.m_nY2 = static_cast<WORD>(newY2);
-            klr::DrawBorder(*this, b, pDC, bScreen);
-            lastBorderBottom = newY2;
-            if (afterFrame)
-                runY = static_cast<short>(newY2 - 200);
+            lastBorderBottom =
+                klr::DrawMovedBorder(*this, b, pDC, bScreen, afterFrame ? frameBottom : prevBottom, afterFrame, runY);
         },
         [&](const klr::WalkRecord& rec) {
             const bool inBand = klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture), yTop,
