@@ -185,82 +185,68 @@ int CDC::SetMapMode(int nMapMode)
 
 POINT CDC::SetWindowOrg(int x, int y)
 {
-    POINT prev = m_s.wOrg;
-    m_s.wOrg = {x, y};
-    return prev;
+    return std::exchange(m_s.wOrg, POINT{x, y});
 }
 
 POINT CDC::OffsetWindowOrg(int dx, int dy)
 {
-    POINT prev = m_s.wOrg;
-    m_s.wOrg = {prev.x + dx, prev.y + dy};
-    return prev;
+    return std::exchange(m_s.wOrg, POINT{m_s.wOrg.x + dx, m_s.wOrg.y + dy});
 }
 
 POINT CDC::SetViewportOrg(int x, int y)
 {
-    POINT prev = m_s.vOrg;
-    m_s.vOrg = {x, y};
-    return prev;
+    return std::exchange(m_s.vOrg, POINT{x, y});
 }
 
 POINT CDC::OffsetViewportOrg(int dx, int dy)
 {
-    POINT prev = m_s.vOrg;
-    m_s.vOrg = {prev.x + dx, prev.y + dy};
+    return std::exchange(m_s.vOrg, POINT{m_s.vOrg.x + dx, m_s.vOrg.y + dy});
+}
+
+SIZE CDC::SetExtent(SIZE& ext, int cx, int cy)
+{
+    SIZE prev = ext;
+    if (IsFixedMode(m_s.mapMode))
+        return prev; // ignored, as GDI does
+    if (cx == 0 || cy == 0)
+        return SIZE{0, 0};
+    ext = {cx, cy};
+    if (m_s.mapMode == MM_ISOTROPIC)
+        FixExtents();
+    return prev;
+}
+
+SIZE CDC::ScaleExtent(SIZE& ext, int xNum, int xDenom, int yNum, int yDenom)
+{
+    SIZE prev = ext;
+    if (IsFixedMode(m_s.mapMode) || xDenom == 0 || yDenom == 0)
+        return prev;
+    int cx = static_cast<int>(static_cast<long long>(prev.cx) * xNum / xDenom);
+    int cy = static_cast<int>(static_cast<long long>(prev.cy) * yNum / yDenom);
+    if (cx == 0 || cy == 0)
+        return prev;
+    SetExtent(ext, cx, cy);
     return prev;
 }
 
 SIZE CDC::SetWindowExt(int cx, int cy)
 {
-    SIZE prev = m_s.wExt;
-    if (IsFixedMode(m_s.mapMode))
-        return prev; // ignored, as GDI does
-    if (cx == 0 || cy == 0)
-        return SIZE{0, 0};
-    m_s.wExt = {cx, cy};
-    if (m_s.mapMode == MM_ISOTROPIC)
-        FixExtents();
-    return prev;
+    return SetExtent(m_s.wExt, cx, cy);
 }
 
 SIZE CDC::SetViewportExt(int cx, int cy)
 {
-    SIZE prev = m_s.vExt;
-    if (IsFixedMode(m_s.mapMode))
-        return prev;
-    if (cx == 0 || cy == 0)
-        return SIZE{0, 0};
-    m_s.vExt = {cx, cy};
-    if (m_s.mapMode == MM_ISOTROPIC)
-        FixExtents();
-    return prev;
+    return SetExtent(m_s.vExt, cx, cy);
 }
 
 SIZE CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    SIZE prev = m_s.wExt;
-    if (IsFixedMode(m_s.mapMode) || xDenom == 0 || yDenom == 0)
-        return prev;
-    int cx = static_cast<int>(static_cast<long long>(prev.cx) * xNum / xDenom);
-    int cy = static_cast<int>(static_cast<long long>(prev.cy) * yNum / yDenom);
-    if (cx == 0 || cy == 0)
-        return prev;
-    SetWindowExt(cx, cy);
-    return prev;
+    return ScaleExtent(m_s.wExt, xNum, xDenom, yNum, yDenom);
 }
 
 SIZE CDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    SIZE prev = m_s.vExt;
-    if (IsFixedMode(m_s.mapMode) || xDenom == 0 || yDenom == 0)
-        return prev;
-    int cx = static_cast<int>(static_cast<long long>(prev.cx) * xNum / xDenom);
-    int cy = static_cast<int>(static_cast<long long>(prev.cy) * yNum / yDenom);
-    if (cx == 0 || cy == 0)
-        return prev;
-    SetViewportExt(cx, cy);
-    return prev;
+    return ScaleExtent(m_s.vExt, xNum, xDenom, yNum, yDenom);
 }
 
 void CDC::LPtoDP(POINT* pts, int n) const
