@@ -1,5 +1,6 @@
 #include "FntObj.h"
 
+#include "OwnedMap.h"
 #include "ReportLayout.h"
 
 namespace {
@@ -94,10 +95,7 @@ void CFntMap::AddFont(const CFntObj* pFont)
 
 CFntObj* CFntMap::GetFont(WORD id) const
 {
-    if (!m_pMap)
-        return nullptr;
-    auto it = m_pMap->find(id);
-    return it == m_pMap->end() ? nullptr : it->second.get();
+    return klr::FindOwned(m_pMap, id);
 }
 
 void CFntMap::RemoveAll()
