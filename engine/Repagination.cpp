@@ -239,30 +239,34 @@ void RepaginationWalk::Finish()
     doc.m_nWorkTotalHeight = y;
 }
 
+namespace {
+
+// The walk state a save point holds, copied either way.
+template <class To, class From>
+void CopySavedState(To& to, const From& from)
+{
+    to.y = from.y;
+    to.blockOffset = from.blockOffset;
+    to.blockY = from.blockY;
+    to.blockRecorded = from.blockRecorded;
+    to.lastBreakY = from.lastBreakY;
+    to.pageTop = from.pageTop;
+    to.yBefore = from.yBefore;
+    to.lastEnd = from.lastEnd;
+}
+
+} // namespace
+
 SavePoint RepaginationWalk::Save() const
 {
     SavePoint s;
-    s.y = y;
-    s.blockOffset = blockOffset;
-    s.blockY = blockY;
-    s.blockRecorded = blockRecorded;
-    s.lastBreakY = lastBreakY;
-    s.pageTop = pageTop;
-    s.yBefore = yBefore;
-    s.lastEnd = lastEnd;
+    CopySavedState(s, *this);
     return s;
 }
 
 void RepaginationWalk::Rollback(const SavePoint& s)
 {
-    y = s.y;
-    blockOffset = s.blockOffset;
-    blockY = s.blockY;
-    blockRecorded = s.blockRecorded;
-    lastBreakY = s.lastBreakY;
-    pageTop = s.pageTop;
-    yBefore = s.yBefore;
-    lastEnd = s.lastEnd;
+    CopySavedState(*this, s);
 }
 
 void RepaginationWalk::CheckSection(int nSectionLevel, const int* levels)
