@@ -35,13 +35,6 @@ public:
     virtual int WindowSize() const = 0;
 };
 
-// Reads a text-run record into run as CTextObj::Read does, for every field
-// the repaginations use (rectangle, flags, level values, run id, operation
-// codes, layout code), without copying the text and tab stops the layout
-// does not need: run's text is left empty and it has no tab stops. Returns
-// the length, or 0 for a refused record, as CTextObj::Read.
-short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length);
-
 // One body record met by the walk.
 struct BodyRecord {
     BYTE type = 0;
