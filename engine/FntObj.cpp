@@ -71,6 +71,15 @@ bool CFntObj::CreateFontIndirect(CDC*)
     return true;
 }
 
+CFont* CFntObj::FontFor(CDC* pDC, BOOL bScreen)
+{
+    if (bScreen != 1)
+        return m_pFont.get();
+    if (!m_pIndirectFont)
+        CreateFontIndirect(pDC);
+    return m_pIndirectFont.get();
+}
+
 CFntMap::CFntMap() : m_pMap(std::make_unique<Map>()) {}
 
 CFntMap::~CFntMap()

@@ -48,12 +48,7 @@ public:
         CFntObj* font = rep.m_pFonts->GetFont(run.m_nFontId);
         if (!font || !font->m_pFont)
             return;
-        CFont* use = font->m_pFont.get();
-        if (bScreen == 1) {
-            if (!font->m_pIndirectFont)
-                font->CreateFontIndirect(pDC);
-            use = font->m_pIndirectFont.get(); // null when it could not be made
-        }
+        CFont* use = font->FontFor(pDC, bScreen);
         if (!use || !use->IsCreated())
             return;
         m_pPrev = pDC->SelectObject(use);
