@@ -4,8 +4,15 @@
 
 #include "Commands.h"
 #include "DornickApp.h"
+#include "DornickDoc.h"
+#include "DornickDoc16.h"
+#include "DornickDoc20.h"
+#include "DornickDoc35.h"
+#include "DornickView.h"
+#include "DornickView16.h"
+#include "DornickView20.h"
+#include "DornickView35.h"
 #include "MultiDocTemplate.h"
-#include "View.h"
 
 namespace klr {
 
@@ -16,16 +23,25 @@ const char* const kDocStrings[4] = {
     "\nDornick\nReport tech 35 \nH Report Files (*.KLR)\n.KLR\nDornik.Document\nDornik Document",
 };
 
+namespace {
+
+// The template of one generation: its document and its report view.
+template <class TDoc, class TView>
+std::unique_ptr<CMultiDocTemplate> MakeTemplate(UINT nID, const char* docString)
+{
+    return std::make_unique<CMultiDocTemplate>(
+        nID, docString, [] { return std::make_unique<TDoc>(); },
+        [](QWidget* parent) { return static_cast<CView*>(new TView(parent)); });
+}
+
+} // namespace
+
 void RegisterReportTemplates(CDornickApp& app)
 {
-    // Until the report documents and views of each generation exist, every
-    // template makes a plain document and an empty view.
-    const UINT ids[4] = {IDR_TECH10, IDR_TECH16, IDR_TECH20, IDR_TECH35};
-    for (int i = 0; i < 4; ++i) {
-        app.AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-            ids[i], kDocStrings[i], [] { return std::make_unique<CDocument>(); },
-            [](QWidget* parent) { return new CView(parent); }));
-    }
+    app.AddDocTemplate(MakeTemplate<CDornickDoc, CDornickView>(IDR_TECH10, kDocStrings[0]));
+    app.AddDocTemplate(MakeTemplate<CDornickDoc16, CDornickView16>(IDR_TECH16, kDocStrings[1]));
+    app.AddDocTemplate(MakeTemplate<CDornickDoc20, CDornickView20>(IDR_TECH20, kDocStrings[2]));
+    app.AddDocTemplate(MakeTemplate<CDornickDoc35, CDornickView35>(IDR_TECH35, kDocStrings[3]));
 }
 
 } // namespace klr

@@ -14,6 +14,7 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
+#include "DialogHooks.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -23,6 +24,12 @@
 #include "QPainterDevice.h"
 #include "RecentFileList.h"
 #include "View.h"
+#include "DocObj.h"
+#include "KLROpenDlg.h"
+#include "ReportDocument.h"
+#include "ReportProbe.h"
+#include "ReportWait.h"
+#include "SplitFrame.h"
 
 namespace {
 
@@ -145,6 +152,7 @@ std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
     SetMessageBoxHook(ShowMessageBox);
+    klr::InstallDialogHooks(); // before any report view is made
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
 
@@ -230,10 +238,83 @@ int CDornickApp::ExitInstance()
     return 0;
 }
 
-CDocument* CDornickApp::OpenDocumentFile(const std::string&)
+std::string CDornickApp::DetectReportGeneration(const std::string& path)
 {
-    // Reports open once the report documents exist.
-    return nullptr;
+    CDocObj header;
+    if (!klr::ReadReportHeader(path, header))
+        return "INVALID";
+    switch (header.m_nGeneration) {
+    case 0:
+    case 1:
+        return "tech 10";
+    case 2:
+        return "tech 16";
+    case 3:
+        return "tech 20";
+    case 4:
+        return "tech 35";
+    default:
+        return "INVALID";
+    }
+}
+
+CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
+{
+    // 1, 2. The generation, waiting a while for a file still being written.
+    std::string generation;
+    bool valid = klr::RetryUntilValid([&] {
+        generation = DetectReportGeneration(pathIn);
+        return generation != "INVALID";
+    });
+    if (!valid) {
+        AfxMessageBox("Error : Invalid report, can't find tech version", MB_OK);
+        return nullptr;
+    }
+
+    // 3. The template of the generation; one that has the file open already
+    // wins at once.
+    const std::string path = klr::FullPathName(pathIn);
+    CMultiDocTemplate* chosen = nullptr;
+    CDocument* open = nullptr;
+    for (const auto& t : m_templates) {
+        std::string newName;
+        t->GetDocString(newName, CMultiDocTemplate::fileNewName);
+        if (newName.find(generation) == std::string::npos)
+            continue;
+        if (CDocument* doc = t->FindDocument(path)) {
+            chosen = t.get();
+            open = doc;
+            break;
+        }
+        if (!chosen)
+            chosen = t.get();
+    }
+
+    // 4. An open report comes to the front.
+    if (open) {
+        if (CView* view = open->GetFirstView()) {
+            if (CSplitFrame* frame = view->GetParentFrame())
+                frame->ActivateFrame();
+            if (m_pMainWnd) {
+                m_pMainWnd->raise();
+                m_pMainWnd->activateWindow();
+            }
+        }
+        return open;
+    }
+    // 5.
+    if (!chosen)
+        return nullptr;
+
+    // 6. A new document, frame and view of the generation.
+    CDocument* doc = chosen->OpenDocumentFile(path, m_pMainWnd);
+    if (!doc)
+        return nullptr;
+    // 7. The new report window fills the workspace.
+    if (CView* view = doc->GetFirstView())
+        if (CSplitFrame* frame = view->GetParentFrame())
+            frame->showMaximized();
+    return doc;
 }
 
 void CDornickApp::AddToRecentFileList(const std::string& path)
@@ -370,7 +451,50 @@ void CDornickApp::OnAppAbout()
 
 void CDornickApp::OnFileOpen()
 {
-    // The report-open dialog comes with the opening of reports.
+    std::string fileName;
+    if (DoPromptFileName(fileName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true))
+        OpenDocumentFile(fileName);
+}
+
+bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags, bool bOpenFileDialog)
+{
+    CKLROpenDlg dlgFile(bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+    dlgFile.m_ofn.Flags |= lFlags;
+    dlgFile.m_ofn.lpstrTitle = nIDSTitle == AFX_IDS_OPENFILE ? "Open" : "Save As";
+
+    std::string filter;
+    if (!m_templates.empty())
+        AppendFilterSuffix(filter, dlgFile.m_ofn, m_templates.front().get());
+    filter += "All Files (*.*)";
+    filter += '\0';
+    filter += "*.*";
+    filter += '\0';
+    dlgFile.m_ofn.nMaxCustFilter++;
+    dlgFile.m_ofn.lpstrFilter = filter;
+    dlgFile.m_ofn.hwndOwner = m_pMainWnd;
+    dlgFile.m_ofn.lpstrFile = &fileName;
+
+    int result = dlgFile.DoModal();
+    std::size_t nul = fileName.find('\0');
+    if (nul != std::string::npos)
+        fileName.resize(nul);
+    return result == IDOK;
+}
+
+void CDornickApp::AppendFilterSuffix(std::string& filter, OPENFILENAME& ofn, const CMultiDocTemplate* pTemplate)
+{
+    if (!pTemplate)
+        return;
+    std::string ext, name;
+    if (!pTemplate->GetDocString(ext, CMultiDocTemplate::filterExt) ||
+        !pTemplate->GetDocString(name, CMultiDocTemplate::filterName))
+        return;
+    filter += name;
+    filter += '\0';
+    filter += '*';
+    filter += ext;
+    filter += '\0';
+    ofn.nMaxCustFilter++;
 }
 
 void CDornickApp::OnFileNew()

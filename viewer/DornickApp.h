@@ -11,6 +11,7 @@
 
 #include "CmdTarget.h"
 #include "CommandLine.h"
+#include "WinTypes.h"
 
 class CMainFrame;
 class CMultiDocTemplate;
@@ -19,8 +20,12 @@ class CDocument;
 class CView;
 class QComboBox;
 class QLabel;
+struct OPENFILENAME;
 
 inline constexpr int kFindHistorySize = 20;
+
+// String ids of the file dialogs' titles and of the "All Files" filter.
+enum : UINT { AFX_IDS_OPENFILE = 61440, AFX_IDS_ALLFILTER = 61442, AFX_IDS_SAVEFILECOPY = 61444 };
 
 class CDornickApp : public CCmdTarget {
 public:
@@ -36,9 +41,18 @@ public:
     // Saves the settings and closes the main frame; returns the exit code.
     virtual int ExitInstance();
 
-    // Opens a report (the opening code comes with the report documents);
-    // nullptr when nothing was opened.
+    // Opens the report at path in a document of its generation, or brings
+    // the window of a document already open on it to the front; nullptr
+    // when nothing was opened.
     virtual CDocument* OpenDocumentFile(const std::string& path);
+    // "tech 10", "tech 16", "tech 20", "tech 35" or "INVALID" by the report
+    // header's generation code.
+    static std::string DetectReportGeneration(const std::string& path);
+    // Runs the report-open dialog; true when a file was chosen, whose path
+    // is then in fileName.
+    virtual bool DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags, bool bOpenFileDialog);
+    // Appends the filter of pTemplate to a filter list of the NUL form.
+    static void AppendFilterSuffix(std::string& filter, OPENFILENAME& ofn, const CMultiDocTemplate* pTemplate);
     void AddToRecentFileList(const std::string& path);
 
     virtual void SaveStdProfileSettings();

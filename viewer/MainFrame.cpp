@@ -188,6 +188,8 @@ CFindBar::~CFindBar()
     m_fontQuickFind.DeleteObject();
     for (Position& p : m_positions)
         delete p.action;
+    // The box's key filter must not look at the box while it is destroyed.
+    m_wndQuickFind = nullptr;
     delete m_quickFindAction; // deletes the box
 }
 

@@ -76,8 +76,11 @@ CSplitFrame::~CSplitFrame()
 {
     // The views go while the frame is whole: they tell it and their
     // document that they leave.
-    delete m_wndSplitter;
+    // The pointer is cleared first: a view that leaves must not ask the
+    // splitter being destroyed for its other panes.
+    QSplitter* splitter = m_wndSplitter;
     m_wndSplitter = nullptr;
+    delete splitter;
     if (m_pMainFrame)
         m_pMainFrame->RequestCommandUIUpdate();
 }

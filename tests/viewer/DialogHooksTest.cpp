@@ -1,0 +1,252 @@
+// The dialogs and find in the report views of a started application: the
+// filter command opens the filter dialog and stores its ids, the tech-20
+// operation command its code; Find, Find next and the quick find search the
+// view's report, scroll to the hit and keep the find state in the document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+#include "Commands.h"
+#include "DialogHooks.h"
+#include "FilterDlg.h"
+#include "FindDlg.h"
+#include "MultiDocTemplate.h"
+#include "OperTypeDlg.h"
+#include "ReportViewFixture.h"
+
+namespace {
+
+// Runs act on the modal dialog of type T once it shows.
+template <class T>
+void WhenShown(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        T* dlg = dynamic_cast<T*>(QApplication::activeModalWidget());
+        EXPECT_NE(dlg, nullptr);
+        if (dlg)
+            act(dlg);
+        else if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+}
+
+class DialogHooksTest : public klrtest::ReportViewTest {
+protected:
+    void SetUp() override
+    {
+        ReportViewTest::SetUp();
+        klr::InstallDialogHooks();
+    }
+    // Three pages with "Row n" near each top, a level tree of two levels.
+    fixture::Report Rows(WORD generation) const { return klrtest::PagesReport(generation, klrtest::Pages(3)); }
+};
+
+TEST_F(DialogHooksTest, FilterCommandStoresTheChosenIdsAndASecondPressClearsThem)
+{
+    auto dv = Make<CDornickDoc, CDornickView>(Rows(1));
+    WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
+        EXPECT_EQ(dlg->m_nLevelCount, 2);
+        dlg->m_cbLevel[0].setCurrentIndex(0);
+        dlg->OnSelChangeLevel(1);
+        dlg->m_cbLevel[1].setCurrentIndex(0);
+        dlg->OnSelChangeLevel(2);
+        dlg->m_pOK->click();
+    });
+    ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION));
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)),
+              (std::vector<int>{7, 9, 0, 0, 0, 0}));
+    ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION)); // no dialog: cleared
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)),
+              (std::vector<int>(6, 0)));
+    WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
+        dlg->m_cbLevel[0].setCurrentIndex(0);
+        dlg->OnSelChangeLevel(1);
+        dlg->m_pCancel->click();
+    });
+    ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION));
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)),
+              (std::vector<int>(6, 0)));
+}
+
+TEST_F(DialogHooksTest, OperationCommandStoresTheChosenCode)
+{
+    fixture::Report r = Rows(3);
+    klrtest::OperationRecord b, a;
+    b.code = 1;
+    b.name = "B";
+    a.code = 2;
+    a.name = "A";
+    r.operations = {b, a};
+    auto dv = Make<CDornickDoc20, CDornickView20>(r);
+    WhenShown<COperTypeDlg>([](COperTypeDlg* dlg) {
+        ASSERT_EQ(dlg->m_wndList->count(), 2);
+        EXPECT_EQ(dlg->m_wndList->item(0)->text(), QStringLiteral("A"));
+        dlg->m_wndList->setCurrentRow(0);
+        dlg->m_pOK->click();
+    });
+    ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_OPERATION_TYPE));
+    EXPECT_EQ(dv->m_nOperationType, 2);
+    ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_OPERATION_TYPE)); // set: cleared without the dialog
+    EXPECT_EQ(dv->m_nOperationType, 0);
+}
+
+TEST_F(DialogHooksTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
+{
+    auto dv = Make<CDornickDoc, CDornickView>(Rows(1), 750, 300);
+    Paint(dv.view.get());
+    ASSERT_NE(dv.view->m_dScale, 0.0);
+    WhenShown<CFindDlg>([](CFindDlg* dlg) {
+        dlg->m_wndFindWhat->setEditText(QStringLiteral("row 2"));
+        dlg->OnKillFocusFindWhat();
+        dlg->m_pFind->click();
+    });
+    ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND));
+    EXPECT_EQ(dv->m_strFind, "row 2");
+    EXPECT_EQ(dv->m_nFoundRun, 101);
+    EXPECT_EQ(dv->m_nFoundPos, 0);
+    EXPECT_EQ(dv->m_nFindY, -16838 - 1000);
+    EXPECT_EQ(dv->m_bFindUp, 0);
+    EXPECT_EQ(dv->m_bMatchCase, 0);
+    EXPECT_GT(dv.view->GetScrollPosition().y, 0);
+    EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_nFindScrollY);
+    QComboBox* quick = Frame()->m_wndToolBar.m_wndQuickFind;
+    ASSERT_GT(quick->count(), 0);
+    EXPECT_EQ(quick->itemText(0), QStringLiteral("row 2"));
+    EXPECT_EQ(quick->currentIndex(), 0);
+
+    // Find next: no further "row 2"; Cancel clears the hit.
+    m_messages.clear();
+    SetMessageBoxHook([this](const std::string& text, unsigned) {
+        m_messages.push_back(text);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND_NEXT));
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Text not found\n"}));
+    EXPECT_EQ(dv->m_nFoundRun, -1);
+    EXPECT_EQ(dv->m_strFind, "row 2");
+}
+
+TEST_F(DialogHooksTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCase)
+{
+    auto dv = Make<CDornickDoc16, CDornickView16>(Rows(2), 750, 300);
+    Paint(dv.view.get());
+    SetMessageBoxHook([this](const std::string& text, unsigned) {
+        m_messages.push_back(text);
+        return IDRETRY;
+    });
+    WhenShown<CFindDlg>([](CFindDlg* dlg) {
+        dlg->m_wndFindWhat->setEditText(QStringLiteral("Row"));
+        dlg->m_pUp->setChecked(true);
+        dlg->OnKillFocusFindWhat();
+        dlg->m_pFind->click();
+    });
+    // Upward from the top: a miss, and Retry from the bottom finds the last row.
+    ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND));
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Text not found"}));
+    EXPECT_EQ(dv->m_bFindUp, 1);
+    EXPECT_EQ(dv->m_nFoundRun, 102);
+
+    dv.view->OnQuickFind("ROW 1");
+    EXPECT_EQ(dv->m_bFindUp, 0);
+    EXPECT_EQ(dv->m_bMatchCase, 0);
+    EXPECT_EQ(dv->m_nFoundRun, 100);
+    EXPECT_EQ(dv->m_strFind, "ROW 1");
+}
+
+TEST_F(DialogHooksTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
+{
+    auto dv = Make<CDornickDoc20, CDornickView20>(Rows(3), 750, 300);
+    Paint(dv.view.get());
+    dv->m_bMatchCase = 1;
+    dv->m_bFindUp = 1;
+    m_app->m_pCurrentView = dv.view.get();
+    QComboBox* quick = Frame()->m_wndToolBar.m_wndQuickFind;
+    quick->setEditText(QStringLiteral("row 3"));
+    EXPECT_TRUE(Frame()->m_wndToolBar.PreTranslateKey(Qt::Key_Return));
+    EXPECT_EQ(dv->m_nFoundRun, 102);
+    EXPECT_EQ(dv->m_bMatchCase, 0);
+    EXPECT_EQ(dv->m_bFindUp, 0);
+    EXPECT_EQ(quick->itemText(0), QStringLiteral("row 3"));
+    EXPECT_EQ(m_app->m_strFindHistory[0], "row 3");
+    m_app->m_pCurrentView = nullptr;
+}
+
+TEST_F(DialogHooksTest, InATallReportEachFindStartsAtTheLastHit)
+{
+    auto dv = Make<CDornickDoc, CDornickView>(klrtest::PagesReport(1, klrtest::Pages(40)), 750, 400);
+    Paint(dv.view.get());
+    ASSERT_TRUE(dv.view->IsTallReport());
+    dv->m_bMatchCase = 1;
+    EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -2 * 16838 - 1000);
+    EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_nFindScrollY);
+    EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -29 * 16838 - 1000);
+    EXPECT_EQ(dv->m_nFoundRun, 129);
+    EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -30 * 16838 - 1000);
+}
+
+TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)
+{
+    auto t10 = Make<CDornickDoc, CDornickView>(Rows(1));
+    auto t16 = Make<CDornickDoc16, CDornickView16>(Rows(2));
+    auto t20 = Make<CDornickDoc20, CDornickView20>(Rows(3));
+    auto t35 = Make<CDornickDoc35, CDornickView35>(Rows(4));
+    for (CReportScrollView* v : std::initializer_list<CReportScrollView*>{t10.view.get(), t16.view.get(),
+                                                                          t20.view.get(), t35.view.get()}) {
+        Paint(v);
+        EXPECT_EQ(klr::FindInReportView(v, "Row 3"), -2 * 16838 - 1000) << v->GetRuntimeClassName();
+    }
+    EXPECT_EQ(t10->m_nFoundRun, 102);
+    EXPECT_EQ(t16->m_nFoundRun, 102);
+    EXPECT_EQ(t20->m_nFoundRun, 102);
+    EXPECT_EQ(t35->m_nFoundRun, 102);
+}
+
+} // namespace
+
+namespace {
+
+// Reports opened through their templates in a started application, the
+// commands sent through the main frame's command route.
+class DialogCommandsThroughTheFrame : public klrtest::ViewerFixture {};
+
+TEST_F(DialogCommandsThroughTheFrame, FilterAndFindReachTheActiveReportView)
+{
+    const std::string path = fixture::Write(klrtest::PagesReport(1, klrtest::Pages(3)), "frame_dialogs.klr");
+    Start();
+    CDocument* doc = m_app->FindTemplate(IDR_TECH10)->OpenDocumentFile(path, Frame());
+    ASSERT_NE(doc, nullptr);
+    QCoreApplication::processEvents();
+    auto* view = dynamic_cast<CDornickView*>(Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto* report = dynamic_cast<CDornickDoc*>(doc);
+    ASSERT_NE(report, nullptr);
+    klrtest::ReportViewTest::Paint(view);
+
+    WhenShown<CFindDlg>([](CFindDlg* dlg) {
+        dlg->m_wndFindWhat->setEditText(QStringLiteral("Row 2"));
+        dlg->m_pFind->click();
+    });
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_EDIT_FIND));
+    EXPECT_EQ(report->m_nFoundRun, 101);
+    EXPECT_EQ(report->m_strFind, "Row 2");
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_EDIT_FIND_NEXT));
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Text not found\n"}));
+    EXPECT_EQ(report->m_nFoundRun, -1);
+
+    WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
+        dlg->m_cbLevel[0].setCurrentIndex(0);
+        dlg->OnSelChangeLevel(1);
+        dlg->m_pOK->click();
+    });
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILTER_SELECTION));
+    EXPECT_EQ(report->m_nLevelFilter[0], 7);
+}
+
+} // namespace

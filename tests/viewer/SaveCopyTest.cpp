@@ -1,0 +1,185 @@
+// Save copy as: the byte copy of a report under a new name, checked against
+// the report's size, and what is left behind when it fails.
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include "Commands.h"
+#include "DornickDoc16.h"
+#include "File.h"
+#include "ReportDocument.h"
+#include "ReportWait.h"
+#include "RichReport.h"
+#include "StrFile.h"
+#include "TempFile.h"
+#include "ViewerFixture.h"
+
+namespace {
+
+using klrtest::ViewerFixture;
+namespace fs = std::filesystem;
+
+const char kSaveError[] = "Error on Save file report";
+
+class SaveCopyTest : public ViewerFixture {
+protected:
+    void SetUp() override
+    {
+        ViewerFixture::SetUp();
+        m_previousPrompt = klr::SetSaveCopyPrompt(
+            [this](std::string& fileName, const std::string& filterName, const std::string& filterExt) {
+                m_proposed.push_back(fileName);
+                m_filter = filterName + "|" + filterExt;
+                if (m_target.empty())
+                    return false;
+                fileName = m_target;
+                return true;
+            });
+        Start();
+        m_report = (m_dir / "report.KLR").string();
+        klrtest::RichReportOptions options;
+        options.generation = 2;
+        m_bytes = klrtest::WriteRichReport(m_report, options);
+        m_doc = m_app->OpenDocumentFile(m_report);
+        ASSERT_NE(m_doc, nullptr);
+    }
+    void TearDown() override
+    {
+        klr::SetSaveCopyPrompt(m_previousPrompt);
+        ViewerFixture::TearDown();
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::string m_report;
+    klrtest::Bytes m_bytes;
+    CDocument* m_doc = nullptr;
+    std::string m_target; // empty: the prompt is cancelled
+    std::vector<std::string> m_proposed;
+    std::string m_filter;
+    klr::SaveCopyPrompt m_previousPrompt;
+};
+
+TEST_F(SaveCopyTest, CopiesTheReportByteForByteAndReplacesAnExistingFile)
+{
+    m_target = Path("copy.KLR");
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_SAVE));
+    EXPECT_EQ(klrtest::ReadFile(m_target), m_bytes);
+    ASSERT_EQ(m_proposed.size(), 1u);
+    EXPECT_EQ(m_proposed[0], m_report); // the report's own full path proposed
+    EXPECT_EQ(m_filter, "H Report Files (*.KLR)|.KLR");
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_doc->GetPathName(), m_report);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    WriteFile(Path("old.KLR"), std::string(100000, 'x'));
+    m_target = Path("old.KLR");
+    EXPECT_TRUE(static_cast<CDornickDoc16*>(m_doc)->OnSaveDocument(m_report));
+    EXPECT_EQ(klrtest::ReadFile(m_target), m_bytes);
+}
+
+TEST_F(SaveCopyTest, OntoTheReportItselfCopiesNothingAndSucceeds)
+{
+    fs::create_symlink(m_report, Path("link.KLR"));
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+    for (const std::string& target : {m_report, (m_dir / "." / "report.KLR").string(), Path("link.KLR")}) {
+        m_target = target;
+        EXPECT_TRUE(doc->OnSaveDocument(m_report)) << target;
+        EXPECT_EQ(klrtest::ReadFile(m_report), m_bytes) << target;
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(SaveCopyTest, CancellingChangesNothing)
+{
+    m_target.clear();
+    EXPECT_FALSE(static_cast<CDornickDoc16*>(m_doc)->OnSaveDocument(m_report));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1); // the report alone
+}
+
+TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
+{
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+
+    // A target that cannot be created: nothing is deleted.
+    m_target = Path("no such folder/copy.KLR");
+    EXPECT_FALSE(doc->OnSaveDocument(m_report));
+    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_EQ(klrtest::ReadFile(m_report), m_bytes);
+
+    // A copy shorter than the report goes again.
+    m_messages.clear();
+    m_target = Path("short.KLR");
+    auto shortCopy = [](const std::string& src, const std::string& dst, bool& created) {
+        klrtest::Bytes bytes = klrtest::ReadFile(src);
+        bytes.pop_back();
+        klrtest::WriteFile(dst, bytes);
+        created = true;
+        return static_cast<int>(bytes.size());
+    };
+    EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, shortCopy));
+    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_FALSE(fs::exists(m_target));
+
+    // A write error part-way leaves no partial copy either.
+    m_messages.clear();
+    auto failingCopy = [](const std::string&, const std::string& dst, bool& created) -> int {
+        klrtest::WriteFile(dst, klrtest::Bytes(10, 0));
+        created = true;
+        throw CFileException(dst, 28); // no space left on the device
+    };
+    EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, failingCopy));
+    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_FALSE(fs::exists(m_target));
+
+    // A report that can no longer be read: no target is created.
+    m_messages.clear();
+    m_target = Path("copy.KLR");
+    fs::remove(m_report);
+    EXPECT_FALSE(doc->OnSaveDocument(m_report));
+    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_FALSE(fs::exists(m_target));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SaveCopyTest, TheDialogAsksForACopyWithTheTemplatesFilter)
+{
+    std::unique_ptr<QFileDialog> dialog =
+        klr::MakeSaveCopyDialog(m_report, "H Report Files (*.KLR)", ".KLR", Frame());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save as copy"));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("H Report Files (*.KLR)"),
+                                                  QStringLiteral("All Files (*.*)")}));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("KLR")); // a name typed without one gets ".KLR"
+    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(dialog->selectedFiles().value(0), QString::fromStdString(m_report));
+}
+
+TEST(StrFile, CopyBytesCopiesExactlyTheCountOrNothing)
+{
+    const std::string src = klrtest::TempFilePath("strfile-src.bin");
+    const std::string dst = klrtest::TempFilePath("strfile-dst.bin");
+    klrtest::WriteFile(src, klrtest::Bytes{1, 2, 3, 4, 5, 6});
+    klrtest::WriteFile(dst, klrtest::Bytes{9, 9});
+    CFile in, out;
+    ASSERT_TRUE(in.Open(src, CFile::modeRead));
+    ASSERT_TRUE(out.Open(dst, CFile::modeReadWrite));
+    EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 2, -1, 3), 3); // appended
+    EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 4, 0, 3), 0);  // only 2 bytes to read: nothing written
+    EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 0, 0, 0), 0);
+    EXPECT_EQ(CStrFile::CopyBytes(nullptr, &out, 0, 0, 1), 0);
+    EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 0, 1, 1), 1);
+    out.Close();
+    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes{9, 1, 3, 4, 5}));
+
+    bool created = true;
+    EXPECT_EQ(CStrFile::CopyFile(nullptr, dst.c_str(), &created), 0);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(CStrFile::CopyFile((src + ".missing").c_str(), dst.c_str(), &created), 0);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes{9, 1, 3, 4, 5})); // untouched
+    EXPECT_EQ(CStrFile::CopyFile(src.c_str(), dst.c_str(), &created), 6);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes{1, 2, 3, 4, 5, 6}));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// The tech-10 report view, and the frame it shares with the tech-35 view:
+// paint through the base page draw, the filter commands of menu 3 and the
+// function keys F4, F7, F8, F9 and F10.
+#pragma once
+#include "DornickDoc.h"
+#include "DornickDoc35.h"
+#include "ReportScrollView.h"
+
+template <class TDoc>
+class CDornickViewT : public CReportScrollView {
+public:
+    CDornickViewT(QWidget* parent, int nToolbarType);
+
+    TDoc* GetDocument() const { return dynamic_cast<TDoc*>(CView::GetDocument()); }
+    CKlRepObj* GetReport() const override;
+    short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) override;
+
+    // Refilter: back to the top, repaginate, repaint every view.
+    void ApplyFilter();
+    BOOL IsFilterActive() const;
+
+    void OnWithoutObservation();
+    void OnWithObservation();
+    void OnNotPresented();
+    void OnDisplayActionFrame();
+    void OnFilterSelection();
+    void OnSectionLevel(int k);
+    void OnCreateSectionOnLevelChange();
+
+    void OnUpdateWithoutObservation(CCmdUI* pCmdUI);
+    void OnUpdateWithObservation(CCmdUI* pCmdUI);
+    void OnUpdateNotPresented(CCmdUI* pCmdUI);
+    void OnUpdateDisplayActionFrame(CCmdUI* pCmdUI);
+    void OnUpdateFilterSelection(CCmdUI* pCmdUI);
+    void OnUpdateSectionLevel(CCmdUI* pCmdUI, int k);
+    void OnUpdateCreateSectionOnLevelChange(CCmdUI* pCmdUI);
+};
+
+class CDornickView : public CDornickViewT<CDornickDoc> {
+public:
+    explicit CDornickView(QWidget* parent = nullptr) : CDornickViewT<CDornickDoc>(parent, 1) {}
+    const char* GetRuntimeClassName() const override { return "CDornickView"; }
+};

@@ -1,0 +1,34 @@
+// The tech-20 report view: the filter commands of menu 5 with measure, not
+// applying, operation type and the section levels; the wheel is left to
+// the scroll view's own handling.
+#pragma once
+#include "DornickDoc20.h"
+#include "ReportScrollView.h"
+
+class CDornickView20 : public CReportScrollView {
+public:
+    explicit CDornickView20(QWidget* parent = nullptr);
+    const char* GetRuntimeClassName() const override { return "CDornickView20"; }
+
+    CDornickDoc20* GetDocument() const { return dynamic_cast<CDornickDoc20*>(CView::GetDocument()); }
+    CKlRepObj* GetReport() const override;
+    short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) override;
+
+    void ApplyFilter();
+    BOOL IsFilterActive() const;
+
+    void OnWithoutObservation();
+    void OnWithInfraction();
+    void OnWithMeasure();
+    void OnWithObservation();
+    void OnNotPresented();
+    void OnNotApplying();
+    void OnDisplayActionFrame();
+    void OnFilterSelection();
+    void OnFilterOperationType();
+    void OnSectionLevel(int k);
+    void OnCreateSectionOnLevelChange();
+
+private:
+    void AddFlagUpdate(UINT nID, int CDornickDoc20::*pFlag);
+};

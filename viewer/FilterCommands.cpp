@@ -1,0 +1,83 @@
+#include "FilterCommands.h"
+
+#include <QCursor>
+#include <QMenu>
+
+#include "AnsiText.h"
+#include "Commands.h"
+#include "KlRepObj.h"
+#include "ReportScrollView.h"
+#include "ViewHooks.h"
+
+namespace klr {
+
+bool Toggle(int& flag)
+{
+    flag = flag == 1 ? 0 : 1;
+    return flag == 1;
+}
+
+bool AnyLevelSet(const int* pLevels)
+{
+    for (int k = 0; k < 6; ++k)
+        if (pLevels[k] != 0)
+            return true;
+    return false;
+}
+
+bool AnyLevelPositive(const int* pLevels)
+{
+    for (int k = 0; k < 6; ++k)
+        if (pLevels[k] > 0)
+            return true;
+    return false;
+}
+
+int NextSectionLevel(int nSectionLevel, int k)
+{
+    return nSectionLevel == k ? -1 : k;
+}
+
+void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilterActive, int nSectionLevel,
+                            int k)
+{
+    if (pReport && pReport->m_pDoc) {
+        const std::string& name = pReport->m_pDoc->m_strLevelName[static_cast<std::size_t>(k)];
+        if (!name.empty() && bFilterActive) {
+            pCmdUI->Enable(true);
+            pCmdUI->SetText(name);
+            pCmdUI->SetCheck(nSectionLevel == k ? 1 : 0);
+            return;
+        }
+    }
+    pCmdUI->Enable(false);
+    pCmdUI->SetText("");
+}
+
+UINT TrackSectionLevelPopup(CReportScrollView* pView, const CKlRepObj* pReport, int nSectionLevel)
+{
+    if (!pReport || !pReport->m_pDoc)
+        return 0;
+    const auto& names = pReport->m_pDoc->m_strLevelName;
+    int m = -1;
+    for (int k = 0; k < 6; ++k)
+        if (!names[static_cast<std::size_t>(k)].empty())
+            m = k;
+    QMenu menu(pView);
+    for (int k = 0; k <= m; ++k) {
+        QAction* a = menu.addAction(FromAnsi(names[static_cast<std::size_t>(k)]));
+        a->setData(ID_SECTION_LEVEL1 + static_cast<UINT>(k));
+        if (k == nSectionLevel) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+    }
+    QAction* chosen = nullptr;
+    if (ViewHooks().trackPopup)
+        chosen = ViewHooks().trackPopup(&menu, QCursor::pos());
+    else
+        chosen = menu.exec(QCursor::pos());
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+} // namespace klr

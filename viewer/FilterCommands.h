@@ -1,0 +1,25 @@
+// Pieces the filter commands of the report views share: flag toggling, the
+// level tests and the section-level items and pop-up.
+#pragma once
+#include "CmdTarget.h"
+
+class CKlRepObj;
+class CReportScrollView;
+
+namespace klr {
+
+// A flag that is 1 becomes 0, any other value 1. True when it became 1.
+bool Toggle(int& flag);
+// True when one of the six level values is not 0 / greater than 0.
+bool AnyLevelSet(const int* pLevels);
+bool AnyLevelPositive(const int* pLevels);
+// The new section level after choosing level k: -1 when k is the current one.
+int NextSectionLevel(int nSectionLevel, int k);
+// Enables, names and ticks the section-level item k.
+void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilterActive, int nSectionLevel,
+                            int k);
+// Shows the level pop-up of the report's named levels at the mouse cursor;
+// the command id of the chosen item, or 0.
+UINT TrackSectionLevelPopup(CReportScrollView* pView, const CKlRepObj* pReport, int nSectionLevel);
+
+} // namespace klr

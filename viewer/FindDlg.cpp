@@ -1,0 +1,144 @@
+#include "FindDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AnsiText.h"
+#include "DornickApp.h"
+
+CFindDlg::CFindDlg(QWidget* parent) : CDialog(parent, 229, 55)
+{
+    setWindowTitle(QStringLiteral("Find"));
+    // Controls in tab order.
+    m_pMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_pMatchCase->setObjectName(QStringLiteral("1003"));
+    m_pMatchCase->setGeometry(DluRect(7, 36, 49, 10));
+    auto* group = new QGroupBox(QStringLiteral("Direction"), this);
+    group->setGeometry(DluRect(93, 21, 77, 31));
+    group->setFocusPolicy(Qt::NoFocus);
+    m_pUp = new QRadioButton(QStringLiteral("&Up"), this);
+    m_pUp->setObjectName(QStringLiteral("1001"));
+    m_pUp->setGeometry(DluRect(103, 34, 21, 10));
+    m_pDown = new QRadioButton(QStringLiteral("&Down"), this);
+    m_pDown->setObjectName(QStringLiteral("1002"));
+    m_pDown->setGeometry(DluRect(130, 34, 30, 10));
+    m_pFind = new QPushButton(QStringLiteral("&Find"), this);
+    m_pFind->setGeometry(DluRect(175, 6, 50, 14));
+    m_pFind->setDefault(true);
+    connect(m_pFind, &QPushButton::clicked, this, [this] { OnOK(); });
+    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pCancel->setGeometry(DluRect(175, 23, 50, 14));
+    connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    auto* label = new QLabel(QStringLiteral("Fi&nd what :"), this);
+    label->setGeometry(DluRect(7, 9, 38, 8));
+    m_wndFindWhat = new QComboBox(this);
+    m_wndFindWhat->setObjectName(QStringLiteral("1004"));
+    m_wndFindWhat->setEditable(true);
+    m_wndFindWhat->setInsertPolicy(QComboBox::NoInsert);
+    m_wndFindWhat->setCompleter(nullptr);
+    m_wndFindWhat->setGeometry(DluRect(47, 8, 123, 12));
+    label->setBuddy(m_wndFindWhat);
+    group->lower();
+    m_wndFindWhat->installEventFilter(this);
+    m_wndFindWhat->lineEdit()->installEventFilter(this);
+    // Queued: the box is refilled once its list has closed.
+    connect(m_wndFindWhat, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { OnSelEndOkFindWhat(index); }, Qt::QueuedConnection);
+}
+
+CFindDlg::~CFindDlg() = default;
+
+BOOL CFindDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (CDornickApp* app = AfxGetApp())
+        app->FillFindCombo(m_wndFindWhat);
+    m_wndFindWhat->setCurrentIndex(-1);
+    m_wndFindWhat->clearEditText();
+    m_pMatchCase->setFocus(Qt::OtherFocusReason);
+    return TRUE;
+}
+
+void CFindDlg::OnOK()
+{
+    UpdateData(TRUE);
+    CDialog::OnOK();
+}
+
+void CFindDlg::DoDataExchange(bool bSaveAndValidate)
+{
+    if (bSaveAndValidate) {
+        m_nDirection = m_pUp->isChecked() ? 0 : m_pDown->isChecked() ? 1 : -1;
+        m_strFindWhat = klr::ToAnsi(m_wndFindWhat->currentText());
+        m_bMatchCase = m_pMatchCase->isChecked() ? TRUE : FALSE;
+    } else {
+        m_pUp->setChecked(m_nDirection == 0);
+        m_pDown->setChecked(m_nDirection == 1);
+        m_wndFindWhat->setEditText(klr::FromAnsi(m_strFindWhat));
+        m_pMatchCase->setChecked(m_bMatchCase != FALSE);
+    }
+}
+
+void CFindDlg::OnKillFocusFindWhat()
+{
+    UpdateData(TRUE);
+    if (m_strFindWhat.empty())
+        return;
+    CDornickApp* app = AfxGetApp();
+    if (!app)
+        return;
+    app->AddToFindHistory(m_strFindWhat);
+    app->FillFindCombo(m_wndFindWhat);
+    m_wndFindWhat->setCurrentIndex(0);
+}
+
+void CFindDlg::OnSelEndOkFindWhat(int nIndex)
+{
+    std::string text;
+    if (nIndex >= 0 && nIndex < m_wndFindWhat->count())
+        text = klr::ToAnsi(m_wndFindWhat->itemText(nIndex));
+    if (text.empty())
+        return;
+    CDornickApp* app = AfxGetApp();
+    if (!app)
+        return;
+    app->AddToFindHistory(text);
+    app->FillFindCombo(m_wndFindWhat);
+    m_wndFindWhat->setCurrentIndex(0);
+}
+
+bool CFindDlg::FindWhatHasFocus() const
+{
+    const QWidget* f = focusWidget();
+    return f && (f == m_wndFindWhat || f == m_wndFindWhat->lineEdit());
+}
+
+bool CFindDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == m_wndFindWhat || watched == m_wndFindWhat->lineEdit())) {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        // Opening the box's own list or moving between the box and its
+        // edit field keeps the focus in the box.
+        QWidget* next = QApplication::focusWidget();
+        const bool stays = fe->reason() == Qt::PopupFocusReason || next == m_wndFindWhat ||
+                           next == m_wndFindWhat->lineEdit();
+        if (!stays && !isHidden())
+            OnKillFocusFindWhat();
+    }
+    return CDialog::eventFilter(watched, event);
+}
+
+void CFindDlg::done(int r)
+{
+    if (isVisible() && FindWhatHasFocus())
+        OnKillFocusFindWhat();
+    CDialog::done(r);
+}

@@ -1,0 +1,754 @@
+#include "ReportScrollView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "Commands.h"
+#include "DornickApp.h"
+#include "KlRepObj.h"
+#include "MainFrame.h"
+#include "ViewHooks.h"
+#include "WidgetDC.h"
+
+namespace klr {
+
+ReportViewHooks& ViewHooks()
+{
+    static ReportViewHooks hooks;
+    return hooks;
+}
+
+int FittedUnitsPerInch(int fitWidth, int windowWidth)
+{
+    const double ratio = windowWidth == 0 ? 1.0 : static_cast<double>(fitWidth) / windowWidth;
+    const double u = ratio * 1440.0;
+    if (u >= INT_MAX || u <= INT_MIN)
+        return u > 0 ? INT_MAX : INT_MIN;
+    return static_cast<int>(u);
+}
+
+int ScrollWidth(bool bLandscape)
+{
+    const float p = static_cast<float>(std::ceil(96.0 / 15.0) * 15.0);
+    return bLandscape ? static_cast<int>(p * 11.6929f) : static_cast<int>(p * 8.2677f);
+}
+
+int TotalHeightDev(int nWorkTotalHeight, double dScale)
+{
+    // A height beyond the range of int stops well inside it.
+    const double h = std::ceil(-static_cast<double>(nWorkTotalHeight) * dScale) + 50.0;
+    if (h > INT_MAX / 2)
+        return INT_MAX / 2;
+    if (h < INT_MIN / 2)
+        return INT_MIN / 2;
+    return static_cast<int>(h);
+}
+
+int DeviceTop(int pos, int nTotalHeightDev)
+{
+    if (nTotalHeightDev <= kScrollMax)
+        return pos;
+    return static_cast<int>(static_cast<float>(nTotalHeightDev) / 32767.0f * static_cast<float>(pos));
+}
+
+std::string PageStatusText(int page, int count)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %d/%d ", page, count);
+    return buf;
+}
+
+short ClampShort(double v)
+{
+    if (v > 32767.0)
+        return 32767;
+    if (v < -32768.0)
+        return -32768;
+    return static_cast<short>(static_cast<int>(v));
+}
+
+short UnitsPerInch16(int nUnitsPerInch)
+{
+    return static_cast<short>(std::clamp(nUnitsPerInch, 1, 32767));
+}
+
+} // namespace klr
+
+using namespace klr;
+
+namespace {
+
+// A step in positions of a tall report: step x 32767 / H, truncated.
+int TallStep(int step, int h)
+{
+    return h > kScrollMax ? static_cast<int>(static_cast<long long>(step) * kScrollMax / h) : step;
+}
+
+} // namespace
+
+CReportScrollView::CReportScrollView(QWidget* parent, int nToolbarType, int nFitWidth, int nTotalWidth)
+    : CView(parent), m_nToolbarType(nToolbarType), m_nFitWidth(nFitWidth)
+{
+    m_pHBar = new QScrollBar(Qt::Horizontal, this);
+    m_pVBar = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {m_pHBar, m_pVBar}) {
+        bar->setRange(0, 0);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { OnBarAction(bar == m_pVBar, action); });
+    }
+    // Sized before the window counts as created: no scroll bar is touched.
+    SetScrollSizes(MM_TEXT, SIZE{nTotalWidth, 32000});
+    m_bCreated = true;
+
+    AddCommand(ID_VIEW_REAL_SIZE, [this] { OnViewRealSize(); });
+    AddUpdate(ID_VIEW_REAL_SIZE, [this](CCmdUI* p) { OnUpdateViewRealSize(p); });
+    for (UINT id : {UINT(ID_EDIT_FIND), UINT(ID_EDIT_FIND_NEXT), UINT(ID_FILE_PRINT_TWO_PAGES), UINT(ID_QUICK_FIND)})
+        AddUpdate(id, [this](CCmdUI* p) { OnUpdateNeedDocument(p); });
+    for (const auto& [id, fn] : ViewHooks().commands) {
+        auto handler = fn;
+        AddCommand(id, [this, handler] { handler(this); });
+    }
+    for (const auto& [id, fn] : ViewHooks().updates) {
+        auto handler = fn;
+        AddUpdate(id, [this, handler](CCmdUI* p) { handler(this, p); });
+    }
+}
+
+CReportScrollView::~CReportScrollView() = default;
+
+// ---------------------------------------------------------------- updates
+
+void CReportScrollView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    SetScrollSizes(MM_TEXT, SIZE{630, 32000});
+    CDornickApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd) {
+        app->m_pMainWnd->SetToolbarType(m_nToolbarType);
+        // Tech 16 stays in scale-to-fit mode until its first paint.
+        if (m_nToolbarType == 2)
+            SetScaleToFitSize(m_totalLog);
+    }
+}
+
+void CReportScrollView::OnUpdate(CView*, LPARAM lHint, void*)
+{
+    if (lHint != 2)
+        ScrollToPosition(POINT{0, 0});
+    // Tech 16 leaves the repaint to the next paint; the others paint now.
+    if (m_bDeferUpdatePaint)
+        update();
+    else
+        RepaintNow();
+}
+
+void CReportScrollView::RepaintNow()
+{
+    if (isVisible())
+        repaint();
+    else
+        update();
+}
+
+void CReportScrollView::OnQuickFind(const std::string& text)
+{
+    if (ViewHooks().quickFind)
+        ViewHooks().quickFind(this, text);
+}
+
+// ---------------------------------------------------------------- paint
+
+void CReportScrollView::paintEvent(QPaintEvent*)
+{
+    CWidgetDC dc(this);
+    OnDraw(&dc);
+    dc.End();
+}
+
+void CReportScrollView::OnDraw(CDC* pDC)
+{
+    CKlRepObj* pReport = GetReport();
+    if (!pReport || !pReport->m_pBodyWindow || !pReport->m_pDoc || !pReport->m_pPages)
+        return;
+    const int nSaved = pDC->SaveDC();
+    const POINT orgBefore = pDC->GetViewportOrg();
+    const int W = width();
+    const int Hw = height();
+    const bool bLandscape = pReport->m_pPages->HasLandscapePage();
+
+    CDornickApp* app = AfxGetApp();
+    int U;
+    if (app && app->m_bRealSize) {
+        U = 1440;
+    } else {
+        U = FittedUnitsPerInch(m_nFitWidth, W);
+        if (app)
+            app->m_nUnitsPerInch = U;
+    }
+
+    const double s0 = m_dScale;
+    const int H0 = m_nTotalHeightDev;
+    if (U != 0)
+        m_dScale = std::fabs(96.0 / U);
+
+    const int nWidth = ScrollWidth(bLandscape);
+    const POINT p0 = GetScrollPosition();
+
+    const int H = TotalHeightDev(pReport->m_pDoc->m_nWorkTotalHeight, m_dScale);
+    m_nTotalHeightDev = H;
+    if (H > kScrollMax) {
+        SetScrollSizes(MM_TEXT, SIZE{nWidth, kScrollMax});
+        SIZE page = m_pageDev, line = m_lineDev;
+        page.cy = TallStep(page.cy, H);
+        line.cy = TallStep(line.cy, H);
+        SetScrollSizes(MM_TEXT, SIZE{nWidth, kScrollMax}, page, line);
+    } else {
+        SetScrollSizes(MM_TEXT, SIZE{nWidth, H});
+    }
+
+    // The same report line stays at the window top when the scale changed.
+    int y1 = p0.y;
+    if (H != H0 && H0 != 0 && s0 != 0 && H != 0) {
+        double d = H0 > kScrollMax ? p0.y / 32767.0 * H0 : p0.y;
+        d = d / s0 * m_dScale;
+        y1 = H <= kScrollMax ? static_cast<int>(d) : static_cast<int>(32767.0 / H * d);
+        ScrollToPosition(POINT{p0.x, y1});
+    }
+
+    const POINT p = GetScrollPosition();
+    const int T = H <= kScrollMax ? std::max(y1, p.y) : DeviceTop(p.y, H);
+    const int B = T + Hw;
+    const double yTopR = m_dScale != 0 ? -T / m_dScale : 0.0;
+    const double yBottomR = m_dScale != 0 ? static_cast<int>(B / m_dScale) : 0.0;
+
+    const int n = pReport->m_pDoc->m_nWorkPageCount;
+    const int f = std::max(1, std::min<int>(pReport->m_pPages->PageAtPosition(static_cast<int>(yTopR), 0), n));
+    const int nUnits = app ? app->m_nUnitsPerInch : U;
+    long long C = 0;
+    int i = f;
+    while (i <= n) {
+        CPageInfoObj* pPage = pReport->m_pPages->GetPage(static_cast<WORD>(i));
+        if (!pPage)
+            break;
+        const int t = pPage->m_nWorkTop;
+        const int first = static_cast<int>(-t * m_dScale - T);
+        if (i == f)
+            pDC->SetViewportOrg(-p.x, first);
+        else
+            pDC->SetViewportOrg(-p.x, static_cast<int>(std::clamp<long long>(C - T, INT_MIN, INT_MAX)));
+        const short r = DrawReportPage(pPage, pDC, ClampShort(static_cast<double>(static_cast<long long>(yTopR - t))),
+                                       ClampShort(-yBottomR - t - 700), nUnits);
+        // The next page starts under the lowest y the page reached. Under a
+        // filter that y comes back negative (downward); without one the page
+        // draw gives the page's stored height, a positive count: both stand
+        // for the same downward distance.
+        const int drawn = static_cast<int>(std::abs(static_cast<int>(r)) * m_dScale);
+        C = i == f ? static_cast<long long>(T) + first + drawn : C + drawn;
+        ++i;
+        if (C >= B)
+            break;
+    }
+    // Inside a paint the pane is drawn with the next paint of the status
+    // bar: Qt paints no other widget of the window while one is painting.
+    if (app && app->m_pMainWnd)
+        app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(i - 1, n), false);
+
+    pDC->SetViewportOrg(orgBefore);
+    pDC->RestoreDC(nSaved);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void CReportScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine)
+{
+    const int nOldMapMode = m_nMapMode;
+    m_nMapMode = nMapMode;
+    m_totalLog = sizeTotal;
+    // Logical units are device units in the text mapping mode.
+    m_totalDev = SIZE{std::abs(sizeTotal.cx), std::abs(sizeTotal.cy)};
+    m_pageDev = SIZE{std::abs(sizePage.cx), std::abs(sizePage.cy)};
+    m_lineDev = SIZE{std::abs(sizeLine.cx), std::abs(sizeLine.cy)};
+    if (m_pageDev.cx == 0)
+        m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0)
+        m_pageDev.cy = m_totalDev.cy / 10;
+    if (m_lineDev.cx == 0)
+        m_lineDev.cx = m_pageDev.cx / 10;
+    if (m_lineDev.cy == 0)
+        m_lineDev.cy = m_pageDev.cy / 10;
+    if (m_bCreated) {
+        UpdateBars();
+        if (nOldMapMode != m_nMapMode)
+            update();
+    }
+}
+
+void CReportScrollView::SetScaleToFitSize(SIZE sizeTotal)
+{
+    // The whole logical size fits the client: no scroll bar, position 0.
+    m_nMapMode = MM_SCALETOFIT;
+    m_totalLog = sizeTotal;
+    m_totalDev = SIZE{width(), height()};
+    ShowBar(m_pHBar, false, 0);
+    ShowBar(m_pVBar, false, 0);
+    m_pHBar->setValue(0);
+    m_pVBar->setValue(0);
+    update();
+}
+
+POINT CReportScrollView::GetDeviceScrollPosition() const
+{
+    return POINT{m_pHBar->value(), m_pVBar->value()};
+}
+
+POINT CReportScrollView::GetScrollPosition() const
+{
+    if (m_nMapMode == MM_SCALETOFIT)
+        return POINT{0, 0};
+    return GetDeviceScrollPosition();
+}
+
+SIZE CReportScrollView::ClientSize() const
+{
+    return SIZE{width() - (m_pVBar->isVisibleTo(this) ? m_pVBar->sizeHint().width() : 0),
+                height() - (m_pHBar->isVisibleTo(this) ? m_pHBar->sizeHint().height() : 0)};
+}
+
+void CReportScrollView::ShowBar(QScrollBar* bar, bool bShow, int nMax)
+{
+    // A hidden bar has no range, so nothing scrolls in its direction.
+    bar->setRange(0, bShow ? std::max(0, nMax) : 0);
+    if (bar->isVisibleTo(this) != bShow) {
+        bar->setVisible(bShow);
+        LayoutBars();
+    }
+}
+
+void CReportScrollView::LayoutBars()
+{
+    const int sbw = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const bool h = m_pHBar->isVisibleTo(this), v = m_pVBar->isVisibleTo(this);
+    m_pVBar->setGeometry(width() - sbw, 0, sbw, height() - (h ? sbw : 0));
+    m_pHBar->setGeometry(0, height() - sbw, width() - (v ? sbw : 0), sbw);
+}
+
+void CReportScrollView::UpdateBars()
+{
+    if (m_bInsideUpdate)
+        return;
+    m_bInsideUpdate = true;
+    const int sbw = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The true client size: the window as if it had no scroll bars.
+    const SIZE sizeClient{width(), height()};
+    if (!(sizeClient.cx > sbw && sizeClient.cy > sbw)) {
+        if (sizeClient.cx > 0 && sizeClient.cy > 0) {
+            m_pHBar->setEnabled(false);
+            m_pVBar->setEnabled(false);
+        }
+        m_bInsideUpdate = false;
+        return;
+    }
+    m_pHBar->setEnabled(true);
+    m_pVBar->setEnabled(true);
+    SIZE need, range;
+    POINT move;
+    GetScrollBarState(sizeClient, need, range, move, TRUE);
+    if (IsTallReport())
+        range.cy = m_totalDev.cy - static_cast<int>(static_cast<long long>(sizeClient.cy) * kScrollMax / m_nTotalHeightDev);
+    // Qt keeps a position inside its bar's range: the ranges are set
+    // first, then the position, which comes out as the position set and
+    // then cut back by the new ranges.
+    ShowBar(m_pHBar, need.cx != 0, range.cx);
+    ShowBar(m_pVBar, need.cy != 0, range.cy);
+    ScrollToDevicePosition(move);
+    m_bInsideUpdate = false;
+}
+
+void CReportScrollView::GetScrollBarState(SIZE sizeClient, SIZE& needSb, SIZE& sizeRange, POINT& ptMove,
+                                          BOOL bInsideClient)
+{
+    const int sbw = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const SIZE sb{sbw, sbw};
+    sizeRange = SIZE{m_totalDev.cx - sizeClient.cx, m_totalDev.cy - sizeClient.cy};
+    ptMove = GetDeviceScrollPosition();
+    needSb = SIZE{0, 0};
+    if (sizeRange.cx > 0) {
+        needSb.cx = 1;
+        if (bInsideClient)
+            sizeRange.cy += sb.cy;
+    } else {
+        ptMove.x = 0;
+    }
+    if (sizeRange.cy > 0) {
+        needSb.cy = 1;
+        if (bInsideClient)
+            sizeRange.cx += sb.cx;
+    } else {
+        ptMove.y = 0;
+    }
+    if (needSb.cy && !needSb.cx && sizeRange.cx > 0) {
+        needSb.cx = 1;
+        sizeRange.cy += sb.cy;
+    }
+    if (IsTallReport())
+        sizeRange.cy = kScrollMax;
+    if (sizeRange.cx > 0 && ptMove.x >= sizeRange.cx)
+        ptMove.x = sizeRange.cx;
+    if (sizeRange.cy > 0 && ptMove.y >= sizeRange.cy)
+        ptMove.y = sizeRange.cy;
+}
+
+int CReportScrollView::VerticalLimit() const
+{
+    if (IsTallReport())
+        return m_totalDev.cy - static_cast<int>(static_cast<long long>(height()) * kScrollMax / m_nTotalHeightDev);
+    return m_pVBar->maximum();
+}
+
+void CReportScrollView::ScrollToPosition(POINT pt)
+{
+    const int xMax = m_pHBar->maximum();
+    const int yMax = VerticalLimit();
+    pt.x = std::clamp<int>(pt.x, 0, std::max(0, xMax));
+    pt.y = std::clamp<int>(pt.y, 0, std::max(0, yMax));
+    ScrollToDevicePosition(pt);
+}
+
+void CReportScrollView::ScrollToDevicePosition(POINT ptDev)
+{
+    const POINT before = GetDeviceScrollPosition();
+    m_pHBar->setValue(ptDev.x);
+    m_pVBar->setValue(ptDev.y);
+    // The contents move with the positions; the whole window is drawn again.
+    if (GetDeviceScrollPosition() != before)
+        update();
+}
+
+BOOL CReportScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
+{
+    const POINT orig = GetDeviceScrollPosition();
+    int x = orig.x, y = orig.y;
+    const int H = m_nTotalHeightDev;
+    auto apply = [&](UINT code, int& v, int line, int page) {
+        switch (code) {
+        case SB_TOP: v = 0; break;
+        case SB_BOTTOM: v = kScrollMax; break;
+        case SB_LINEUP: v -= line; break;
+        case SB_LINEDOWN: v += line; break;
+        case SB_PAGEUP: v -= page; break;
+        case SB_PAGEDOWN: v += page; break;
+        case SB_THUMBTRACK: v = static_cast<int>(nPos); break;
+        default: break; // SB_THUMBPOSITION, SB_ENDSCROLL, the filler 0xFF
+        }
+    };
+    apply(nScrollCode & 0xFF, x, m_lineDev.cx, m_pageDev.cx);
+    apply((nScrollCode >> 8) & 0xFF, y, TallStep(m_lineDev.cy, H), TallStep(m_pageDev.cy, H));
+    const BOOL bResult = OnScrollBy(SIZE{x - orig.x, y - orig.y}, bDoScroll);
+    if (bResult && bDoScroll)
+        RepaintNow();
+    return bResult;
+}
+
+bool CReportScrollView::BarUsable(const QScrollBar* bar) const
+{
+    return bar->isVisibleTo(this) && bar->isEnabled();
+}
+
+BOOL CReportScrollView::OnScrollBy(SIZE sizeScroll, BOOL bDoScroll)
+{
+    if (!BarUsable(m_pHBar))
+        sizeScroll.cx = 0;
+    if (!BarUsable(m_pVBar))
+        sizeScroll.cy = 0;
+    const POINT orig = GetDeviceScrollPosition();
+    const int x = std::clamp<long long>(static_cast<long long>(orig.x) + sizeScroll.cx, 0, std::max(0, m_pHBar->maximum()));
+    const int y = std::clamp<long long>(static_cast<long long>(orig.y) + sizeScroll.cy, 0, std::max(0, VerticalLimit()));
+    if (x == orig.x && y == orig.y)
+        return FALSE;
+    if (bDoScroll) {
+        m_pHBar->setValue(x);
+        m_pVBar->setValue(y);
+        update();
+    }
+    return TRUE;
+}
+
+void CReportScrollView::OnBarAction(bool bVertical, int action)
+{
+    QScrollBar* bar = bVertical ? m_pVBar : m_pHBar;
+    const int tracked = bar->sliderPosition();
+    // The bar does not move by itself: the view's scroll code sets it.
+    bar->setSliderPosition(bar->value());
+    UINT code;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+    default: return;
+    }
+    OnScroll(bVertical ? (code << 8) | 0xFF : 0xFF00 | code, static_cast<UINT>(tracked), TRUE);
+    bar->setSliderPosition(bar->value());
+}
+
+// ---------------------------------------------------------------- keys, wheel, mouse
+
+void CReportScrollView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
+{
+    const POINT orig = GetDeviceScrollPosition();
+    const int H = m_nTotalHeightDev;
+    const long long l = TallStep(m_lineDev.cy, H);
+    const long long g = TallStep(m_pageDev.cy, H);
+    const long long n = nRepCnt;
+    long long x = orig.x, y = orig.y;
+    switch (nChar) {
+    case VK_UP:
+        if (orig.y != 0)
+            y = orig.y - l * n;
+        break;
+    case VK_DOWN:
+        if (orig.y + l * n <= m_totalDev.cy)
+            y = orig.y + l * n;
+        break;
+    case VK_PRIOR:
+        if (orig.y != 0)
+            y = std::max<long long>(0, orig.y - g * n);
+        break;
+    case VK_NEXT:
+        if (orig.y + g * n <= m_totalDev.cy)
+            y = orig.y + g * n;
+        break;
+    case VK_HOME:
+        x = 0;
+        y = 0;
+        break;
+    case VK_END:
+        y = m_totalDev.cy - 20;
+        break;
+    case VK_LEFT:
+        if (m_bHorizontalKeys && orig.x > 0)
+            x = std::max<long long>(0, orig.x - m_lineDev.cx);
+        break;
+    case VK_RIGHT:
+        if (m_bHorizontalKeys && orig.x < m_totalLog.cx)
+            x = std::min<long long>(m_totalLog.cx, orig.x + m_lineDev.cx);
+        break;
+    default:
+        break;
+    }
+    if (x == orig.x && y == orig.y)
+        return;
+    if (m_totalDev.cy != 0)
+        y = y * m_totalLog.cy / m_totalDev.cy;
+    if (m_totalDev.cx != 0)
+        x = x * m_totalLog.cx / m_totalDev.cx;
+    ScrollToPosition(POINT{static_cast<LONG>(std::clamp<long long>(x, INT_MIN, INT_MAX)),
+                           static_cast<LONG>(std::clamp<long long>(y, INT_MIN, INT_MAX))});
+    RepaintNow();
+}
+
+void CReportScrollView::keyPressEvent(QKeyEvent* event)
+{
+    UINT vk = 0;
+    switch (event->key()) {
+    case Qt::Key_Up: vk = VK_UP; break;
+    case Qt::Key_Down: vk = VK_DOWN; break;
+    case Qt::Key_PageUp: vk = VK_PRIOR; break;
+    case Qt::Key_PageDown: vk = VK_NEXT; break;
+    case Qt::Key_Home: vk = VK_HOME; break;
+    case Qt::Key_End: vk = VK_END; break;
+    case Qt::Key_Left: vk = VK_LEFT; break;
+    case Qt::Key_Right: vk = VK_RIGHT; break;
+    default: break;
+    }
+    if (vk) {
+        OnKeyDown(vk, 1, 0);
+        event->accept();
+        return;
+    }
+    CView::keyPressEvent(event);
+}
+
+UINT CReportScrollView::WheelScrollLines()
+{
+    if (ViewHooks().wheelScrollLines)
+        return ViewHooks().wheelScrollLines();
+    return static_cast<UINT>(QApplication::wheelScrollLines());
+}
+
+BOOL CReportScrollView::OnMouseWheel(UINT nFlags, short zDelta, POINT)
+{
+    if (nFlags & (MK_SHIFT | MK_CONTROL))
+        return FALSE;
+    const UINT L = WheelScrollLines();
+    const int lines = L == WHEEL_PAGESCROLL ? 0 : static_cast<int>(std::min<UINT>(L, INT_MAX));
+    BOOL bResult = FALSE;
+    auto step = [&](int lineStep, int pageStep) {
+        const int k = ::MulDiv(-zDelta, lines, 120);
+        if (k == -1 || L == WHEEL_PAGESCROLL)
+            return zDelta > 0 ? -pageStep : pageStep;
+        return std::min(k * lineStep, pageStep);
+    };
+    if (BarUsable(m_pVBar))
+        bResult = OnScrollBy(SIZE{0, step(m_lineDev.cy, m_pageDev.cy)}, TRUE);
+    else if (BarUsable(m_pHBar))
+        bResult = OnScrollBy(SIZE{step(m_lineDev.cx, m_pageDev.cx), 0}, TRUE);
+    if (bResult)
+        RepaintNow();
+    return bResult;
+}
+
+BOOL CReportScrollView::DoFrameworkWheel(UINT nFlags, short zDelta)
+{
+    if (nFlags & (MK_SHIFT | MK_CONTROL))
+        return FALSE;
+    const UINT L = WheelScrollLines();
+    const int lines = L == WHEEL_PAGESCROLL ? 0 : static_cast<int>(std::min<UINT>(L, INT_MAX));
+    auto step = [&](int lineStep, int pageStep) {
+        if (L == WHEEL_PAGESCROLL)
+            return zDelta > 0 ? -pageStep : pageStep;
+        return std::min(::MulDiv(-zDelta, lines, 120) * lineStep, pageStep);
+    };
+    BOOL bResult = FALSE;
+    if (BarUsable(m_pVBar))
+        bResult = OnScrollBy(SIZE{0, step(m_lineDev.cy, m_pageDev.cy)}, TRUE);
+    else if (BarUsable(m_pHBar))
+        bResult = OnScrollBy(SIZE{step(m_lineDev.cx, m_pageDev.cx), 0}, TRUE);
+    return bResult;
+}
+
+void CReportScrollView::wheelEvent(QWheelEvent* event)
+{
+    UINT flags = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    const int dy = event->angleDelta().y();
+    const short zDelta = static_cast<short>(std::clamp(dy, -32768, 32767));
+    const QPoint pos = event->position().toPoint();
+    const BOOL handled = m_bOwnWheel ? OnMouseWheel(flags, zDelta, POINT{pos.x(), pos.y()})
+                                     : DoFrameworkWheel(flags, zDelta);
+    event->setAccepted(handled != 0);
+}
+
+QAction* CReportScrollView::TrackPopup(QMenu* pMenu, const QPoint& screenPos)
+{
+    if (ViewHooks().trackPopup)
+        return ViewHooks().trackPopup(pMenu, screenPos);
+    return pMenu->exec(screenPos);
+}
+
+void CReportScrollView::OnRButtonDown(UINT, POINT point)
+{
+    const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
+    CDornickApp* app = AfxGetApp();
+    if (!app || !app->m_pMainWnd)
+        return;
+    const std::vector<QMenu*>& menus = app->m_pMainWnd->GetMenus(IDR_CONTEXT);
+    if (menus.empty())
+        return;
+    app->m_pMainWnd->UpdateCommandUI();
+    // The view owns the menu: a chosen item's command goes to the view, its
+    // document, then the rest of the main frame's route.
+    QAction* chosen = TrackPopup(menus.front(), screen);
+    if (!chosen)
+        return;
+    const UINT id = chosen->data().toUInt();
+    if (OnCommand(id))
+        return;
+    if (CDocument* doc = GetDocument())
+        if (doc->OnCommand(id))
+            return;
+    app->m_pMainWnd->DispatchCommand(id);
+}
+
+void CReportScrollView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        const QPoint p = event->position().toPoint();
+        OnRButtonDown(0, POINT{p.x(), p.y()});
+        event->accept();
+        return;
+    }
+    CView::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------- size, focus
+
+void CReportScrollView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    LayoutBars();
+    OnSize(0, width(), height());
+}
+
+void CReportScrollView::OnSize(UINT, int, int)
+{
+    if (m_nMapMode == MM_SCALETOFIT)
+        SetScaleToFitSize(m_totalLog);
+    else
+        UpdateBars();
+}
+
+void CReportScrollView::OnSetFocus()
+{
+    CView::OnSetFocus();
+    CDornickApp* app = AfxGetApp();
+    CKlRepObj* pReport = GetReport();
+    if (!app || !app->m_pMainWnd || !pReport || !pReport->m_pDoc || !pReport->m_pPages || m_dScale == 0)
+        return;
+    const long long y = GetScrollPosition().y;
+    const long long c = ClientSize().cy;
+    app->m_pMainWnd->SetToolbarType(m_nToolbarType);
+    const long long w = IsTallReport() ? -(y * m_nTotalHeightDev / kScrollMax + c) : -(y + c);
+    const WORD page = pReport->m_pPages->PageAtPosition(
+        static_cast<int>(std::clamp<double>(w / m_dScale, INT_MIN, INT_MAX)), 0);
+    app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(page, pReport->m_pDoc->m_nWorkPageCount));
+}
+
+// ---------------------------------------------------------------- commands
+
+void CReportScrollView::OnViewRealSize()
+{
+    if (CDornickApp* app = AfxGetApp()) {
+        if (app->m_bRealSize) {
+            app->m_bRealSize = false;
+            app->m_nUnitsPerInch = 1728;
+            app->WriteProfileString("VIEW", "SIZE", "FALSE");
+        } else {
+            app->m_bRealSize = true;
+            app->m_nUnitsPerInch = 1440;
+            app->WriteProfileString("VIEW", "SIZE", "TRUE");
+        }
+    }
+    if (CDocument* doc = GetDocument())
+        doc->UpdateAllViews(nullptr, 2, nullptr);
+}
+
+void CReportScrollView::OnUpdateViewRealSize(CCmdUI* pCmdUI)
+{
+    CDornickApp* app = AfxGetApp();
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(app && app->m_bRealSize ? 1 : 0);
+}
+
+void CReportScrollView::OnUpdateNeedDocument(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetDocument() != nullptr);
+}

@@ -1,0 +1,50 @@
+#include "StrFile.h"
+
+#include <limits>
+#include <new>
+#include <vector>
+
+int CStrFile::CopyFile(const char* srcPath, const char* dstPath, bool* pCreated)
+{
+    if (pCreated)
+        *pCreated = false;
+    if (!srcPath || !dstPath)
+        return 0;
+    CFile source;
+    if (!source.Open(srcPath, CFile::modeRead))
+        return 0;
+    CFile target;
+    if (!target.Open(dstPath, CFile::modeCreate | CFile::modeWrite))
+        return 0;
+    if (pCreated)
+        *pCreated = true;
+    const std::int64_t length = source.GetLength();
+    // A file too long for one 32-bit count cannot be copied in one piece.
+    if (length > std::numeric_limits<int>::max())
+        return 0;
+    int copied = CopyBytes(&source, &target, 0, 0, static_cast<int>(length));
+    target.Close();
+    source.Close();
+    return copied;
+}
+
+int CStrFile::CopyBytes(CFile* pSrc, CFile* pDst, int nSrcPos, int nDstPos, int nCount)
+{
+    if (!pSrc || !pDst || nCount <= 0)
+        return 0;
+    std::vector<char> block;
+    try {
+        block.assign(static_cast<std::size_t>(nCount), 0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    pSrc->Seek(nSrcPos, CFile::begin);
+    if (nDstPos == -1)
+        pDst->Seek(0, CFile::end);
+    else
+        pDst->Seek(nDstPos, CFile::begin);
+    if (pSrc->Read(block.data(), block.size()) != block.size())
+        return 0;
+    pDst->Write(block.data(), block.size());
+    return nCount;
+}

@@ -1,0 +1,14 @@
+// The wait cursor of an operation: shown while the object lives, so that it
+// goes again on every way out of the operation.
+#pragma once
+
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    bool m_bShown = false;
+};
