@@ -44,4 +44,40 @@ bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNo
                           int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType,
                           short nPage);
 
+// The predicates for one text run or border (any object with the state
+// fields); not shown when pLevels is null.
+template <class Obj>
+bool MatchObject10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                   int bActionFrame, int bExtract, const Obj& o)
+{
+    return pLevels && MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame,
+                                    bExtract, o.m_bWithObservation, o.m_bWithoutObservation, o.m_bNotPresented,
+                                    o.m_nLevelValue, o.m_bActionFrame, o.m_bOnExtractFirstPage);
+}
+template <class Obj>
+bool MatchObject16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                   int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                   int bExtract, const int* pLevels, const Obj& o)
+{
+    return pLevels && MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                    bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                    bExtract, pLevels, o.m_bWithObservation, o.m_bWithoutObservation,
+                                    o.m_bNotPresented, o.m_bWithMeasure, o.m_bWithInfraction, o.m_bRegularControl,
+                                    o.m_bNonRegularControl, o.m_bOfficialOrNotApplying, o.m_bOnExtractFirstPage,
+                                    o.m_nLevelValue, o.m_bActionFrame);
+}
+// Runs only: the operations are a run's.
+template <class Run>
+bool MatchObject20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                   short nOperationType, int bExtract, const Run& r)
+{
+    return pLevels && MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                    bWithInfraction, bNotApplying, bActionFrame, pLevels, nOperationType, bExtract,
+                                    r.m_bWithObservation, r.m_bWithoutObservation, r.m_bNotPresented,
+                                    r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
+                                    r.m_nLevelValue, r.m_pOperations ? r.m_nOperationCount : 0,
+                                    r.m_pOperations.get(), r.m_bActionFrame, r.m_bOnExtractFirstPage);
+}
+
 } // namespace klr

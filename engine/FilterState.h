@@ -20,6 +20,12 @@ struct FilterState {
     int m_nLevelFilter[6] = {};   // selected value id of levels 1..6, 0 none
     int m_nSectionLevel = -1;     // -1 none, 0..5: a change of level 1..6 starts a page
 
+    // Takes the six level values of pLevels; none when it is null.
+    void SetLevels(const int* pLevels)
+    {
+        if (pLevels)
+            for (int j = 0; j < 6; ++j) m_nLevelFilter[j] = pLevels[j];
+    }
     bool AnyLevel() const
     {
         for (int v : m_nLevelFilter)

@@ -1,5 +1,6 @@
 #include "FntObj.h"
 
+#include "OwnedMap.h"
 #include "ReportLayout.h"
 
 namespace {
@@ -70,6 +71,15 @@ bool CFntObj::CreateFontIndirect(CDC*)
     return true;
 }
 
+CFont* CFntObj::FontFor(CDC* pDC, BOOL bScreen)
+{
+    if (bScreen != 1)
+        return m_pFont.get();
+    if (!m_pIndirectFont)
+        CreateFontIndirect(pDC);
+    return m_pIndirectFont.get();
+}
+
 CFntMap::CFntMap() : m_pMap(std::make_unique<Map>()) {}
 
 CFntMap::~CFntMap()
@@ -94,10 +104,7 @@ void CFntMap::AddFont(const CFntObj* pFont)
 
 CFntObj* CFntMap::GetFont(WORD id) const
 {
-    if (!m_pMap)
-        return nullptr;
-    auto it = m_pMap->find(id);
-    return it == m_pMap->end() ? nullptr : it->second.get();
+    return klr::FindOwned(m_pMap, id);
 }
 
 void CFntMap::RemoveAll()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Font.h"
+#include "Gdi.h"
 #include "WinTypes.h"
 
 class CDC;
@@ -27,6 +28,10 @@ public:
     // Makes the screen font from the same description; the device context
     // plays no part in it.
     bool CreateFontIndirect(CDC* pDC);
+    // The font to draw or measure with: the paper font, or on screen
+    // (bScreen 1) the screen font, made on first use; null when it is
+    // missing or cannot be made.
+    CFont* FontFor(CDC* pDC, BOOL bScreen);
     // The logical font both fonts are made from.
     LOGFONT MakeLogFont() const;
 

@@ -190,31 +190,19 @@ void CKlRepObj::ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t sta
     klr::DecipherSection(out.data(), static_cast<int>(out.size()), CRYPT_MD5BLOCK, m_fileKey);
 }
 
+bool CKlRepObj::ReadTypedSection(std::int32_t start, std::int32_t end, std::vector<BYTE>& out)
+{
+    if (m_strPath.empty() || start == end)
+        return false;
+    return ReadSection(start, end, CRYPT_MD5BLOCK, out);
+}
+
 void CKlRepObj::LoadLevels(CLevelMap* pLevels)
 {
-    if (!pLevels || m_strPath.empty() || m_pDoc->m_nLevelsStart == m_pDoc->m_nLevelsEnd)
+    if (!pLevels)
         return;
-    std::vector<BYTE> section;
-    if (!ReadSection(m_pDoc->m_nLevelsStart, m_pDoc->m_nLevelsEnd, CRYPT_MD5BLOCK, section))
-        return;
-    klr::RecordCursor cursor(section.data(), static_cast<int>(section.size()));
-    if (cursor.PeekType() != klr::REC_LEVEL)
-        return;
-    CLevelObj scratch;
-    klr::RecordHead head;
-    while (!cursor.AtEnd() && cursor.PeekHead(head) && head.length >= 0) {
-        if (head.type != klr::REC_LEVEL) {
-            cursor.Advance(klr::kRecordHeadSize); // its payload is read as further records
-            continue;
-        }
-        if (!cursor.RecordFits(head))
-            break; // a record running past the section ends it
-        const klr::ByteSpan payload = cursor.Payload(head);
-        const short used = scratch.Parse(payload.Data(), static_cast<WORD>(payload.Size()));
-        cursor.Advance(klr::kRecordHeadSize + used);
-        if (used > 0)
-            pLevels->AddLevel(&scratch);
-    }
+    LoadTypedSection<CLevelObj>(m_pDoc->m_nLevelsStart, m_pDoc->m_nLevelsEnd, klr::REC_LEVEL,
+                                [pLevels](CLevelObj& level) { pLevels->AddLevel(&level); });
 }
 
 void CKlRepObj::LoadBodyWindow()

@@ -125,6 +125,40 @@ protected:
     // the bytes read. False (out empty) when the section is absent, lies
     // outside the file or cannot be read or allocated.
     bool ReadSection(std::int32_t start, std::int32_t end, int type, std::vector<BYTE>& out);
+    // Reads and deciphers the typed section [start, end) of a loaded file
+    // into out (the levels and operations sections); false when there is
+    // none or it cannot be read.
+    bool ReadTypedSection(std::int32_t start, std::int32_t end, std::vector<BYTE>& out);
+    // Walks a typed section: it must start with a record of type; each
+    // record of that type is parsed into one scratch Record and handed to
+    // add(scratch) when the parser used bytes; of a record of another type
+    // only the head is skipped (its payload is read as further records); a
+    // record running past the section ends the walk.
+    template <class Record, class Add>
+    void LoadTypedSection(std::int32_t start, std::int32_t end, BYTE type, Add&& add)
+    {
+        std::vector<BYTE> section;
+        if (!ReadTypedSection(start, end, section))
+            return;
+        klr::RecordCursor cursor(section.data(), static_cast<int>(section.size()));
+        if (cursor.PeekType() != type)
+            return;
+        Record scratch;
+        klr::RecordHead head;
+        while (!cursor.AtEnd() && cursor.PeekHead(head) && head.length >= 0) {
+            if (head.type != type) {
+                cursor.Advance(klr::kRecordHeadSize);
+                continue;
+            }
+            if (!cursor.RecordFits(head))
+                break;
+            const klr::ByteSpan payload = cursor.Payload(head);
+            const short used = scratch.Parse(payload.Data(), static_cast<WORD>(payload.Size()));
+            cursor.Advance(klr::kRecordHeadSize + used);
+            if (used > 0)
+                add(scratch);
+        }
+    }
 
 private:
     static bool ReadSectionFrom(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,

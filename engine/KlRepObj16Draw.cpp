@@ -7,6 +7,7 @@
 #include "FilterPredicates.h"
 #include "KlRepObj16.h"
 #include "PageWalk.h"
+#include "RunPlacement16.h"
 
 namespace {
 
@@ -14,32 +15,13 @@ struct Filter16 {
     BOOL obs, noObs, notPresented, measure, infraction, regular, nonRegular, official;
 };
 
-bool MatchText16(const Filter16& f, bool extract, const int* levels, const CTextObj& r)
+// A text run or border under the filter.
+template <class Obj>
+bool Match16(const Filter16& f, bool extract, const int* levels, const Obj& o)
 {
-    if (!levels)
-        return false;
-    return klr::MatchFilter16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
-                              f.official, extract ? 1 : 0, levels, r.m_bWithObservation, r.m_bWithoutObservation,
-                              r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bRegularControl,
-                              r.m_bNonRegularControl, r.m_bOfficialOrNotApplying, r.m_bOnExtractFirstPage,
-                              r.m_nLevelValue, r.m_bActionFrame);
+    return klr::MatchObject16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
+                              f.official, extract ? 1 : 0, levels, o);
 }
-
-bool MatchBorder16(const Filter16& f, bool extract, const int* levels, const CBorderObj& b)
-{
-    if (!levels)
-        return false;
-    return klr::MatchFilter16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
-                              f.official, extract ? 1 : 0, levels, b.m_bWithObservation, b.m_bWithoutObservation,
-                              b.m_bNotPresented, b.m_bWithMeasure, b.m_bWithInfraction, b.m_bRegularControl,
-                              b.m_bNonRegularControl, b.m_bOfficialOrNotApplying, b.m_bOnExtractFirstPage,
-                              b.m_nLevelValue, b.m_bActionFrame);
-}
-
-struct Snapshot16 {
-    int placed = 0;
-    short prevTop = 0, prevBottom = 0, hiddenTop = 0, runY = 0, borderLine = 0;
-};
 
 } // namespace
 
@@ -73,219 +55,97 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                                                   bOfficialReport, nLevelFilter,
                                                   static_cast<short>(pPage->m_nNumber));
     const short tm = static_cast<short>(-m_pDoc->m_nTopMargin); // the start value of the bottoms
-    const short col2 = m_pDoc->m_nColumn2Left, col3 = m_pDoc->m_nColumn3Left;
 
-    short runY = 0, prevTop = 0, prevBottom = tm, hiddenTop = 0;
-    int placed = 0;
+    klr::RunPlacement16 p(tm, m_pDoc->m_nColumn2Left, m_pDoc->m_nColumn3Left);
     bool stop = false;
-    short blockTop = 0;
-    int prevBlock = 0, col2Seen = 0, col3Seen = 0;
-    short lowestTop = 0, lowestBottom = tm, lastBottom = tm, borderLine = 0;
-    // A rollback before the first block start goes back to the walk's start.
-    Snapshot16 snap{0, 0, tm, 0, 0, 0};
+    int prevBlock = 0;
     CTextArray pending;
 
     // The page-header block above the first object laid out on the page.
     auto header = [&](bool beforeRun) {
-        if (runY != 0 || lead)
+        if (p.runY != 0 || lead)
             return;
         const short bottom = DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber),
                                              bWithObservation, bWithoutObservation, bNotPresented, nFoundRun,
                                              nFoundPos, nFindLength, nLevelFilter, bWithMeasure, bWithInfraction,
                                              bRegularControl, bNonRegularControl, bOfficialReport);
-        runY = static_cast<short>(bottom + 200);
+        p.runY = static_cast<short>(bottom + 200);
         if (beforeRun && m_pDoc->m_nLayoutStep != bottom)
             m_pDoc->m_nLayoutStep = bottom;
     };
 
-    const bool whole = klr::WalkPageRecords(
-        *this, pPage->m_nWorkStart, pPage->m_nWorkEnd, klr::PageWalkRules::Drawing, stop,
-        [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            switch (rec.type) {
-            case klr::REC_PARAGRAPH:
-                return m_pParag->Parse(rec.payload, len);
-            case klr::REC_TEXT: {
-                const int used = m_pText->Read(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                CTextObj& run = *m_pText;
-                const klr::ParagraphArgs parag = klr::ParagraphArgs::Of(*m_pParag);
-                if (!filter) {
-                    if (run.m_bActionFrame)
-                        return used;
-                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    if (run.m_rect.bottom < yBottom)
-                        stop = true;
-                    return used;
-                }
-                const short top = static_cast<short>(run.m_rect.top);
-                const short bottom = static_cast<short>(run.m_rect.bottom);
-                const short left = static_cast<short>(run.m_rect.left);
-                if (!MatchText16(f, extract, levels, run)) {
-                    if (top > hiddenTop) {
-                        prevTop = 0;
-                        prevBottom = tm;
-                        hiddenTop = 0;
-                    }
-                    if (placed == 1)
-                        hiddenTop = top;
-                    placed = 0;
-                    prevBlock = run.m_bBlockStart;
-                    return used;
-                }
-                header(true);
-                if (extract && bOfficialReport == 1) {
-                    const int at = klr::FindPlaceholder(run.m_strText);
-                    if (at >= 0)
-                        SubstituteField(pDC, &run, at, pPage->m_nNumber, bWithObservation, bWithoutObservation,
-                                        bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
-                                        bRegularControl, bNonRegularControl, 1);
-                }
-                const bool blockStart = run.m_bBlockStart == 1 && prevBlock == 0;
-                if (blockStart) {
-                    col2Seen = 0;
-                    if (!pending.IsEmpty()) {
-                        placed = snap.placed;
-                        prevTop = snap.prevTop;
-                        prevBottom = snap.prevBottom;
-                        hiddenTop = snap.hiddenTop;
-                        runY = snap.runY;
-                        borderLine = snap.borderLine;
-                        pending.RemoveAll();
-                        if (top > blockTop) {
-                            placed = 0;
-                            runY = static_cast<short>(snap.borderLine + 139);
-                        }
-                    } else {
-                        const short least = prevTop < lowestTop ? prevTop : lowestTop;
-                        prevTop = lowestTop = least;
-                        if (lastBottom > lowestBottom) {
-                            runY = static_cast<short>(runY + lowestBottom - lastBottom);
-                            if (prevBottom != tm)
-                                prevBottom = lowestBottom;
-                        } else {
-                            lowestBottom = prevBottom;
-                        }
-                        snap = Snapshot16{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
-                    }
-                }
-                if (left < col3)
-                    col3Seen = 0;
-                if (top > blockTop) {
-                    prevTop = 0;
-                    prevBottom = tm;
-                    hiddenTop = 0;
-                    lowestTop = 0;
-                    lowestBottom = tm;
-                }
-                int gap;
-                if (placed == 1)
-                    gap = top - prevBottom;
-                else if (prevBottom == tm)
-                    gap = -200;
-                else if ((left > col2 && col2Seen == 0) || (left > col3 && col3Seen == 0))
-                    gap = prevTop - prevBottom;
-                else
-                    gap = hiddenTop - prevBottom;
-                prevTop = top;
-                prevBottom = bottom;
-                lastBottom = bottom;
-                if (blockStart)
-                    blockTop = top;
-                runY = static_cast<short>(runY + gap);
-                if (left > col2)
-                    col2Seen = 1;
-                if (left > col3)
-                    col3Seen = 1;
-                run.m_rect.top = runY;
-                runY = static_cast<short>(runY + (bottom - top));
-                run.m_rect.bottom = runY;
-                if (top < lowestTop)
-                    lowestTop = top;
-                if (bottom < lowestBottom)
-                    lowestBottom = bottom;
-                if (lead) {
-                    run.m_rect.top = top;
-                    run.m_rect.bottom = bottom;
-                    runY = bottom;
-                }
-                if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
-                    if (left < col2 && pPage->m_nWorkOrientation == 0) {
-                        pending.Add(&run);
-                    } else {
-                        klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    }
-                }
-                if (run.m_rect.bottom < yBottom)
-                    stop = true;
-                placed = 1;
+    const bool whole = klr::WalkDrawnRecords(
+        *this, *pPage, stop,
+        [&](CTextObj& run, const klr::ParagraphArgs& parag) {
+            if (!filter) {
+                klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
+                return;
+            }
+            const short top = static_cast<short>(run.m_rect.top);
+            const short bottom = static_cast<short>(run.m_rect.bottom);
+            const short left = static_cast<short>(run.m_rect.left);
+            if (!Match16(f, extract, levels, run)) {
+                p.Hide(top);
                 prevBlock = run.m_bBlockStart;
-                return used;
+                return;
             }
-            case klr::REC_BORDER: {
-                const int used = m_pBorder->Parse(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                CBorderObj& b = *m_pBorder;
-                if (!filter) {
-                    if (static_cast<short>(b.m_nY2) < yTop && static_cast<short>(b.m_nY1) > yBottom &&
-                        !m_pText->m_bActionFrame)
-                        klr::DrawBorder(*this, b, pDC, bScreen);
-                    return used;
+            header(true);
+            if (extract && bOfficialReport == 1) {
+                const int at = klr::FindPlaceholder(run.m_strText);
+                if (at >= 0)
+                    SubstituteField(pDC, &run, at, pPage->m_nNumber, bWithObservation, bWithoutObservation,
+                                    bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
+                                    bRegularControl, bNonRegularControl, 1);
+            }
+            const bool blockStart = run.m_bBlockStart == 1 && prevBlock == 0;
+            run.m_rect.top = p.Place(top, bottom, left, blockStart, lead, pending, true);
+            run.m_rect.bottom = p.runY;
+            if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
+                if (left < p.col2 && pPage->m_nWorkOrientation == 0) {
+                    pending.Add(&run);
+                } else {
+                    klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
+                    klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
                 }
-                if (!MatchBorder16(f, extract, levels, b))
-                    return used;
-                prevBlock = 0;
-                header(false);
-                const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-                const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
-                const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-                b.m_nY1 = static_cast<WORD>(newY1);
-                b.m_nY2 = static_cast<WORD>(newY2);
-                klr::DrawBorder(*this, b, pDC, bScreen);
-                borderLine = b.m_nSide == 0 ? newY1 : newY2;
-                return used;
             }
-            case klr::REC_PICTURE: {
-                const int used = m_pPicture->Parse(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                if ((!filter || lead) && klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture),
-                                                     yTop, yBottom))
-                    klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
-                return used;
+            if (run.m_rect.bottom < yBottom)
+                stop = true;
+            prevBlock = run.m_bBlockStart;
+        },
+        [&](CBorderObj& b) {
+            if (!filter) {
+                klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
+                return;
             }
-            default:
-                return rec.length;
-            }
+            if (!Match16(f, extract, levels, b))
+                return;
+            prevBlock = 0;
+            header(false);
+            const klr::RunPlacement16::BorderPlace moved =
+                p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
+            b.m_nY1 = static_cast<WORD>(moved.y1);
+            b.m_nY2 = static_cast<WORD>(moved.y2);
+            klr::DrawBorder(*this, b, pDC, bScreen);
+        },
+        [&](const klr::WalkRecord&) {
+            if ((!filter || lead) && klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture),
+                                                 yTop, yBottom))
+                klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
         });
 
-    short line;
+    short runY = p.runY, line = p.borderLine;
     if (!pending.IsEmpty()) {
         pending.RemoveAll();
-        runY = snap.runY;
-        line = snap.borderLine;
-    } else {
-        line = borderLine;
+        runY = p.snap.runY;
+        line = p.snap.borderLine;
     }
     if (runY != 0 && !lead) {
         if (line < runY)
             runY = line;
         runY = DrawPageEndBlock(pDC, bScreen, nFoundRun, nFoundPos, nFindLength, runY);
     }
-    if (screen) {
-        const short workHeight = klr::PageBottom(*pPage);
-        if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
-            pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
-            if (line < runY)
-                runY = line;
-            klr::DrawSeparator(pDC, runY != 0 ? runY : workHeight,
-                               pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth);
-        }
-    }
+    klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, line,
+                           pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth, runY);
     if (bWithObservation == 1 || bWithoutObservation == 1 || bNotPresented == 1 || bWithMeasure == 1 ||
         bWithInfraction == 1 || bRegularControl == 1 || bNonRegularControl == 1 || bOfficialReport == 1 ||
         levelAbove0)

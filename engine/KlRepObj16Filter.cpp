@@ -22,13 +22,9 @@ bool CKlRepObj16::MatchTextFilter(int bWithObservation, int bWithoutObservation,
                                   int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
                                   const CTextObj* pRun)
 {
-    if (!pLevels || !pRun) return false;
-    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
-                       bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels,
-                       pRun->m_bWithObservation, pRun->m_bWithoutObservation, pRun->m_bNotPresented,
-                       pRun->m_bWithMeasure, pRun->m_bWithInfraction, pRun->m_bRegularControl,
-                       pRun->m_bNonRegularControl, pRun->m_bOfficialOrNotApplying, pRun->m_bOnExtractFirstPage,
-                       pRun->m_nLevelValue, pRun->m_bActionFrame);
+    return pRun && klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                      bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                      bExtract, pLevels, *pRun);
 }
 
 bool CKlRepObj16::MatchBorderFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
@@ -36,13 +32,9 @@ bool CKlRepObj16::MatchBorderFilter(int bWithObservation, int bWithoutObservatio
                                     int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
                                     const CBorderObj* pBorder)
 {
-    if (!pLevels || !pBorder) return false;
-    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
-                       bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels,
-                       pBorder->m_bWithObservation, pBorder->m_bWithoutObservation, pBorder->m_bNotPresented,
-                       pBorder->m_bWithMeasure, pBorder->m_bWithInfraction, pBorder->m_bRegularControl,
-                       pBorder->m_bNonRegularControl, pBorder->m_bOfficialOrNotApplying,
-                       pBorder->m_bOnExtractFirstPage, pBorder->m_nLevelValue, pBorder->m_bActionFrame);
+    return pBorder && klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                         bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                         bExtract, pLevels, *pBorder);
 }
 
 bool CKlRepObj16::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
@@ -68,10 +60,8 @@ int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
     filter.m_bRegularControl = bRegularControl != 0;
     filter.m_bNonRegularControl = bNonRegularControl != 0;
     filter.m_bOfficialReport = bOfficialReport != 0;
-    if (pLevels)
-        for (int j = 0; j < 6; ++j) filter.m_nLevelFilter[j] = pLevels[j];
-    klr::ReportBodyWindow body(*this);
-    klr::RepaginationWalk walk(*m_pDoc, *m_pPages, body, *m_pText, *m_pBorder);
-    klr::ApplyFilter16(walk, filter, m_nLeadPortraitPages);
+    filter.SetLevels(pLevels);
+    klr::RepaginateReport(*this,
+                          [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(walk, filter, m_nLeadPortraitPages); });
     return 0;
 }

@@ -17,14 +17,8 @@ struct Filter20 {
 
 bool MatchText20(const Filter20& f, bool extract, const CTextObj& r)
 {
-    if (!f.levels)
-        return false;
-    return klr::MatchFilter20(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.notApplying,
-                              f.actionFrame, f.levels, f.operation, extract ? 1 : 0, r.m_bWithObservation,
-                              r.m_bWithoutObservation, r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction,
-                              r.m_bOfficialOrNotApplying, r.m_nLevelValue,
-                              r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(), r.m_bActionFrame,
-                              r.m_bOnExtractFirstPage);
+    return klr::MatchObject20(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.notApplying,
+                              f.actionFrame, f.levels, f.operation, extract ? 1 : 0, r);
 }
 
 } // namespace
@@ -66,209 +60,163 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     short snapY = 0, snapBorder = 0; // the walk's start until a snapshot is taken
     CTextArray pending;
 
-    const bool whole = klr::WalkPageRecords(
-        *this, pPage->m_nWorkStart, pPage->m_nWorkEnd, klr::PageWalkRules::Drawing, stop,
-        [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            switch (rec.type) {
-            case klr::REC_PARAGRAPH:
-                return m_pParag->Parse(rec.payload, len);
-            case klr::REC_TEXT: {
-                const int used = m_pText->Read(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                CTextObj& run = *m_pText;
-                const klr::ParagraphArgs parag = klr::ParagraphArgs::Of(*m_pParag);
-                if (!filter) {
-                    if (run.m_bActionFrame)
-                        return used;
-                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    if (run.m_rect.bottom < yBottom)
-                        stop = true;
-                    return used;
-                }
-                const short top = static_cast<short>(run.m_rect.top);
-                const short bottom = static_cast<short>(run.m_rect.bottom);
-                const short left = static_cast<short>(run.m_rect.left);
-                const short code = run.m_nLayoutCode;
-                const bool shown = MatchText20(f, extract, run);
-                if (extract) {
-                    if (shown) {
-                        runY = bottom;
-                        snapY = runY;
-                        snapBorder = lastBorderBottom;
-                        placed = 1;
-                        if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
-                            const int at = klr::FindPlaceholder(run.m_strText);
-                            if (at >= 0)
-                                SubstituteField(pDC, &run, at, pPage->m_nNumber, bWithObservation,
-                                                bWithoutObservation, bNotPresented, nLevelFilter, bScreen,
-                                                bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
-                            klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                        }
-                    }
-                    prevCode = code;
-                    return used;
-                }
-                if (!shown) {
-                    if (top != prevTop) {
-                        if (top > hiddenTop && inFrame == 0) {
-                            prevTop = 0;
-                            prevBottom = tm;
-                            hiddenTop = 0;
-                        }
-                        if (placed == 1)
-                            hiddenTop = top;
-                        placed = 0;
-                    }
-                    prevCode = code;
-                    return used;
-                }
-                // The page-header block above the first run laid out (once:
-                // a layout step of 0 would otherwise draw it for ever).
-                if (runY == 0) {
-                    DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber), bWithObservation,
-                                    bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength,
-                                    nLevelFilter, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
-                    runY = m_pDoc->m_nLayoutStep;
-                }
-                if (!pending.IsEmpty() && ((code == 2 && prevCode == 4) || (code == 1 && code4Seen == 0))) {
-                    code4Seen = 0;
-                    runY = snapY;
-                    lastBorderBottom = snapBorder;
-                    pending.RemoveAll();
-                }
-                if (code == 2 && prevCode != 2) {
+    const bool whole = klr::WalkDrawnRecords(
+        *this, *pPage, stop,
+        [&](CTextObj& run, const klr::ParagraphArgs& parag) {
+            if (!filter) {
+                klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
+                return;
+            }
+            const short top = static_cast<short>(run.m_rect.top);
+            const short bottom = static_cast<short>(run.m_rect.bottom);
+            const short left = static_cast<short>(run.m_rect.left);
+            const short code = run.m_nLayoutCode;
+            const bool shown = MatchText20(f, extract, run);
+            if (extract) {
+                if (shown) {
+                    runY = bottom;
                     snapY = runY;
                     snapBorder = lastBorderBottom;
-                }
-                if (code != 4)
-                    code4Run = 0;
-                int ref;
-                int gapPrevTop = prevTop;
-                if (run.m_bActionFrame) {
-                    if (inFrame == 0) {
-                        runY = static_cast<short>(runY - 200);
-                        inFrame = 1;
-                        ref = static_cast<short>(bottom + 200);
-                    } else {
-                        ref = frameBottom;
-                    }
-                    if (top > 0)
-                        ref = tm;
-                } else if (top > 0) {
-                    hiddenTop = 0;
-                    gapPrevTop = 0;
-                    ref = tm;
-                } else {
-                    ref = prevBottom;
-                }
-                int gap;
-                if (placed == 1) {
-                    gap = top - ref;
-                } else if (ref == tm) {
-                    gap = -200;
-                } else {
-                    gap = (left > 5000 && !(code4Seen == 1 && code4Run == 1)) ? gapPrevTop - ref : hiddenTop - ref;
-                    if (gap >= 0)
-                        gap = -200;
-                }
-                if (run.m_bActionFrame) {
-                    frameBottom = bottom;
-                } else {
-                    prevTop = top;
-                    prevBottom = bottom;
-                    inFrame = 0;
-                }
-                runY = static_cast<short>(runY + gap);
-                if (code == 4) {
-                    code4Seen = 1;
-                    code4Run = 1;
-                }
-                run.m_rect.top = runY;
-                runY = static_cast<short>(runY + (bottom - top));
-                run.m_rect.bottom = runY;
-                placed = 1;
-                if (left - lastLeft > 4000 && lastPlacedTop != 0) {
-                    const short d = static_cast<short>(lastPlacedTop - run.m_rect.top);
-                    run.m_rect.top += d;
-                    run.m_rect.bottom += d;
-                    runY = static_cast<short>(runY + d);
-                    prevTop = static_cast<short>(prevTop + d);
-                }
-                lastLeft = left;
-                lastPlacedTop = static_cast<short>(run.m_rect.top);
-                if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
-                    if (code == 2 || code == 3) {
-                        pending.Add(&run);
-                    } else {
-                        klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
+                    placed = 1;
+                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
+                        const int at = klr::FindPlaceholder(run.m_strText);
+                        if (at >= 0)
+                            SubstituteField(pDC, &run, at, pPage->m_nNumber, bWithObservation,
+                                            bWithoutObservation, bNotPresented, nLevelFilter, bScreen,
+                                            bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
                         klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
                     }
                 }
-                if (run.m_rect.bottom < yBottom)
-                    stop = true;
                 prevCode = code;
-                return used;
+                return;
             }
-            case klr::REC_BORDER: {
-                const int used = m_pBorder->Parse(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                CBorderObj& b = *m_pBorder;
-                if (!filter) {
-                    if (static_cast<short>(b.m_nY2) < yTop && static_cast<short>(b.m_nY1) > yBottom &&
-                        !m_pText->m_bActionFrame)
-                        klr::DrawBorder(*this, b, pDC, bScreen);
-                    return used;
+            if (!shown) {
+                if (top != prevTop) {
+                    if (top > hiddenTop && inFrame == 0) {
+                        prevTop = 0;
+                        prevBottom = tm;
+                        hiddenTop = 0;
+                    }
+                    if (placed == 1)
+                        hiddenTop = top;
+                    placed = 0;
                 }
-                if (!MatchText20(f, extract, *m_pText))
-                    return used;
-                if (extract) {
-                    klr::DrawBorder(*this, b, pDC, bScreen);
-                    return used;
+                prevCode = code;
+                return;
+            }
+            // The page-header block above the first run laid out (once:
+            // a layout step of 0 would otherwise draw it for ever).
+            if (runY == 0) {
+                DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber), bWithObservation,
+                                bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength,
+                                nLevelFilter, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
+                runY = m_pDoc->m_nLayoutStep;
+            }
+            if (!pending.IsEmpty() && ((code == 2 && prevCode == 4) || (code == 1 && code4Seen == 0))) {
+                code4Seen = 0;
+                runY = snapY;
+                lastBorderBottom = snapBorder;
+                pending.RemoveAll();
+            }
+            if (code == 2 && prevCode != 2) {
+                snapY = runY;
+                snapBorder = lastBorderBottom;
+            }
+            if (code != 4)
+                code4Run = 0;
+            int ref;
+            int gapPrevTop = prevTop;
+            if (run.m_bActionFrame) {
+                if (inFrame == 0) {
+                    runY = static_cast<short>(runY - 200);
+                    inFrame = 1;
+                    ref = static_cast<short>(bottom + 200);
+                } else {
+                    ref = frameBottom;
                 }
-                const bool afterFrame = m_pText->m_bActionFrame != 0;
-                const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-                const short newY2 = static_cast<short>(runY + (y2 - (afterFrame ? frameBottom : prevBottom)));
-                const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-                b.m_nY1 = static_cast<WORD>(newY1);
-                b.m_nY2 = static_cast<WORD>(newY2);
+                if (top > 0)
+                    ref = tm;
+            } else if (top > 0) {
+                hiddenTop = 0;
+                gapPrevTop = 0;
+                ref = tm;
+            } else {
+                ref = prevBottom;
+            }
+            int gap;
+            if (placed == 1) {
+                gap = top - ref;
+            } else if (ref == tm) {
+                gap = -200;
+            } else {
+                gap = (left > 5000 && !(code4Seen == 1 && code4Run == 1)) ? gapPrevTop - ref : hiddenTop - ref;
+                if (gap >= 0)
+                    gap = -200;
+            }
+            if (run.m_bActionFrame) {
+                frameBottom = bottom;
+            } else {
+                prevTop = top;
+                prevBottom = bottom;
+                inFrame = 0;
+            }
+            runY = static_cast<short>(runY + gap);
+            if (code == 4) {
+                code4Seen = 1;
+                code4Run = 1;
+            }
+            run.m_rect.top = runY;
+            runY = static_cast<short>(runY + (bottom - top));
+            run.m_rect.bottom = runY;
+            placed = 1;
+            if (left - lastLeft > 4000 && lastPlacedTop != 0) {
+                const short d = static_cast<short>(lastPlacedTop - run.m_rect.top);
+                run.m_rect.top += d;
+                run.m_rect.bottom += d;
+                runY = static_cast<short>(runY + d);
+                prevTop = static_cast<short>(prevTop + d);
+            }
+            lastLeft = left;
+            lastPlacedTop = static_cast<short>(run.m_rect.top);
+            if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
+                if (code == 2 || code == 3) {
+                    pending.Add(&run);
+                } else {
+                    klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
+                    klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
+                }
+            }
+            if (run.m_rect.bottom < yBottom)
+                stop = true;
+            prevCode = code;
+        },
+        [&](CBorderObj& b) {
+            if (!filter) {
+                klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
+                return;
+            }
+            if (!MatchText20(f, extract, *m_pText))
+                return;
+            if (extract) {
                 klr::DrawBorder(*this, b, pDC, bScreen);
-                lastBorderBottom = newY2;
-                if (afterFrame)
-                    runY = static_cast<short>(newY2 - 200);
-                return used;
+                return;
             }
-            case klr::REC_PICTURE: {
-                const int used = m_pPicture->Parse(rec.payload, len);
-                if (used == 0)
-                    return 0;
-                const bool inBand = klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture), yTop,
-                                                yBottom);
-                const bool drawIt =
-                    !filter ? inBand
-                            : (extract && rec.start + klr::kRecordHeadSize + rec.length <= pPage->m_nEnd && inBand);
-                if (drawIt)
-                    klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
-                return used;
-            }
-            default:
-                return rec.length;
-            }
+            const bool afterFrame = m_pText->m_bActionFrame != 0;
+            lastBorderBottom =
+                klr::DrawMovedBorder(*this, b, pDC, bScreen, afterFrame ? frameBottom : prevBottom, afterFrame, runY);
+        },
+        [&](const klr::WalkRecord& rec) {
+            const bool inBand = klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture), yTop,
+                                            yBottom);
+            const bool drawIt =
+                !filter ? inBand
+                        : (extract && rec.start + klr::kRecordHeadSize + rec.length <= pPage->m_nEnd && inBand);
+            if (drawIt)
+                klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
         });
 
     if (!pending.IsEmpty())
         klr::DrawPending(*this, pending, pDC, klr::ParagraphArgs::Of(*m_pParag), bScreen, hit);
-    if (screen) {
-        const short workHeight = klr::PageBottom(*pPage);
-        if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
-            pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
-            if (lastBorderBottom < runY)
-                runY = lastBorderBottom;
-            klr::DrawSeparator(pDC, runY != 0 ? runY : workHeight, m_pDoc->m_nPageWidth);
-        }
-    }
+    klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, lastBorderBottom, m_pDoc->m_nPageWidth, runY);
     return filter ? runY : stored;
 }

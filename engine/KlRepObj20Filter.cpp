@@ -20,13 +20,9 @@ bool CKlRepObj20::MatchTextFilter(int bWithObservation, int bWithoutObservation,
                                   int bWithMeasure, int bWithInfraction, int bNotApplying, int bActionFrame,
                                   const int* pLevels, short nOperationType, int bExtract, const CTextObj* pRun)
 {
-    if (!pLevels || !pRun) return false;
-    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
-                       bNotApplying, bActionFrame, pLevels, nOperationType, bExtract, pRun->m_bWithObservation,
-                       pRun->m_bWithoutObservation, pRun->m_bNotPresented, pRun->m_bWithMeasure,
-                       pRun->m_bWithInfraction, pRun->m_bOfficialOrNotApplying, pRun->m_nLevelValue,
-                       pRun->m_nOperationCount, pRun->m_pOperations.get(), pRun->m_bActionFrame,
-                       pRun->m_bOnExtractFirstPage);
+    return pRun && klr::MatchObject20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                      bWithInfraction, bNotApplying, bActionFrame, pLevels, nOperationType,
+                                      bExtract, *pRun);
 }
 
 bool CKlRepObj20::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
@@ -51,11 +47,8 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
     filter.m_bNotApplying = bNotApplying != 0;
     filter.m_bActionFrame = bActionFrame != 0;
     filter.m_nOperationType = nOperationType;
-    if (pLevels)
-        for (int j = 0; j < 6; ++j) filter.m_nLevelFilter[j] = pLevels[j];
+    filter.SetLevels(pLevels);
     filter.m_nSectionLevel = nSectionLevel;
-    klr::ReportBodyWindow body(*this);
-    klr::RepaginationWalk walk(*m_pDoc, *m_pPages, body, *m_pText, *m_pBorder);
-    klr::ApplyFilter20(walk, filter);
+    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter20(walk, filter); });
     return 0;
 }

@@ -105,6 +105,19 @@ int FindInBlock(klr::ByteSpan block, int statedLength, std::string text, int ySt
     return result;
 }
 
+// A block searched with the placeholders of tech 10/35, which the tech-16
+// blocks use too.
+int FindInBlock10(CKlRepObj& rep, klr::ByteSpan block, int statedLength, std::string text, int yStart, int nPageTop,
+                  int nPage, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
+                  const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    return FindInBlock(block, statedLength, std::move(text), yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase,
+                       bFindUp, [&](CTextObj& run, int pos) {
+                           rep.SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
+                                               bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
+                       });
+}
+
 } // namespace
 
 short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation,
@@ -209,11 +222,10 @@ int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock(HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
-                       yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
-                           SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
-                                           bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
-                       });
+    return FindInBlock10(*this, HeaderBlock(),
+                         klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
+                         yStart, nPageTop, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                         pFoundRun, pFoundPos, bMatchCase, bFindUp);
 }
 
 int CKlRepObj16::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
@@ -231,11 +243,10 @@ int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, 
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock(PageEndBlock(), klr::BlockLength(m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd), std::move(text),
-                       yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
-                           SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
-                                           bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
-                       });
+    return FindInBlock10(*this, PageEndBlock(),
+                         klr::BlockLength(m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd), std::move(text),
+                         yStart, nPageTop, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                         pFoundRun, pFoundPos, bMatchCase, bFindUp);
 }
 
 int CKlRepObj20::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,

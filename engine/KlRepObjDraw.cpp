@@ -13,11 +13,7 @@ namespace {
 bool MatchText10(BOOL obs, BOOL noObs, BOOL notPresented, const int* levels, BOOL actionFrame, bool extract,
                  const CTextObj& run)
 {
-    if (!levels)
-        return false;
-    return klr::MatchFilter10(obs, noObs, notPresented, levels, actionFrame, extract ? 1 : 0,
-                              run.m_bWithObservation, run.m_bWithoutObservation, run.m_bNotPresented,
-                              run.m_nLevelValue, run.m_bActionFrame, run.m_bOnExtractFirstPage);
+    return klr::MatchObject10(obs, noObs, notPresented, levels, actionFrame, extract ? 1 : 0, run);
 }
 
 bool AnyLevel(const int* levels)
@@ -72,180 +68,130 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
     bool stop = false;
     bool whole = false; // the walk read the whole range
 
-    whole = klr::WalkPageRecords(
-        *this, pPage->m_nWorkStart, pPage->m_nWorkEnd, klr::PageWalkRules::Drawing, stop,
-        [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            int used = rec.length;
-            switch (rec.type) {
-            case klr::REC_PARAGRAPH:
-                used = m_pParag->Parse(rec.payload, len);
-                break;
-            case klr::REC_TEXT: {
-                used = m_pText->Read(rec.payload, len);
-                if (used == 0)
-                    break;
-                CTextObj& run = *m_pText;
-                const klr::ParagraphArgs parag = klr::ParagraphArgs::Of(*m_pParag);
-                if (!filter) {
-                    if (run.m_bActionFrame)
-                        break;
-                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    if (run.m_rect.bottom < yBottom)
-                        stop = true;
-                    break;
-                }
-                const short top = static_cast<short>(run.m_rect.top);
-                const short bottom = static_cast<short>(run.m_rect.bottom);
-                if (!MatchText10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bActionFrame,
-                                 extract, run)) {
-                    // A hidden run.
-                    if (top != prevTop) {
-                        if (top > hiddenTop && inFrame == 0) {
-                            prevTop = 0;
-                            prevBottom = static_cast<short>(-topMargin);
-                            hiddenTop = 0;
-                        }
-                        if (placed == 1)
-                            hiddenTop = top;
-                        placed = 0;
-                    }
-                    break;
-                }
-                if (extract) {
-                    prevTop = top;
-                    prevBottom = bottom;
-                    runY = bottom;
-                    placed = 1;
-                    if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
-                        const int at = klr::FindPlaceholder(run.m_strText);
-                        if (at >= 0)
-                            SubstituteField(pDC, &run, at, 1, bWithObservation, bWithoutObservation, bNotPresented,
-                                            nLevelFilter, bScreen, 0, 0, 0, 0, 0);
-                        klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                    }
-                    if (run.m_rect.bottom < yBottom)
-                        stop = true;
-                    break;
-                }
-                // A shown run laid out under the filter. The page-header
-                // block goes above the first one (once: a layout step of 0
-                // would otherwise draw it for ever).
-                if (runY == 0) {
-                    DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber), bWithObservation,
-                                    bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength,
-                                    nLevelFilter, 0, 0, 0, 0, 0);
-                    runY = m_pDoc->m_nLayoutStep;
-                }
-                int gap = 0;
-                if (run.m_bActionFrame == 1) {
-                    int ref;
-                    if (inFrame == 0) {
-                        runY = static_cast<short>(runY - 200);
-                        inFrame = 1;
-                        frameTop = static_cast<short>(top + 200);
-                        ref = static_cast<short>(bottom + 200);
-                    } else {
-                        ref = frameBottom;
-                    }
-                    if (top > frameTop)
-                        ref = static_cast<short>(-topMargin);
-                    if (placed == 1) {
-                        gap = top - ref;
-                    } else if (ref <= -m_pDoc->m_nLayoutStep) {
-                        gap = -400;
-                    } else {
-                        gap = hiddenTop - ref;
-                        if (gap >= 0)
-                            gap = -200;
-                    }
-                    frameTop = top;
-                    frameBottom = bottom;
-                } else {
-                    if (top > prevTop) {
+    whole = klr::WalkDrawnRecords(
+        *this, *pPage, stop,
+        [&](CTextObj& run, const klr::ParagraphArgs& parag) {
+            if (!filter) {
+                klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
+                return;
+            }
+            const short top = static_cast<short>(run.m_rect.top);
+            const short bottom = static_cast<short>(run.m_rect.bottom);
+            if (!MatchText10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bActionFrame,
+                             extract, run)) {
+                // A hidden run.
+                if (top != prevTop) {
+                    if (top > hiddenTop && inFrame == 0) {
+                        prevTop = 0;
                         prevBottom = static_cast<short>(-topMargin);
                         hiddenTop = 0;
                     }
-                    if (placed == 1) {
-                        gap = top - prevBottom;
-                    } else if (prevBottom == -topMargin) {
-                        gap = -400;
-                    } else {
-                        gap = hiddenTop - prevBottom;
-                        if (gap >= 0)
-                            gap = -200;
-                    }
-                    prevTop = top;
-                    prevBottom = bottom;
-                    inFrame = 0;
+                    if (placed == 1)
+                        hiddenTop = top;
+                    placed = 0;
                 }
-                runY = static_cast<short>(runY + gap);
-                run.m_rect.top = runY;
-                runY = static_cast<short>(runY + (bottom - top));
-                run.m_rect.bottom = runY;
+                return;
+            }
+            if (extract) {
+                prevTop = top;
+                prevBottom = bottom;
+                runY = bottom;
                 placed = 1;
-                if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
+                if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
+                    const int at = klr::FindPlaceholder(run.m_strText);
+                    if (at >= 0)
+                        SubstituteField(pDC, &run, at, 1, bWithObservation, bWithoutObservation, bNotPresented,
+                                        nLevelFilter, bScreen, 0, 0, 0, 0, 0);
                     klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
+                }
                 if (run.m_rect.bottom < yBottom)
                     stop = true;
-                break;
+                return;
             }
-            case klr::REC_BORDER: {
-                used = m_pBorder->Parse(rec.payload, len);
-                if (used == 0)
-                    break;
-                CBorderObj& b = *m_pBorder;
-                if (!filter) {
-                    if (static_cast<short>(b.m_nY2) < yTop && static_cast<short>(b.m_nY1) > yBottom &&
-                        !m_pText->m_bActionFrame)
-                        klr::DrawBorder(*this, b, pDC, bScreen);
-                    break;
+            // A shown run laid out under the filter. The page-header
+            // block goes above the first one (once: a layout step of 0
+            // would otherwise draw it for ever).
+            if (runY == 0) {
+                DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber), bWithObservation,
+                                bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength,
+                                nLevelFilter, 0, 0, 0, 0, 0);
+                runY = m_pDoc->m_nLayoutStep;
+            }
+            int gap = 0;
+            if (run.m_bActionFrame == 1) {
+                int ref;
+                if (inFrame == 0) {
+                    runY = static_cast<short>(runY - 200);
+                    inFrame = 1;
+                    frameTop = static_cast<short>(top + 200);
+                    ref = static_cast<short>(bottom + 200);
+                } else {
+                    ref = frameBottom;
                 }
-                if (!MatchText10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bActionFrame,
-                                 extract, *m_pText))
-                    break;
-                const bool afterFrame = m_pText->m_bActionFrame != 0;
-                const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-                const short offset = static_cast<short>(y2 - (afterFrame ? frameBottom : prevBottom));
-                const short newY2 = static_cast<short>(runY + offset);
-                const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-                b.m_nY1 = static_cast<WORD>(newY1);
-                b.m_nY2 = static_cast<WORD>(newY2);
-                klr::DrawBorder(*this, b, pDC, bScreen);
-                lastBorderBottom = newY2;
-                if (afterFrame)
-                    runY = static_cast<short>(newY2 - 200);
-                break;
+                if (top > frameTop)
+                    ref = static_cast<short>(-topMargin);
+                if (placed == 1) {
+                    gap = top - ref;
+                } else if (ref <= -m_pDoc->m_nLayoutStep) {
+                    gap = -400;
+                } else {
+                    gap = hiddenTop - ref;
+                    if (gap >= 0)
+                        gap = -200;
+                }
+                frameTop = top;
+                frameBottom = bottom;
+            } else {
+                if (top > prevTop) {
+                    prevBottom = static_cast<short>(-topMargin);
+                    hiddenTop = 0;
+                }
+                if (placed == 1) {
+                    gap = top - prevBottom;
+                } else if (prevBottom == -topMargin) {
+                    gap = -400;
+                } else {
+                    gap = hiddenTop - prevBottom;
+                    if (gap >= 0)
+                        gap = -200;
+                }
+                prevTop = top;
+                prevBottom = bottom;
+                inFrame = 0;
             }
-            case klr::REC_PICTURE: {
-                used = m_pPicture->Parse(rec.payload, len);
-                if (used == 0)
-                    break;
-                const bool inBand = klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture), yTop,
-                                                yBottom);
-                const bool drawIt = !filter ? inBand
-                                            : (extract && rec.start + klr::kRecordHeadSize + rec.length <
-                                                              pPage->m_nEnd && inBand);
-                if (drawIt)
-                    klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
-                break;
+            runY = static_cast<short>(runY + gap);
+            run.m_rect.top = runY;
+            runY = static_cast<short>(runY + (bottom - top));
+            run.m_rect.bottom = runY;
+            placed = 1;
+            if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
+                klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
+            if (run.m_rect.bottom < yBottom)
+                stop = true;
+        },
+        [&](CBorderObj& b) {
+            if (!filter) {
+                klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
+                return;
             }
-            default:
-                break;
-            }
-            return used;
+            if (!MatchText10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bActionFrame,
+                             extract, *m_pText))
+                return;
+            const bool afterFrame = m_pText->m_bActionFrame != 0;
+            lastBorderBottom =
+                klr::DrawMovedBorder(*this, b, pDC, bScreen, afterFrame ? frameBottom : prevBottom, afterFrame, runY);
+        },
+        [&](const klr::WalkRecord& rec) {
+            const bool inBand = klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture), yTop,
+                                            yBottom);
+            const bool drawIt = !filter ? inBand
+                                        : (extract && rec.start + klr::kRecordHeadSize + rec.length <
+                                                          pPage->m_nEnd && inBand);
+            if (drawIt)
+                klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
         });
 
-    if (screen) {
-        const short workHeight = klr::PageBottom(*pPage);
-        if ((whole || static_cast<short>(m_pText->m_rect.bottom) <= workHeight) &&
-            pPage->m_nWorkNumber < m_pDoc->m_nWorkPageCount) {
-            if (lastBorderBottom < runY)
-                runY = lastBorderBottom;
-            klr::DrawSeparator(pDC, runY != 0 ? runY : workHeight, m_pDoc->m_nPageWidth);
-        }
-    }
+    klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, lastBorderBottom, m_pDoc->m_nPageWidth, runY);
     if (bWithObservation == 1 || bWithoutObservation == 1 || bNotPresented == 1 || AnyLevelAbove0(nLevelFilter))
         return runY;
     return stored;

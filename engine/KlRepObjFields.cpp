@@ -12,6 +12,15 @@
 namespace {
 
 struct FieldArgs {
+    // The arguments that every generation passes.
+    FieldArgs(CDC* dc, CTextObj* text, int pos, int page, BOOL bWithObservation, BOOL bWithoutObservation,
+              BOOL bNotPresented, const int* nLevelFilter, BOOL screen, BOOL bWithMeasure, BOOL bWithInfraction)
+        : pDC(dc), pText(text), nPos(pos), nPage(page), obs(bWithObservation == 1),
+          noObs(bWithoutObservation == 1), notPresented(bNotPresented == 1), levels(nLevelFilter), bScreen(screen),
+          measure(bWithMeasure == 1), infraction(bWithInfraction == 1)
+    {
+    }
+
     CDC* pDC = nullptr;
     CTextObj* pText = nullptr;
     int nPos = 0;
@@ -39,12 +48,7 @@ public:
         CFntObj* font = rep.m_pFonts->GetFont(run.m_nFontId);
         if (!font || !font->m_pFont)
             return;
-        CFont* use = font->m_pFont.get();
-        if (bScreen == 1) {
-            if (!font->m_pIndirectFont)
-                font->CreateFontIndirect(pDC);
-            use = font->m_pIndirectFont.get(); // null when it could not be made
-        }
+        CFont* use = font->FontFor(pDC, bScreen);
         if (!use || !use->IsCreated())
             return;
         m_pPrev = pDC->SelectObject(use);
@@ -368,18 +372,8 @@ void CKlRepObj::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, 
                                 BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                                 BOOL bNonRegularControl, BOOL bOfficialReport)
 {
-    FieldArgs a;
-    a.pDC = pDC;
-    a.pText = pText;
-    a.nPos = nPos;
-    a.nPage = nPage;
-    a.obs = On(bWithObservation);
-    a.noObs = On(bWithoutObservation);
-    a.notPresented = On(bNotPresented);
-    a.levels = nLevelFilter;
-    a.bScreen = bScreen;
-    a.measure = On(bWithMeasure);
-    a.infraction = On(bWithInfraction);
+    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                bScreen, bWithMeasure, bWithInfraction);
     a.regular = On(bRegularControl);
     a.nonRegular = On(bNonRegularControl);
     a.official = On(bOfficialReport);
@@ -391,18 +385,8 @@ void CKlRepObj20::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage
                                   BOOL bScreen, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
                                   short nOperationType)
 {
-    FieldArgs a;
-    a.pDC = pDC;
-    a.pText = pText;
-    a.nPos = nPos;
-    a.nPage = nPage;
-    a.obs = On(bWithObservation);
-    a.noObs = On(bWithoutObservation);
-    a.notPresented = On(bNotPresented);
-    a.levels = nLevelFilter;
-    a.bScreen = bScreen;
-    a.measure = On(bWithMeasure);
-    a.infraction = On(bWithInfraction);
+    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                bScreen, bWithMeasure, bWithInfraction);
     a.notApplying = On(bNotApplying);
     a.nOperationType = nOperationType;
     a.pOperations = &m_operations;

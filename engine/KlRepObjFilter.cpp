@@ -15,10 +15,8 @@ bool CKlRepObj::MatchFilter(int bWithObservation, int bWithoutObservation, int b
 bool CKlRepObj::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
                                 const int* pLevels, int bActionFrame, int bExtract, const CTextObj* pRun)
 {
-    if (!pLevels || !pRun) return false;
-    return MatchFilter(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame, bExtract,
-                       pRun->m_bWithObservation, pRun->m_bWithoutObservation, pRun->m_bNotPresented,
-                       pRun->m_nLevelValue, pRun->m_bActionFrame, pRun->m_bOnExtractFirstPage);
+    return pRun && klr::MatchObject10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame,
+                                      bExtract, *pRun);
 }
 
 bool CKlRepObj::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
@@ -36,11 +34,8 @@ int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bN
     filter.m_bWithoutObservation = bWithoutObservation != 0;
     filter.m_bNotPresented = bNotPresented != 0;
     filter.m_bActionFrame = bActionFrame != 0;
-    if (pLevels)
-        for (int j = 0; j < 6; ++j) filter.m_nLevelFilter[j] = pLevels[j];
+    filter.SetLevels(pLevels);
     filter.m_nSectionLevel = nSectionLevel;
-    klr::ReportBodyWindow body(*this);
-    klr::RepaginationWalk walk(*m_pDoc, *m_pPages, body, *m_pText, *m_pBorder);
-    klr::ApplyFilter10(walk, filter);
+    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter); });
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "PageWalk.h"
+#include "RunPlacement16.h"
 
 namespace {
 
@@ -65,6 +66,36 @@ struct Search {
     void Records(const CPageInfoObj& page, Visit&& visit)
     {
         klr::WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, klr::PageWalkRules::Search, st.done, visit);
+    }
+
+    // Walks a page's borders and text runs into border and run. Under no
+    // filter every run outside an action frame is a candidate at its
+    // stored place; under a filter onBorder() gets each border read and
+    // onRun() each run, and returns true to end the walk.
+    template <class OnBorder, class OnRun>
+    void Runs(const CPageInfoObj& page, bool filter, CTextObj& run, CBorderObj& border, OnBorder&& onBorder,
+              OnRun&& onRun)
+    {
+        Records(page, [&](const klr::WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            if (rec.type == klr::REC_BORDER) {
+                const int used = border.Parse(rec.payload, len);
+                if (used != 0 && filter)
+                    onBorder();
+                return used;
+            }
+            if (rec.type != klr::REC_TEXT)
+                return rec.length;
+            const int used = run.Read(rec.payload, len);
+            if (used == 0)
+                return 0;
+            if (!filter) {
+                if (!run.m_bActionFrame)
+                    Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return st.done ? -1 : used;
+            }
+            return onRun() ? -1 : used;
+        });
     }
 
     int Finish(int* pFoundRun, int* pFoundPos) const
@@ -170,6 +201,75 @@ void Hidden(Placement& s, const CTextObj& run, short tm)
     s.placed = 0;
 }
 
+// The walk that the tech 10/35 and tech 20 searches share: the unfiltered
+// runs at their stored places, the extract's first page at its stored
+// places with its placeholders filled in, the page-header block above the
+// first shown run, and the other shown runs placed by Place. The
+// generations differ in the filter (shows, extractPage), the placeholders
+// (substitute), the header block (headerBlock) and, by tech20, in the
+// placement rules and in what a page of the extract leaves behind.
+template <class Shows, class ExtractPage, class Substitute, class HeaderBlock>
+void FindPlacedRuns(Search& s, bool filter, WORD downStart, bool tech20, Shows&& shows, ExtractPage&& extractPage,
+                    Substitute&& substitute, HeaderBlock&& headerBlock)
+{
+    CDocObj& doc = *s.rep.m_pDoc;
+    const short tm = static_cast<short>(-doc.m_nTopMargin);
+    Placement p;
+    p.prevBottom = tm;
+    bool pageBeforeExtract = false;
+    CTextObj run;
+    CBorderObj border;
+    s.Pages(downStart, [&](CPageInfoObj& page) {
+        const bool onExtractPage = extractPage(page);
+        const bool extract = onExtractPage && page.m_nWorkStart <= page.m_nEnd;
+        bool first = true;
+        auto onBorder = [&] {
+            if (run.m_bActionFrame && shows(extract, run))
+                p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
+        };
+        s.Runs(page, filter, run, border, onBorder, [&]() -> bool {
+            if (!shows(extract, run)) {
+                if (!extract)
+                    Hidden(p, run, tm);
+                return false;
+            }
+            if (extract) {
+                const short top = static_cast<short>(run.m_rect.top);
+                p.prevTop = top;
+                p.prevBottom = static_cast<short>(run.m_rect.bottom);
+                p.runY = p.prevBottom;
+                if (tech20) {
+                    p.hiddenTop = top;
+                    p.placed = 1;
+                    p.lastLeft = static_cast<short>(run.m_rect.left);
+                    p.lastPlacedTop = top;
+                }
+                const int at = klr::FindPlaceholder(run.m_strText);
+                if (at >= 0)
+                    substitute(run, at, page);
+                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return s.st.done;
+            }
+            if (first) {
+                first = false;
+                if (pageBeforeExtract)
+                    p.placed = 0;
+                int hitRun = 0, hitPos = 0;
+                const int y = headerBlock(page, &hitRun, &hitPos);
+                s.st.TakeBlock(y, hitRun, hitPos);
+                p.runY = doc.m_nLayoutStep;
+                if (s.st.done)
+                    return true;
+            }
+            const short movedTop = Place(p, run, tm, tech20);
+            s.Candidate(klr::PageTop(page) + movedTop, run);
+            return s.st.done;
+        });
+        // Tech 20 remembers an extract page even when its range was empty.
+        pageBeforeExtract = tech20 ? onExtractPage : extract;
+    });
+}
+
 } // namespace
 
 int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
@@ -180,78 +280,25 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
     if (!m_pDoc || !m_pPages)
         return FIND_NOT_FOUND;
     const bool filter = bWithObservation || bWithoutObservation || bNotPresented || AnyLevel(nLevelFilter);
-    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
-    Placement p;
-    p.prevBottom = tm;
-    bool pageBeforeExtract = false;
-    CTextObj run;
-    CBorderObj border;
-    auto shows = [&](bool extract, const CTextObj& r) {
-        return nLevelFilter && klr::MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                                                  bActionFrame, extract ? 1 : 0, r.m_bWithObservation,
-                                                  r.m_bWithoutObservation, r.m_bNotPresented, r.m_nLevelValue,
-                                                  r.m_bActionFrame, r.m_bOnExtractFirstPage);
-    };
-    s.Pages(m_pPages->PageAtPosition(yStart, 0), [&](CPageInfoObj& page) {
-        bool extract = nLevelFilter && klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation,
-                                                                 bNotPresented, nLevelFilter,
-                                                                 static_cast<short>(page.m_nNumber));
-        if (extract && page.m_nWorkStart > page.m_nEnd)
-            extract = false;
-        bool first = true;
-        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            if (rec.type == klr::REC_BORDER) {
-                const int used = border.Parse(rec.payload, len);
-                if (used != 0 && filter && run.m_bActionFrame && shows(extract, run))
-                    p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
-                return used;
-            }
-            if (rec.type != klr::REC_TEXT)
-                return rec.length;
-            const int used = run.Read(rec.payload, len);
-            if (used == 0)
-                return 0;
-            if (!filter) {
-                if (!run.m_bActionFrame)
-                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
-            if (!shows(extract, run)) {
-                if (!extract)
-                    Hidden(p, run, tm);
-                return used;
-            }
-            if (extract) {
-                p.prevTop = static_cast<short>(run.m_rect.top);
-                p.prevBottom = static_cast<short>(run.m_rect.bottom);
-                p.runY = p.prevBottom;
-                const int at = klr::FindPlaceholder(run.m_strText);
-                if (at >= 0)
-                    SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
-                                    bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
-                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
-            if (first) {
-                first = false;
-                if (pageBeforeExtract)
-                    p.placed = 0;
-                int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
-                                                bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                                                &hitRun, &hitPos, bMatchCase, bFindUp);
-                s.st.TakeBlock(y, hitRun, hitPos);
-                p.runY = m_pDoc->m_nLayoutStep;
-                if (s.st.done)
-                    return -1;
-            }
-            const short movedTop = Place(p, run, tm, false);
-            s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done ? -1 : used;
+    FindPlacedRuns(
+        s, filter, m_pPages->PageAtPosition(yStart, 0), false,
+        [&](bool extract, const CTextObj& r) {
+            return klr::MatchObject10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                                      bActionFrame, extract ? 1 : 0, r);
+        },
+        [&](const CPageInfoObj& page) {
+            return nLevelFilter && klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             nLevelFilter, static_cast<short>(page.m_nNumber));
+        },
+        [&](CTextObj& run, int at, const CPageInfoObj& page) {
+            SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
+                            nLevelFilter, 1, 0, 0, 0, 0, 0);
+        },
+        [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
+            return FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber, bWithObservation,
+                                     bWithoutObservation, bNotPresented, nLevelFilter, hitRun, hitPos, bMatchCase,
+                                     bFindUp);
         });
-        pageBeforeExtract = extract;
-    });
     return s.Finish(pFoundRun, pFoundPos);
 }
 
@@ -265,88 +312,28 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
         return FIND_NOT_FOUND;
     const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure ||
                         bWithInfraction || bNotApplying || AnyLevel(nLevelFilter) || nOperationType != 0;
-    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
-    Placement p;
-    p.prevBottom = tm;
-    bool pageBeforeExtract = false;
-    CTextObj run;
-    CBorderObj border;
-    auto shows = [&](bool extract, const CTextObj& r) {
-        return nLevelFilter &&
-               klr::MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                  bWithInfraction, bNotApplying, bActionFrame, nLevelFilter, nOperationType,
-                                  extract ? 1 : 0, r.m_bWithObservation, r.m_bWithoutObservation, r.m_bNotPresented,
-                                  r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying, r.m_nLevelValue,
-                                  r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
-                                  r.m_bActionFrame, r.m_bOnExtractFirstPage);
-    };
-    s.Pages(m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), [&](CPageInfoObj& page) {
-        const bool extractPage =
-            nLevelFilter && klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented,
-                                                      bWithMeasure, bWithInfraction, bNotApplying, nLevelFilter,
-                                                      nOperationType, static_cast<short>(page.m_nNumber));
-        const bool extract = extractPage && page.m_nWorkStart <= page.m_nEnd;
-        bool first = true;
-        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            if (rec.type == klr::REC_BORDER) {
-                const int used = border.Parse(rec.payload, len);
-                if (used != 0 && filter && run.m_bActionFrame && shows(extract, run))
-                    p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
-                return used;
-            }
-            if (rec.type != klr::REC_TEXT)
-                return rec.length;
-            const int used = run.Read(rec.payload, len);
-            if (used == 0)
-                return 0;
-            if (!filter) {
-                if (!run.m_bActionFrame)
-                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
-            if (!shows(extract, run)) {
-                if (!extract)
-                    Hidden(p, run, tm);
-                return used;
-            }
-            if (extract) {
-                const short top = static_cast<short>(run.m_rect.top);
-                p.prevTop = top;
-                p.hiddenTop = top;
-                p.prevBottom = static_cast<short>(run.m_rect.bottom);
-                p.runY = p.prevBottom;
-                p.placed = 1;
-                p.lastLeft = static_cast<short>(run.m_rect.left);
-                p.lastPlacedTop = top;
-                const int at = klr::FindPlaceholder(run.m_strText);
-                if (at >= 0)
-                    SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation,
-                                    bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying,
-                                    nOperationType);
-                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
-            if (first) {
-                first = false;
-                if (pageBeforeExtract)
-                    p.placed = 0;
-                int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
-                                                bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                                bWithInfraction, bNotApplying, nLevelFilter, nOperationType, &hitRun,
-                                                &hitPos, bMatchCase, bFindUp);
-                s.st.TakeBlock(y, hitRun, hitPos);
-                p.runY = m_pDoc->m_nLayoutStep;
-                if (s.st.done)
-                    return -1;
-            }
-            const short movedTop = Place(p, run, tm, true);
-            s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done ? -1 : used;
+    FindPlacedRuns(
+        s, filter, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), true,
+        [&](bool extract, const CTextObj& r) {
+            return klr::MatchObject20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                      bWithInfraction, bNotApplying, bActionFrame, nLevelFilter, nOperationType,
+                                      extract ? 1 : 0, r);
+        },
+        [&](const CPageInfoObj& page) {
+            return nLevelFilter && klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bWithMeasure, bWithInfraction, bNotApplying,
+                                                             nLevelFilter, nOperationType,
+                                                             static_cast<short>(page.m_nNumber));
+        },
+        [&](CTextObj& run, int at, const CPageInfoObj& page) {
+            SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
+                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
+        },
+        [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
+            return FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber, bWithObservation,
+                                     bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
+                                     nLevelFilter, nOperationType, hitRun, hitPos, bMatchCase, bFindUp);
         });
-        pageBeforeExtract = extractPage;
-    });
     return s.Finish(pFoundRun, pFoundPos);
 }
 
@@ -364,30 +351,16 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                         bWithInfraction || bRegularControl || bNonRegularControl || bOfficialReport ||
                         AnyLevel(nLevelFilter);
     const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
-    const short col2 = m_pDoc->m_nColumn2Left, col3 = m_pDoc->m_nColumn3Left;
     static const int kNoLevels[6] = {};
-
-    short runY = 0, prevTop = 0, prevBottom = tm, hiddenTop = 0;
-    int placed = 0;
-    short blockTop = 0;
-    int col2Seen = 0, col3Seen = 0;
-    short lowestTop = 0, lowestBottom = tm, lastBottom = tm, borderLine = 0;
-    struct Snap {
-        int placed = 0;
-        short prevTop = 0, prevBottom = 0, hiddenTop = 0, runY = 0;
-    } snap{0, 0, tm, 0, 0};
+    klr::RunPlacement16 p(tm, m_pDoc->m_nColumn2Left, m_pDoc->m_nColumn3Left);
     CTextArray pending;
     CTextObj run;
     CBorderObj border;
 
-    auto match = [&](bool extract, const int* levels, int oObs, int oNoObs, int oNotPresented, int oMeasure,
-                     int oInfraction, int oRegular, int oNonRegular, int oOfficial, int oExtract,
-                     const int* oLevels, int oFrame) {
-        return levels && klr::MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                            bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                            extract ? 1 : 0, levels, oObs, oNoObs, oNotPresented, oMeasure,
-                                            oInfraction, oRegular, oNonRegular, oOfficial, oExtract, oLevels,
-                                            oFrame);
+    auto match = [&](bool extract, const int* levels, const auto& object) {
+        return klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                  bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                  extract ? 1 : 0, levels, object);
     };
 
     // Searches the pending runs before a later run; true when they gave
@@ -417,60 +390,28 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                                                       bNonRegularControl, bOfficialReport, nLevelFilter,
                                                       static_cast<short>(page.m_nNumber));
         if (bOfficialReport == 1 && page.m_nWorkNumber == m_nLeadPortraitPages + 1) {
-            placed = 0;
-            prevTop = 0;
-            prevBottom = tm;
-            hiddenTop = 0;
+            p.placed = 0;
+            p.ClearPrevious();
         }
         bool first = true;
-        s.Records(page, [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            if (rec.type == klr::REC_BORDER) {
-                const int used = border.Parse(rec.payload, len);
-                if (used != 0 && filter &&
-                    match(extract, levels, border.m_bWithObservation, border.m_bWithoutObservation,
-                          border.m_bNotPresented, border.m_bWithMeasure, border.m_bWithInfraction,
-                          border.m_bRegularControl, border.m_bNonRegularControl, border.m_bOfficialOrNotApplying,
-                          border.m_bOnExtractFirstPage, border.m_nLevelValue, border.m_bActionFrame)) {
-                    const short y1 = static_cast<short>(border.m_nY1), y2 = static_cast<short>(border.m_nY2);
-                    const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
-                    const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-                    borderLine = border.m_nSide == 0 ? newY1 : newY2;
-                }
-                return used;
-            }
-            if (rec.type != klr::REC_TEXT)
-                return rec.length;
-            const int used = run.Read(rec.payload, len);
-            if (used == 0)
-                return 0;
-            if (!filter) {
-                if (!run.m_bActionFrame)
-                    s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done ? -1 : used;
-            }
+        auto onBorder = [&] {
+            if (match(extract, levels, border))
+                p.PlaceBorder(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2),
+                              border.m_nSide == 0);
+        };
+        s.Runs(page, filter, run, border, onBorder, [&]() -> bool {
             const short top = static_cast<short>(run.m_rect.top);
             const short bottom = static_cast<short>(run.m_rect.bottom);
             const short left = static_cast<short>(run.m_rect.left);
-            if (!match(extract, levels, run.m_bWithObservation, run.m_bWithoutObservation, run.m_bNotPresented,
-                       run.m_bWithMeasure, run.m_bWithInfraction, run.m_bRegularControl, run.m_bNonRegularControl,
-                       run.m_bOfficialOrNotApplying, run.m_bOnExtractFirstPage, run.m_nLevelValue,
-                       run.m_bActionFrame)) {
-                if (top > hiddenTop) {
-                    prevTop = 0;
-                    prevBottom = tm;
-                    hiddenTop = 0;
-                }
-                if (placed == 1)
-                    hiddenTop = top;
-                placed = 0;
-                return used;
+            if (!match(extract, levels, run)) {
+                p.Hide(top);
+                return false;
             }
             if (extract) {
                 // The extract's first page keeps its stored places.
                 if (!searchPending(page))
                     s.Candidate(klr::PageTop(page) + top, run);
-                return s.st.done ? -1 : used;
+                return s.st.done;
             }
             if (first && !lead) {
                 first = false;
@@ -480,90 +421,22 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                                                 &hitRun, &hitPos, bMatchCase, bFindUp);
                 s.st.TakeBlock(y, hitRun, hitPos);
                 if (s.st.done)
-                    return -1;
-                prevTop = 0;
-                prevBottom = tm;
-                hiddenTop = 0;
-                lowestTop = 0;
-                lowestBottom = tm;
-                runY = static_cast<short>(m_pDoc->m_nLayoutStep + 200);
+                    return true;
+                p.ClearPrevious();
+                p.ClearLowest();
+                p.runY = static_cast<short>(m_pDoc->m_nLayoutStep + 200);
             }
-            const bool blockStart = run.m_bBlockStart == 1;
-            if (blockStart) {
-                col2Seen = 0;
-                if (!pending.IsEmpty()) {
-                    placed = snap.placed;
-                    prevTop = snap.prevTop;
-                    prevBottom = snap.prevBottom;
-                    hiddenTop = snap.hiddenTop;
-                    runY = snap.runY;
-                    pending.RemoveAll();
-                    if (top > blockTop) {
-                        placed = 0;
-                        runY = static_cast<short>(borderLine + 139);
-                    }
-                } else {
-                    const short least = prevTop < lowestTop ? prevTop : lowestTop;
-                    prevTop = lowestTop = least;
-                    if (lastBottom > lowestBottom) {
-                        runY = static_cast<short>(runY + lowestBottom - lastBottom);
-                        if (prevBottom != tm)
-                            prevBottom = lowestBottom;
-                    } else {
-                        lowestBottom = prevBottom;
-                    }
-                    snap = Snap{placed, prevTop, prevBottom, hiddenTop, runY};
-                }
-            }
-            if (left < col3)
-                col3Seen = 0;
-            if (top > blockTop) {
-                prevTop = 0;
-                prevBottom = tm;
-                hiddenTop = 0;
-                lowestTop = 0;
-                lowestBottom = tm;
-            }
-            int gap;
-            if (placed == 1)
-                gap = top - prevBottom;
-            else if (prevBottom == tm)
-                gap = -200;
-            else if ((left > col2 && col2Seen == 0) || (left > col3 && col3Seen == 0))
-                gap = prevTop - prevBottom;
-            else
-                gap = hiddenTop - prevBottom;
-            prevTop = top;
-            prevBottom = bottom;
-            lastBottom = bottom;
-            if (blockStart)
-                blockTop = top;
-            runY = static_cast<short>(runY + gap);
-            if (left > col2)
-                col2Seen = 1;
-            if (left > col3)
-                col3Seen = 1;
-            short movedTop = runY;
-            runY = static_cast<short>(runY + (bottom - top));
-            if (top < lowestTop)
-                lowestTop = top;
-            if (bottom < lowestBottom)
-                lowestBottom = bottom;
-            if (lead) {
-                movedTop = top;
-                runY = bottom;
-            }
-            placed = 1;
-            if (left < col2 && page.m_nWorkOrientation == 0) {
+            const short movedTop = p.Place(top, bottom, left, run.m_bBlockStart == 1, lead, pending, false);
+            if (left < p.col2 && page.m_nWorkOrientation == 0) {
                 CTextObj copy(run);
                 copy.m_rect.bottom = movedTop + (bottom - top);
                 copy.m_rect.top = movedTop;
                 pending.Add(&copy);
-                return used;
+                return false;
             }
             if (!searchPending(page) && !s.st.done)
                 s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done ? -1 : used;
+            return s.st.done;
         });
         pending.RemoveAll();
         if (!s.st.done && filter && !lead) {

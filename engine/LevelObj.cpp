@@ -1,6 +1,7 @@
 #include "LevelObj.h"
 
 #include "LevelComboTarget.h"
+#include "OwnedMap.h"
 #include "ReportLayout.h"
 
 short CLevelObj::Parse(const BYTE* payload, WORD length)
@@ -54,10 +55,7 @@ WORD CLevelMap::FindLevelOfId(long id) const
 
 CLevelObj* CLevelMap::GetLevel(int level, long id) const
 {
-    if (!m_pMap)
-        return nullptr;
-    auto it = m_pMap->find(MakeKey(level, id));
-    return it == m_pMap->end() ? nullptr : it->second.get();
+    return klr::FindOwned(m_pMap, MakeKey(level, id));
 }
 
 void CLevelMap::FillCombo(klr::LevelComboTarget* pCombo, int level, long parentId) const

@@ -1,5 +1,6 @@
 #include "OperationObj.h"
 
+#include "OwnedMap.h"
 #include "ReportLayout.h"
 
 short COperationObj::Parse(const BYTE* payload, WORD length)
@@ -29,10 +30,7 @@ void COperationMap::AddOperation(const COperationObj* pOperation)
 
 COperationObj* COperationMap::GetOperation(WORD code) const
 {
-    if (!m_pMap)
-        return nullptr;
-    auto it = m_pMap->find(code);
-    return it == m_pMap->end() ? nullptr : it->second.get();
+    return klr::FindOwned(m_pMap, code);
 }
 
 void COperationMap::RemoveAll()

@@ -81,6 +81,20 @@ void DrawSeparator(CDC* pDC, int y, int xEnd)
     pen.DeleteObject();
 }
 
+void DrawPageSeparator(CKlRepObj& rep, const CPageInfoObj& page, CDC* pDC, bool screen, bool whole, short line,
+                       int xEnd, short& runY)
+{
+    if (!screen)
+        return;
+    const short workHeight = PageBottom(page);
+    if ((whole || static_cast<short>(rep.m_pText->m_rect.bottom) <= workHeight) &&
+        page.m_nWorkNumber < rep.m_pDoc->m_nWorkPageCount) {
+        if (line < runY)
+            runY = line;
+        DrawSeparator(pDC, runY != 0 ? runY : workHeight, xEnd);
+    }
+}
+
 void DrawRun(CKlRepObj& rep, CTextObj& run, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen, const FindHit& hit)
 {
     run.Draw(pDC, rep.m_pFonts.get(), rep.m_pDoc->m_nLeftMargin, parag.spacingMode, parag.tabCount, parag.tabs,

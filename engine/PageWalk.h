@@ -174,6 +174,90 @@ void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphA
                  const FindHit& hit);
 // Draws a border: the left margin as x offset on screen, 0 on paper.
 void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen);
+// The walk of a page drawing over the page's working range: paragraph
+// records go into the working paragraph; each text run, border and picture
+// the parser accepts into the report's working object goes to its hook,
+// text(run, paragraph), border(border) or picture(record); other records
+// are passed over. The walk ends as WalkPageRecords says; true when the
+// whole range was read.
+template <class Text, class Border, class Picture>
+bool WalkDrawnRecords(CKlRepObj& rep, const CPageInfoObj& page, const bool& stop, Text&& text, Border&& border,
+                      Picture&& picture)
+{
+    return WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, PageWalkRules::Drawing, stop,
+                           [&](const WalkRecord& rec) -> int {
+                               const WORD len = static_cast<WORD>(rec.length);
+                               int used = rec.length;
+                               switch (rec.type) {
+                               case REC_PARAGRAPH:
+                                   used = rep.m_pParag->Parse(rec.payload, len);
+                                   break;
+                               case REC_TEXT:
+                                   used = rep.m_pText->Read(rec.payload, len);
+                                   if (used != 0)
+                                       text(*rep.m_pText, ParagraphArgs::Of(*rep.m_pParag));
+                                   break;
+                               case REC_BORDER:
+                                   used = rep.m_pBorder->Parse(rec.payload, len);
+                                   if (used != 0)
+                                       border(*rep.m_pBorder);
+                                   break;
+                               case REC_PICTURE:
+                                   used = rep.m_pPicture->Parse(rec.payload, len);
+                                   if (used != 0)
+                                       picture(rec);
+                                   break;
+                               default:
+                                   break;
+                               }
+                               return used;
+                           });
+}
+
+// A run of an unfiltered page, at its stored place: drawn when it lies in
+// the band (action-frame runs are not shown); a run ending below the band
+// stops the walk.
+inline void DrawStoredRun(CKlRepObj& rep, CTextObj& run, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen,
+                          const FindHit& hit, short yTop, short yBottom, bool& stop)
+{
+    if (run.m_bActionFrame)
+        return;
+    if (InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom))
+        DrawRun(rep, run, pDC, parag, bScreen, hit);
+    if (run.m_rect.bottom < yBottom)
+        stop = true;
+}
+// A border of an unfiltered page, at its stored place: drawn when it lies
+// in the band and the last run read is not in an action frame.
+inline void DrawStoredBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen, short yTop, short yBottom)
+{
+    if (static_cast<short>(border.m_nY2) < yTop && static_cast<short>(border.m_nY1) > yBottom &&
+        !rep.m_pText->m_bActionFrame)
+        DrawBorder(rep, border, pDC, bScreen);
+}
+// A shown border of a filtered page (tech 10/35, 20), moved under the runs
+// laid out: its bottom keeps its distance to refBottom, the bottom of the
+// run it was stored under, now at runY. Draws it; after an action frame
+// (afterFrame) the layout goes on 200 above its bottom. Returns its bottom.
+inline short DrawMovedBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen, short refBottom,
+                             bool afterFrame, short& runY)
+{
+    const short y1 = static_cast<short>(border.m_nY1), y2 = static_cast<short>(border.m_nY2);
+    const short newY2 = static_cast<short>(runY + (y2 - refBottom));
+    const short newY1 = static_cast<short>(newY2 - (y2 - y1));
+    border.m_nY1 = static_cast<WORD>(newY1);
+    border.m_nY2 = static_cast<WORD>(newY2);
+    DrawBorder(rep, border, pDC, bScreen);
+    if (afterFrame)
+        runY = static_cast<short>(newY2 - 200);
+    return newY2;
+}
+// The separator under a drawn page on screen, when the walk read the whole
+// range (or the last run read ends within the page) and a working page
+// follows: at runY, lifted to line when that lies lower, or at the page's
+// bottom when nothing was laid out; runY takes the lifted value.
+void DrawPageSeparator(CKlRepObj& rep, const CPageInfoObj& page, CDC* pDC, bool screen, bool whole, short line,
+                       int xEnd, short& runY);
 // Draws a picture (left margin - 300 on screen, 0 on paper); with
 // withFont1 the paper font of the report's font 1 is selected meanwhile.
 void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, bool withFont1);

@@ -6,66 +6,6 @@
 
 namespace klr {
 
-short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length)
-{
-    std::fill(std::begin(run.m_nLevelValue), std::end(run.m_nLevelValue), 0);
-    if (!payload) return 0;
-    run.m_pTabs.reset();
-    run.m_nTabCount = 0;
-    run.m_pOperations.reset();
-    run.m_nOperationCount = 0;
-    if (length < MIN_TEXT) return 0;
-    const ByteSpan p(payload, length);
-    run.m_nFontId = p.U16(0);
-    run.m_nSecondId = p.U16(2);
-    run.m_rect.left = p.I16(4);
-    run.m_rect.top = p.I16(6);
-    run.m_rect.right = p.I16(8);
-    run.m_rect.bottom = p.I16(10);
-    const int n = p.U16(12);
-    const int t = p.U16(14);
-    const int q = p.U16(16);
-    run.m_nRunId = p.I32(18);
-    const BYTE flags = p.U8(22);
-    run.m_bWithMeasure = run.m_bWithInfraction = run.m_bRegularControl = run.m_bNonRegularControl = 0;
-    run.m_bOfficialOrNotApplying = run.m_bOnExtractFirstPage = 0;
-    run.m_bWithObservation = (flags & 0x02) ? 1 : 0;
-    run.m_bWithoutObservation = (flags & 0x01) ? 1 : 0;
-    run.m_bNotPresented = (flags & 0x04) ? 1 : 0;
-    run.m_bBlockStart = (flags & 0x08) ? 1 : 0;
-    run.m_bActionFrame = (flags & 0x10) ? 1 : 0;
-    run.m_strText.clear();
-
-    int pos = 23 + n + 2 * t;
-    for (int i = 0; i < q && i < 6; ++i) run.m_nLevelValue[i] = p.I32(pos + 4 * i);
-    pos += 4 * q;
-    if ((flags & 0x20) && p.Has(pos, 1)) {
-        const BYTE ext = p.U8(pos);
-        run.m_bWithMeasure = (ext & 0x01) ? 1 : 0;
-        run.m_bWithInfraction = (ext & 0x02) ? 1 : 0;
-        run.m_bRegularControl = (ext & 0x04) ? 1 : 0;
-        run.m_bNonRegularControl = (ext & 0x08) ? 1 : 0;
-        run.m_bOfficialOrNotApplying = (ext & 0x10) ? 1 : 0;
-        run.m_bOnExtractFirstPage = (ext & 0x80) ? 1 : 0;
-        pos += 4;
-        if (ext & 0x20) {
-            const int k = p.I16(pos);
-            pos += 2;
-            if (k > 0 && p.Has(pos, 0)) {
-                const int held = std::min(k, (p.Size() - pos) / 2);
-                if (held > 0) {
-                    run.m_pOperations = std::make_unique<short[]>(static_cast<std::size_t>(held));
-                    for (int i = 0; i < held; ++i) run.m_pOperations[static_cast<std::size_t>(i)] = p.I16(pos + 2 * i);
-                    run.m_nOperationCount = static_cast<short>(held);
-                }
-            }
-            pos += 2 * std::max(k, 0);
-        }
-        if ((ext & 0x40) && p.Has(pos, 1)) run.m_nLayoutCode = p.I8(pos);
-    }
-    return static_cast<short>(length);
-}
-
 RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, BodyWindowSource& b, CTextObj& r, CBorderObj& bo)
     : doc(d), pages(p), body(b), run(r), border(bo)
 {
@@ -239,30 +179,34 @@ void RepaginationWalk::Finish()
     doc.m_nWorkTotalHeight = y;
 }
 
+namespace {
+
+// The walk state a save point holds, copied either way.
+template <class To, class From>
+void CopySavedState(To& to, const From& from)
+{
+    to.y = from.y;
+    to.blockOffset = from.blockOffset;
+    to.blockY = from.blockY;
+    to.blockRecorded = from.blockRecorded;
+    to.lastBreakY = from.lastBreakY;
+    to.pageTop = from.pageTop;
+    to.yBefore = from.yBefore;
+    to.lastEnd = from.lastEnd;
+}
+
+} // namespace
+
 SavePoint RepaginationWalk::Save() const
 {
     SavePoint s;
-    s.y = y;
-    s.blockOffset = blockOffset;
-    s.blockY = blockY;
-    s.blockRecorded = blockRecorded;
-    s.lastBreakY = lastBreakY;
-    s.pageTop = pageTop;
-    s.yBefore = yBefore;
-    s.lastEnd = lastEnd;
+    CopySavedState(s, *this);
     return s;
 }
 
 void RepaginationWalk::Rollback(const SavePoint& s)
 {
-    y = s.y;
-    blockOffset = s.blockOffset;
-    blockY = s.blockY;
-    blockRecorded = s.blockRecorded;
-    lastBreakY = s.lastBreakY;
-    pageTop = s.pageTop;
-    yBefore = s.yBefore;
-    lastEnd = s.lastEnd;
+    CopySavedState(*this, s);
 }
 
 void RepaginationWalk::CheckSection(int nSectionLevel, const int* levels)

@@ -35,13 +35,6 @@ public:
     virtual int WindowSize() const = 0;
 };
 
-// Reads a text-run record into run as CTextObj::Read does, for every field
-// the repaginations use (rectangle, flags, level values, run id, operation
-// codes, layout code), without copying the text and tab stops the layout
-// does not need: run's text is left empty and it has no tab stops. Returns
-// the length, or 0 for a refused record, as CTextObj::Read.
-short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length);
-
 // One body record met by the walk.
 struct BodyRecord {
     BYTE type = 0;
@@ -161,6 +154,73 @@ public:
     bool sectionChanged = false;
     bool snapshotSet = false;
     std::array<int, 6> sectionSnapshot = {};
+
+    // Placement rules that the tech 10/35 and tech 20 walks share.
+    // A hidden run with its stored top (the caller passes over runs on the
+    // previous run's line): off a line the hidden-run chain starts over.
+    void HideRun(int top)
+    {
+        if (top > savedTop && !groupActive) {
+            prevTop = 0;
+            prevBottom = marker;
+            savedTop = 0;
+        }
+        if (chained) savedTop = top;
+        chained = false;
+    }
+    // The gap above a visible run outside an action frame, with firstGap
+    // above the first run of a page; the run becomes the previous one.
+    int RunGap(int top, int bottom, int firstGap)
+    {
+        if (top > prevTop) {
+            prevBottom = marker;
+            savedTop = 0;
+        }
+        int gap = 0;
+        if (chained)
+            gap = top - prevBottom;
+        else if (prevBottom == marker)
+            gap = firstGap;
+        else
+            gap = savedTop - prevBottom < 0 ? savedTop - prevBottom : -200;
+        prevTop = top;
+        prevBottom = bottom;
+        groupActive = false;
+        return gap;
+    }
+    // The bottom a visible action-frame run's gap is measured from: entering
+    // a frame lifts y by 200; a run below the frame's top measures from the
+    // page marker. The run becomes the frame's last one.
+    int FrameReference(int top, int bottom)
+    {
+        int c = 0;
+        if (!groupActive) {
+            y -= 200;
+            groupActive = true;
+            groupTop = top + 200;
+            c = bottom + 200;
+        } else {
+            c = groupBottom;
+        }
+        if (top > groupTop) c = marker;
+        groupTop = top;
+        groupBottom = bottom;
+        return c;
+    }
+    // A visible border: its bottom under the runs placed (after an action
+    // frame, y moves down to it), and a page break when it does not fit.
+    void PlaceBorder(const BodyRecord& rec, bool afterFrame)
+    {
+        const int borderBottom = static_cast<std::int16_t>(border.m_nY2);
+        int borderY = 0;
+        if (afterFrame) {
+            y = y + (borderBottom - groupBottom) - 200;
+            borderY = y;
+        } else {
+            borderY = y + (borderBottom - prevBottom);
+        }
+        if (!Fits(borderY)) BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
+    }
 
     // Section level rule (0..5): compares the run's first level values with
     // the snapshot.

@@ -13,10 +13,8 @@ struct Rules10 {
 
     bool Visible() const
     {
-        const CTextObj& r = w.run;
-        return MatchFilter10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
-                             f.m_bActionFrame, extract, r.m_bWithObservation, r.m_bWithoutObservation,
-                             r.m_bNotPresented, r.m_nLevelValue, r.m_bActionFrame, r.m_bOnExtractFirstPage);
+        return MatchObject10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
+                             f.m_bActionFrame, extract, w.run);
     }
 
     bool BeginPage(const CPageInfoObj& page)
@@ -45,13 +43,7 @@ struct Rules10 {
         const int top = r.m_rect.top, bottom = r.m_rect.bottom;
         if (!Visible()) {
             if (top == w.prevTop || extract) return;
-            if (top > w.savedTop && !w.groupActive) {
-                w.prevTop = 0;
-                w.prevBottom = w.marker;
-                w.savedTop = 0;
-            }
-            if (w.chained) w.savedTop = top;
-            w.chained = false;
+            w.HideRun(top);
             return;
         }
         w.yBefore = w.y;
@@ -64,16 +56,7 @@ struct Rules10 {
             w.prevBottom = bottom;
             w.y = bottom;
         } else if (r.m_bActionFrame) {
-            int c = 0;
-            if (!w.groupActive) {
-                w.y -= 200;
-                w.groupActive = true;
-                w.groupTop = top + 200;
-                c = bottom + 200;
-            } else {
-                c = w.groupBottom;
-            }
-            if (top > w.groupTop) c = w.marker;
+            const int c = w.FrameReference(top, bottom);
             int gap = 0;
             if (w.chained)
                 gap = top - c;
@@ -81,25 +64,9 @@ struct Rules10 {
                 gap = w.savedTop - c < 0 ? w.savedTop - c : -200;
             else
                 gap = -400;
-            w.groupTop = top;
-            w.groupBottom = bottom;
             w.y += gap + (bottom - top);
         } else {
-            if (top > w.prevTop) {
-                w.prevBottom = w.marker;
-                w.savedTop = 0;
-            }
-            int gap = 0;
-            if (w.chained)
-                gap = top - w.prevBottom;
-            else if (w.prevBottom == w.marker)
-                gap = -400;
-            else
-                gap = w.savedTop - w.prevBottom < 0 ? w.savedTop - w.prevBottom : -200;
-            w.prevTop = top;
-            w.prevBottom = bottom;
-            w.y += gap;
-            w.groupActive = false;
+            w.y += w.RunGap(top, bottom, -400);
             w.y += bottom - top;
         }
         w.chained = true;
@@ -121,16 +88,7 @@ struct Rules10 {
         if (!Visible()) return;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
-        const int borderBottom = static_cast<std::int16_t>(w.border.m_nY2);
-        int borderY = 0;
-        if (w.run.m_bActionFrame) {
-            w.y = w.y + (borderBottom - w.groupBottom) - 200;
-            borderY = w.y;
-        } else {
-            borderY = w.y + (borderBottom - w.prevBottom);
-        }
-        if (!w.Fits(borderY))
-            w.BreakPage(w.ChooseClose(w.run.m_bBlockStart), borderY, rec.start, false, false);
+        w.PlaceBorder(rec, w.run.m_bActionFrame != 0);
     }
 };
 

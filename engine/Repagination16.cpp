@@ -17,6 +17,22 @@ struct RowSnapshot {
     int lastBreakY = 0, pageTop = 0;
 };
 
+// The walk state a row snapshot holds, copied either way.
+template <class To, class From>
+void CopyRowState(To& to, const From& from)
+{
+    to.chained = from.chained;
+    to.prevTop = from.prevTop;
+    to.prevBottom = from.prevBottom;
+    to.savedTop = from.savedTop;
+    to.y = from.y;
+    to.blockOffset = from.blockOffset;
+    to.blockY = from.blockY;
+    to.blockRecorded = from.blockRecorded;
+    to.lastBreakY = from.lastBreakY;
+    to.pageTop = from.pageTop;
+}
+
 struct Rules16 {
     RepaginationWalk& w;
     const FilterState& f;
@@ -33,41 +49,13 @@ struct Rules16 {
 
     bool Visible() const
     {
-        const CTextObj& r = w.run;
-        return MatchFilter16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+        return MatchObject16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
                              f.m_bWithInfraction, f.m_bRegularControl, f.m_bNonRegularControl,
-                             f.m_bOfficialReport, 0, f.m_nLevelFilter, r.m_bWithObservation,
-                             r.m_bWithoutObservation, r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction,
-                             r.m_bRegularControl, r.m_bNonRegularControl, r.m_bOfficialOrNotApplying,
-                             r.m_bOnExtractFirstPage, r.m_nLevelValue, r.m_bActionFrame);
+                             f.m_bOfficialReport, 0, f.m_nLevelFilter, w.run);
     }
 
-    void TakeSnapshot()
-    {
-        snap.chained = w.chained;
-        snap.prevTop = w.prevTop;
-        snap.prevBottom = w.prevBottom;
-        snap.savedTop = w.savedTop;
-        snap.y = w.y;
-        snap.blockOffset = w.blockOffset;
-        snap.blockY = w.blockY;
-        snap.blockRecorded = w.blockRecorded;
-        snap.lastBreakY = w.lastBreakY;
-        snap.pageTop = w.pageTop;
-    }
-    void BackToSnapshot()
-    {
-        w.chained = snap.chained;
-        w.prevTop = snap.prevTop;
-        w.prevBottom = snap.prevBottom;
-        w.savedTop = snap.savedTop;
-        w.y = snap.y;
-        w.blockOffset = snap.blockOffset;
-        w.blockY = snap.blockY;
-        w.blockRecorded = snap.blockRecorded;
-        w.lastBreakY = snap.lastBreakY;
-        w.pageTop = snap.pageTop;
-    }
+    void TakeSnapshot() { CopyRowState(snap, w); }
+    void BackToSnapshot() { CopyRowState(w, snap); }
 
     bool BeginPage(const CPageInfoObj& page)
     {

@@ -25,13 +25,9 @@ struct Rules20 {
 
     bool Visible() const
     {
-        const CTextObj& r = w.run;
-        return MatchFilter20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+        return MatchObject20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
                              f.m_bWithInfraction, f.m_bNotApplying, f.m_bActionFrame, f.m_nLevelFilter,
-                             f.m_nOperationType, extract, r.m_bWithObservation, r.m_bWithoutObservation,
-                             r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
-                             r.m_nLevelValue, r.m_nOperationCount, r.m_pOperations.get(), r.m_bActionFrame,
-                             r.m_bOnExtractFirstPage);
+                             f.m_nOperationType, extract, w.run);
     }
 
     bool BeginPage(const CPageInfoObj& page)
@@ -65,15 +61,7 @@ struct Rules20 {
         const int code = r.m_nLayoutCode;
         const int top = r.m_rect.top, bottom = r.m_rect.bottom, left = r.m_rect.left;
         if (!Visible()) {
-            if (top != w.prevTop) {
-                if (top > w.savedTop && !w.groupActive) {
-                    w.prevTop = 0;
-                    w.prevBottom = w.marker;
-                    w.savedTop = 0;
-                }
-                if (w.chained) w.savedTop = top;
-                w.chained = false;
-            }
+            if (top != w.prevTop) w.HideRun(top);
             if (!extract) prevCode = code;
             return;
         }
@@ -119,38 +107,15 @@ struct Rules20 {
 
         int gap = 0;
         if (r.m_bActionFrame) {
-            int c = 0;
-            if (!w.groupActive) {
-                w.y -= 200;
-                w.groupActive = true;
-                w.groupTop = top + 200;
-                c = bottom + 200;
-            } else {
-                c = w.groupBottom;
-            }
-            if (top > w.groupTop) c = w.marker;
+            const int c = w.FrameReference(top, bottom);
             if (w.chained)
                 gap = top - c;
             else if (c == w.marker)
                 gap = -200;
             else
                 gap = w.savedTop - c < 0 ? w.savedTop - c : -200;
-            w.groupTop = top;
-            w.groupBottom = bottom;
         } else {
-            if (top > w.prevTop) {
-                w.prevBottom = w.marker;
-                w.savedTop = 0;
-            }
-            if (w.chained)
-                gap = top - w.prevBottom;
-            else if (w.prevBottom == w.marker)
-                gap = -200;
-            else
-                gap = w.savedTop - w.prevBottom < 0 ? w.savedTop - w.prevBottom : -200;
-            w.prevTop = top;
-            w.prevBottom = bottom;
-            w.groupActive = false;
+            gap = w.RunGap(top, bottom, -200);
         }
         code4Flag = code == 4 ? true : groupFlag;
         const int newTop = w.y + gap;
@@ -211,16 +176,7 @@ struct Rules20 {
                 w.extractActive = false;
             }
         }
-        const int borderBottom = static_cast<std::int16_t>(w.border.m_nY2);
-        int borderY = 0;
-        if (w.run.m_bActionFrame && !extract) {
-            w.y = w.y + (borderBottom - w.groupBottom) - 200;
-            borderY = w.y;
-        } else {
-            borderY = w.y + (borderBottom - w.prevBottom);
-        }
-        if (!w.Fits(borderY))
-            w.BreakPage(w.ChooseClose(w.run.m_bBlockStart != 0), borderY, rec.start, false, false);
+        w.PlaceBorder(rec, w.run.m_bActionFrame && !extract);
     }
 };
 

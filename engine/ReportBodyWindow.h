@@ -27,4 +27,14 @@ private:
     CKlRepObj& m_report;
 };
 
+// Repaginates the report: apply(walk) runs a generation's repagination over
+// the report's pages, body window and working objects.
+template <class Apply>
+void RepaginateReport(CKlRepObj& report, Apply&& apply)
+{
+    ReportBodyWindow body(report);
+    RepaginationWalk walk(*report.m_pDoc, *report.m_pPages, body, *report.m_pText, *report.m_pBorder);
+    apply(walk);
+}
+
 } // namespace klr

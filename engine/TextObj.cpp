@@ -29,6 +29,76 @@ std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, 
     held = static_cast<short>(n);
     return values;
 }
+
+// The parse of a text-run record into run; withText: its text and tab
+// stops too (the layout walks need neither: the text is then left empty
+// and there are no tab stops).
+template <bool withText>
+short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
+{
+    std::fill(std::begin(run.m_nLevelValue), std::end(run.m_nLevelValue), 0);
+    if (!payload)
+        return 0;
+    run.m_pTabs.reset();
+    run.m_nTabCount = 0;
+    run.m_pOperations.reset();
+    run.m_nOperationCount = 0;
+    if (length < klr::MIN_TEXT)
+        return 0;
+    const klr::ByteSpan p(payload, length);
+    run.m_nFontId = p.U16(0);
+    run.m_nSecondId = p.U16(2);
+    run.m_rect.left = p.I16(4);
+    run.m_rect.top = p.I16(6);
+    run.m_rect.right = p.I16(8);
+    run.m_rect.bottom = p.I16(10);
+    const int n = p.U16(12);
+    const int t = p.U16(14);
+    const int q = p.U16(16);
+    run.m_nRunId = p.I32(18);
+    const BYTE flags = p.U8(22);
+    run.m_bWithMeasure = run.m_bWithInfraction = run.m_bRegularControl = run.m_bNonRegularControl = 0;
+    run.m_bOfficialOrNotApplying = run.m_bOnExtractFirstPage = 0;
+    run.m_bWithObservation = (flags & 0x02) ? 1 : 0;
+    run.m_bWithoutObservation = (flags & 0x01) ? 1 : 0;
+    run.m_bNotPresented = (flags & 0x04) ? 1 : 0;
+    run.m_bBlockStart = (flags & 0x08) ? 1 : 0;
+    run.m_bActionFrame = (flags & 0x10) ? 1 : 0;
+
+    int pos = 23;
+    if constexpr (withText) {
+        run.m_strText = p.String(pos, n); // cut at the first NUL and at the payload's end
+        pos += n;
+        run.m_pTabs = ReadShorts(p, pos, t, run.m_nTabCount);
+        pos += 2 * t;
+    } else {
+        run.m_strText.clear();
+        pos += n + 2 * t;
+    }
+    for (int i = 0; i < q && i < 6; ++i)
+        run.m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
+    pos += 4 * q;
+    if ((flags & 0x20) && p.Has(pos, 1)) {
+        const BYTE ext = p.U8(pos);
+        run.m_bWithMeasure = (ext & 0x01) ? 1 : 0;
+        run.m_bWithInfraction = (ext & 0x02) ? 1 : 0;
+        run.m_bRegularControl = (ext & 0x04) ? 1 : 0;
+        run.m_bNonRegularControl = (ext & 0x08) ? 1 : 0;
+        run.m_bOfficialOrNotApplying = (ext & 0x10) ? 1 : 0;
+        run.m_bOnExtractFirstPage = (ext & 0x80) ? 1 : 0;
+        pos += 4;
+        if (ext & 0x20) {
+            const int k = p.I16(pos);
+            pos += 2;
+            run.m_pOperations = ReadShorts(p, pos, k, run.m_nOperationCount);
+            pos += 2 * std::max(k, 0);
+        }
+        if ((ext & 0x40) && p.Has(pos, 1))
+            run.m_nLayoutCode = p.I8(pos);
+    }
+    return static_cast<short>(length);
+}
+
 } // namespace
 
 CTextObj::CTextObj(const CTextObj& other)
@@ -67,63 +137,17 @@ CTextObj& CTextObj::operator=(const CTextObj& o)
 
 short CTextObj::Read(const BYTE* payload, WORD length)
 {
-    std::fill(std::begin(m_nLevelValue), std::end(m_nLevelValue), 0);
-    if (!payload)
-        return 0;
-    m_pTabs.reset();
-    m_nTabCount = 0;
-    m_pOperations.reset();
-    m_nOperationCount = 0;
-    if (length < klr::MIN_TEXT)
-        return 0;
-    const klr::ByteSpan p(payload, length);
-    m_nFontId = p.U16(0);
-    m_nSecondId = p.U16(2);
-    m_rect.left = p.I16(4);
-    m_rect.top = p.I16(6);
-    m_rect.right = p.I16(8);
-    m_rect.bottom = p.I16(10);
-    const int n = p.U16(12);
-    const int t = p.U16(14);
-    const int q = p.U16(16);
-    m_nRunId = p.I32(18);
-    const BYTE flags = p.U8(22);
-    m_bWithMeasure = m_bWithInfraction = m_bRegularControl = m_bNonRegularControl = 0;
-    m_bOfficialOrNotApplying = m_bOnExtractFirstPage = 0;
-    m_bWithObservation = (flags & 0x02) ? 1 : 0;
-    m_bWithoutObservation = (flags & 0x01) ? 1 : 0;
-    m_bNotPresented = (flags & 0x04) ? 1 : 0;
-    m_bBlockStart = (flags & 0x08) ? 1 : 0;
-    m_bActionFrame = (flags & 0x10) ? 1 : 0;
-
-    int pos = 23;
-    m_strText = p.String(pos, n); // cut at the first NUL and at the payload's end
-    pos += n;
-    m_pTabs = ReadShorts(p, pos, t, m_nTabCount);
-    pos += 2 * t;
-    for (int i = 0; i < q && i < 6; ++i)
-        m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
-    pos += 4 * q;
-    if ((flags & 0x20) && p.Has(pos, 1)) {
-        const BYTE ext = p.U8(pos);
-        m_bWithMeasure = (ext & 0x01) ? 1 : 0;
-        m_bWithInfraction = (ext & 0x02) ? 1 : 0;
-        m_bRegularControl = (ext & 0x04) ? 1 : 0;
-        m_bNonRegularControl = (ext & 0x08) ? 1 : 0;
-        m_bOfficialOrNotApplying = (ext & 0x10) ? 1 : 0;
-        m_bOnExtractFirstPage = (ext & 0x80) ? 1 : 0;
-        pos += 4;
-        if (ext & 0x20) {
-            const int k = p.I16(pos);
-            pos += 2;
-            m_pOperations = ReadShorts(p, pos, k, m_nOperationCount);
-            pos += 2 * std::max(k, 0);
-        }
-        if ((ext & 0x40) && p.Has(pos, 1))
-            m_nLayoutCode = p.I8(pos);
-    }
-    return static_cast<short>(length);
+    return ReadRun<true>(*this, payload, length);
 }
+
+namespace klr {
+
+short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length)
+{
+    return ReadRun<false>(run, payload, length);
+}
+
+} // namespace klr
 
 void CTextArray::Add(const CTextObj* pRun)
 {

@@ -66,6 +66,17 @@ public:
     short m_nLayoutCode = 0;
 };
 
+namespace klr {
+
+// Reads a text-run record into run as CTextObj::Read does, for every field
+// the repaginations use (rectangle, flags, level values, run id, operation
+// codes, layout code), without copying the text and tab stops the layout
+// does not need: run's text is left empty and it has no tab stops. Returns
+// the length, or 0 for a refused record, as CTextObj::Read.
+short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length);
+
+} // namespace klr
+
 class CTextArray {
 public:
     // Appends a deep copy of pRun; nothing for NULL.

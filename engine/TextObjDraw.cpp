@@ -169,14 +169,9 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
     CFntObj* font = pFonts->GetFont(m_nFontId);
     if (!font || !font->m_pFont)
         return;
-    CFont* use = font->m_pFont.get();
-    if (bScreen == 1) {
-        if (!font->m_pIndirectFont)
-            font->CreateFontIndirect(pDC);
-        if (!font->m_pIndirectFont)
-            return;
-        use = font->m_pIndirectFont.get();
-    }
+    CFont* use = font->FontFor(pDC, bScreen);
+    if (!use)
+        return;
     CFont* oldFont = pDC->SelectObject(use);
 
     RECT r = m_rect;

@@ -12,35 +12,10 @@
 
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
-#include "MessageBox.h"
 #include "RecordingDC.h"
+#include "ScratchReport.h"
 
 namespace {
-
-const std::string& ScratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/klr-fuzz-draw-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(ScratchPath().c_str()); });
-        SetMessageBoxHook([](const std::string&, unsigned) { return IDOK; });
-        return std::string(name);
-    }();
-    return path;
-}
-
-void WriteInput(const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
 
 struct Choice {
     int flags = 0;    // state filter bits
@@ -90,14 +65,15 @@ void DrawAndSearch(Rep& rep, Draw&& draw, Find&& find)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    WriteInput(data, size);
+    static const klr::ScratchReport scratch("klr-fuzz-draw-");
+    const std::string& path = scratch.Write(data, size);
     const Choice c = Choose(data, size);
     const int* lv = c.levels;
     const BOOL f0 = c.flags & 1, f1 = (c.flags >> 1) & 1, f2 = (c.flags >> 2) & 1, f3 = (c.flags >> 3) & 1,
                f4 = (c.flags >> 4) & 1, f5 = (c.flags >> 5) & 1, f6 = (c.flags >> 6) & 1;
     try {
         CKlRepObj rep;
-        rep.Load(ScratchPath());
+        rep.Load(path);
         if (rep.m_pBodyWindow)
             rep.ApplyFilter(f0, f1, f2, f3, lv, -1);
         DrawAndSearch(
@@ -110,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             });
 
         CKlRepObj16 rep16;
-        rep16.Load(ScratchPath());
+        rep16.Load(path);
         if (rep16.m_pBodyWindow)
             rep16.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv);
         DrawAndSearch(
@@ -123,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             });
 
         CKlRepObj20 rep20;
-        rep20.Load(ScratchPath());
+        rep20.Load(path);
         if (rep20.m_pBodyWindow)
             rep20.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, lv, c.operation, -1);
         DrawAndSearch(

@@ -12,31 +12,9 @@
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
-#include "MessageBox.h"
+#include "ScratchReport.h"
 
 namespace {
-
-const std::string& ScratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/klr-fuzz-filter-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) std::abort();
-        close(fd);
-        std::atexit([] { std::remove(ScratchPath().c_str()); });
-        SetMessageBoxHook([](const std::string&, unsigned) { return IDOK; });
-        return std::string(name);
-    }();
-    return path;
-}
-
-void WriteInput(const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-}
 
 const int kNone[6] = {};
 const int kLevel1[6] = {1, 0, 0, 0, 0, 0};
@@ -46,8 +24,8 @@ const int kLevel3[6] = {1, 10, 100, 0, 0, 0};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    WriteInput(data, size);
-    const std::string& path = ScratchPath();
+    static const klr::ScratchReport scratch("klr-fuzz-filter-");
+    const std::string& path = scratch.Write(data, size);
     try {
         {
             CKlRepObj rep;

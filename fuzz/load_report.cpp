@@ -11,35 +11,10 @@
 #include <unistd.h>
 
 #include "KlRepObj20.h"
-#include "MessageBox.h"
 #include "SecurityObj.h"
+#include "ScratchReport.h"
 
 namespace {
-
-const std::string& ScratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/klr-fuzz-report-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(ScratchPath().c_str()); });
-        SetMessageBoxHook([](const std::string&, unsigned) { return IDOK; });
-        return std::string(name);
-    }();
-    return path;
-}
-
-void WriteInput(const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
 
 // Parses the records of [start, end) as a page walker does.
 void WalkRange(CKlRepObj& rep, int start, int end)
@@ -81,8 +56,8 @@ void WalkRange(CKlRepObj& rep, int start, int end)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    WriteInput(data, size);
-    const std::string& path = ScratchPath();
+    static const klr::ScratchReport scratch("klr-fuzz-report-");
+    const std::string& path = scratch.Write(data, size);
     try {
         CSecurityObj security;
         security.CheckFile(path);

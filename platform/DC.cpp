@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -184,82 +185,68 @@ int CDC::SetMapMode(int nMapMode)
 
 POINT CDC::SetWindowOrg(int x, int y)
 {
-    POINT prev = m_s.wOrg;
-    m_s.wOrg = {x, y};
-    return prev;
+    return std::exchange(m_s.wOrg, POINT{x, y});
 }
 
 POINT CDC::OffsetWindowOrg(int dx, int dy)
 {
-    POINT prev = m_s.wOrg;
-    m_s.wOrg = {prev.x + dx, prev.y + dy};
-    return prev;
+    return std::exchange(m_s.wOrg, POINT{m_s.wOrg.x + dx, m_s.wOrg.y + dy});
 }
 
 POINT CDC::SetViewportOrg(int x, int y)
 {
-    POINT prev = m_s.vOrg;
-    m_s.vOrg = {x, y};
-    return prev;
+    return std::exchange(m_s.vOrg, POINT{x, y});
 }
 
 POINT CDC::OffsetViewportOrg(int dx, int dy)
 {
-    POINT prev = m_s.vOrg;
-    m_s.vOrg = {prev.x + dx, prev.y + dy};
+    return std::exchange(m_s.vOrg, POINT{m_s.vOrg.x + dx, m_s.vOrg.y + dy});
+}
+
+SIZE CDC::SetExtent(SIZE& ext, int cx, int cy)
+{
+    SIZE prev = ext;
+    if (IsFixedMode(m_s.mapMode))
+        return prev; // ignored, as GDI does
+    if (cx == 0 || cy == 0)
+        return SIZE{0, 0};
+    ext = {cx, cy};
+    if (m_s.mapMode == MM_ISOTROPIC)
+        FixExtents();
+    return prev;
+}
+
+SIZE CDC::ScaleExtent(SIZE& ext, int xNum, int xDenom, int yNum, int yDenom)
+{
+    SIZE prev = ext;
+    if (IsFixedMode(m_s.mapMode) || xDenom == 0 || yDenom == 0)
+        return prev;
+    int cx = static_cast<int>(static_cast<long long>(prev.cx) * xNum / xDenom);
+    int cy = static_cast<int>(static_cast<long long>(prev.cy) * yNum / yDenom);
+    if (cx == 0 || cy == 0)
+        return prev;
+    SetExtent(ext, cx, cy);
     return prev;
 }
 
 SIZE CDC::SetWindowExt(int cx, int cy)
 {
-    SIZE prev = m_s.wExt;
-    if (IsFixedMode(m_s.mapMode))
-        return prev; // ignored, as GDI does
-    if (cx == 0 || cy == 0)
-        return SIZE{0, 0};
-    m_s.wExt = {cx, cy};
-    if (m_s.mapMode == MM_ISOTROPIC)
-        FixExtents();
-    return prev;
+    return SetExtent(m_s.wExt, cx, cy);
 }
 
 SIZE CDC::SetViewportExt(int cx, int cy)
 {
-    SIZE prev = m_s.vExt;
-    if (IsFixedMode(m_s.mapMode))
-        return prev;
-    if (cx == 0 || cy == 0)
-        return SIZE{0, 0};
-    m_s.vExt = {cx, cy};
-    if (m_s.mapMode == MM_ISOTROPIC)
-        FixExtents();
-    return prev;
+    return SetExtent(m_s.vExt, cx, cy);
 }
 
 SIZE CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    SIZE prev = m_s.wExt;
-    if (IsFixedMode(m_s.mapMode) || xDenom == 0 || yDenom == 0)
-        return prev;
-    int cx = static_cast<int>(static_cast<long long>(prev.cx) * xNum / xDenom);
-    int cy = static_cast<int>(static_cast<long long>(prev.cy) * yNum / yDenom);
-    if (cx == 0 || cy == 0)
-        return prev;
-    SetWindowExt(cx, cy);
-    return prev;
+    return ScaleExtent(m_s.wExt, xNum, xDenom, yNum, yDenom);
 }
 
 SIZE CDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    SIZE prev = m_s.vExt;
-    if (IsFixedMode(m_s.mapMode) || xDenom == 0 || yDenom == 0)
-        return prev;
-    int cx = static_cast<int>(static_cast<long long>(prev.cx) * xNum / xDenom);
-    int cy = static_cast<int>(static_cast<long long>(prev.cy) * yNum / yDenom);
-    if (cx == 0 || cy == 0)
-        return prev;
-    SetViewportExt(cx, cy);
-    return prev;
+    return ScaleExtent(m_s.vExt, xNum, xDenom, yNum, yDenom);
 }
 
 void CDC::LPtoDP(POINT* pts, int n) const
@@ -427,59 +414,45 @@ klr::DeviceBrush CDC::RealizeBrush() const
 
 COLORREF CDC::SetTextColor(COLORREF c)
 {
-    COLORREF prev = m_s.textColor;
-    m_s.textColor = c;
-    return prev;
+    return std::exchange(m_s.textColor, c);
 }
 
 COLORREF CDC::SetBkColor(COLORREF c)
 {
-    COLORREF prev = m_s.bkColor;
-    m_s.bkColor = c;
-    return prev;
+    return std::exchange(m_s.bkColor, c);
 }
 
 int CDC::SetBkMode(int nMode)
 {
     if (nMode != TRANSPARENT && nMode != OPAQUE)
         return 0;
-    int prev = m_s.bkMode;
-    m_s.bkMode = nMode;
-    return prev;
+    return std::exchange(m_s.bkMode, nMode);
 }
 
 int CDC::SetPolyFillMode(int nMode)
 {
     if (nMode != ALTERNATE && nMode != WINDING)
         return 0;
-    int prev = m_s.polyFillMode;
-    m_s.polyFillMode = nMode;
-    return prev;
+    return std::exchange(m_s.polyFillMode, nMode);
 }
 
 int CDC::SetROP2(int nMode)
 {
     if (nMode < 1 || nMode > 16)
         return 0;
-    int prev = m_s.rop2;
-    m_s.rop2 = nMode;
-    return prev;
+    return std::exchange(m_s.rop2, nMode);
 }
 
 UINT CDC::SetTextAlign(UINT nFlags)
 {
-    UINT prev = m_s.textAlign;
-    m_s.textAlign = nFlags;
-    return prev;
+    return std::exchange(m_s.textAlign, nFlags);
 }
 
 int CDC::SetArcDirection(int nDirection)
 {
     if (nDirection != AD_COUNTERCLOCKWISE && nDirection != AD_CLOCKWISE)
         return 0;
-    int prev = m_s.arcDirection;
-    m_s.arcDirection = nDirection;
-    return prev;
+    return std::exchange(m_s.arcDirection, nDirection);
 }
 
 // ---- text ----------------------------------------------------------------

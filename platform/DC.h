@@ -186,6 +186,10 @@ protected:
     RECT MapRect(int l, int t, int r, int b) const;
     BOOL ArcShape(klr::ArcKind kind, int l, int t, int r, int b, int x1, int y1, int x2, int y2);
     void FixExtents(); // fixed modes' extents, isotropic adjustment
+    // SetWindowExt and SetViewportExt on the extent ext; ScaleWindowExt and
+    // ScaleViewportExt likewise.
+    SIZE SetExtent(SIZE& ext, int cx, int cy);
+    SIZE ScaleExtent(SIZE& ext, int xNum, int xDenom, int yNum, int yDenom);
     // Device x positions of each character of s relative to its start.
     void DevicePositions(const char* s, int n, const int* pDx, int xLogical, std::vector<int>& out);
 

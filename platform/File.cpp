@@ -6,6 +6,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Reads up to count bytes into out by read(out + done, count - done, done)
+// until they are all there or the end of the file comes; retries an
+// interrupted read, throws on any other error. Returns the bytes read.
+template <class ReadFn>
+std::size_t ReadFully(const std::string& path, char* out, std::size_t count, ReadFn&& read)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = read(out + done, count - done, done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException(path, errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+} // namespace
+
 CFileException::CFileException(const std::string& path, int error)
     : std::runtime_error("file error on " + path + ": " + std::strerror(error)), m_lOsError(error)
 {
@@ -50,40 +75,18 @@ std::size_t CFile::Read(void* buffer, std::size_t count)
 {
     if (m_fd < 0)
         throw CFileException(m_strPath, EBADF);
-    auto* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::read(m_fd, out + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw CFileException(m_strPath, errno);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return ReadFully(m_strPath, static_cast<char*>(buffer), count,
+                     [this](char* out, std::size_t n, std::size_t) { return ::read(m_fd, out, n); });
 }
 
 std::size_t CFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count)
 {
     if (m_fd < 0 || offset < 0)
         throw CFileException(m_strPath, m_fd < 0 ? EBADF : EINVAL);
-    auto* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pread(m_fd, out + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw CFileException(m_strPath, errno);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    auto readAt = [this, offset](char* out, std::size_t n, std::size_t done) {
+        return ::pread(m_fd, out, n, static_cast<off_t>(offset + done));
+    };
+    return ReadFully(m_strPath, static_cast<char*>(buffer), count, readAt);
 }
 
 void CFile::Write(const void* buffer, std::size_t count)
