@@ -187,18 +187,7 @@ void CDornickView16::OnFilterSelection()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    bool bRefilter = false;
-    if (klr::AnyLevelSet(doc->m_nLevelFilter)) {
-        std::fill(std::begin(doc->m_nLevelFilter), std::end(doc->m_nLevelFilter), 0);
-        bRefilter = true;
-    } else if (klr::ViewHooks().filterDialog) {
-        int result[6] = {};
-        if (klr::ViewHooks().filterDialog(GetReport(), result) == IDOK) {
-            std::copy(std::begin(result), std::end(result), std::begin(doc->m_nLevelFilter));
-            bRefilter = true;
-        }
-    }
-    if (bRefilter)
+    if (klr::ChooseLevelFilter(doc->m_nLevelFilter, GetReport()))
         Refilter(false);
 }
 

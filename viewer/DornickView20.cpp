@@ -193,13 +193,7 @@ void CDornickView20::OnFilterSelection()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (klr::AnyLevelSet(doc->m_nLevelFilter)) {
-        std::fill(std::begin(doc->m_nLevelFilter), std::end(doc->m_nLevelFilter), 0);
-    } else if (klr::ViewHooks().filterDialog) {
-        int result[6] = {};
-        if (klr::ViewHooks().filterDialog(GetReport(), result) == IDOK)
-            std::copy(std::begin(result), std::end(result), std::begin(doc->m_nLevelFilter));
-    }
+    klr::ChooseLevelFilter(doc->m_nLevelFilter, GetReport());
     ApplyFilter();
 }
 

@@ -1,11 +1,15 @@
 #include "FilterCommands.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCursor>
 #include <QMenu>
 
 #include "AnsiText.h"
 #include "Commands.h"
 #include "KlRepObj.h"
+#include "MessageBox.h"
 #include "ReportScrollView.h"
 #include "ViewHooks.h"
 
@@ -23,6 +27,21 @@ bool AnyLevelSet(const int* pLevels)
         if (pLevels[k] != 0)
             return true;
     return false;
+}
+
+bool ChooseLevelFilter(int* pLevels, CKlRepObj* pReport)
+{
+    if (AnyLevelSet(pLevels)) {
+        std::fill(pLevels, pLevels + 6, 0);
+        return true;
+    }
+    if (!ViewHooks().filterDialog)
+        return false;
+    int result[6] = {};
+    if (ViewHooks().filterDialog(pReport, result) != IDOK)
+        return false;
+    std::copy(std::begin(result), std::end(result), pLevels);
+    return true;
 }
 
 bool AnyLevelPositive(const int* pLevels)

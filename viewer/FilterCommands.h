@@ -13,6 +13,10 @@ bool Toggle(int& flag);
 // True when one of the six level values is not 0 / greater than 0.
 bool AnyLevelSet(const int* pLevels);
 bool AnyLevelPositive(const int* pLevels);
+// The level-filter command: clears the six level values when one is set,
+// otherwise runs the filter dialog and takes its values on OK. True when the
+// values changed hands (cleared, or taken from the dialog).
+bool ChooseLevelFilter(int* pLevels, CKlRepObj* pReport);
 // The new section level after choosing level k: -1 when k is the current one.
 int NextSectionLevel(int nSectionLevel, int k);
 // Enables, names and ticks the section-level item k.
