@@ -30,11 +30,7 @@ for name in "${fuzzers[@]}"; do
   seeds=()
   [[ -d fuzz/corpus/$name ]] && seeds+=("fuzz/corpus/$name")
   if [[ "$name" == *report* ]]; then
-    seeds+=(build-fuzz/samples)
-    # The independent samples beside the project (or beside a worktree's folder).
-    for d in ../shared/samples ../../shared/samples; do
-      if [[ -d $d ]]; then seeds+=("$d"); break; fi
-    done
+    seeds+=(build-fuzz/samples tests/data)
   fi
   echo "fuzz: running $name for ${seconds}s"
   build-fuzz/fuzz/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \

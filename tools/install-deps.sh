@@ -10,7 +10,7 @@ packages=(
   libssl-dev libgcrypt20-dev zlib1g-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth scrot x11-utils
-  poppler-utils
+  poppler-utils python3
 )
 
 missing=()

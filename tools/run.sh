@@ -11,7 +11,7 @@ if [[ -x build/tools/klrsamples ]]; then
   build/tools/klrsamples build/samples
 fi
 sample=$(ls build/samples/*.KLR 2>/dev/null | head -n 1 || true)
-[[ -n "$sample" ]] || sample=../shared/samples/t10_report.KLR
+[[ -n "$sample" ]] || sample=tests/data/t10_report.KLR
 if [[ -x build/viewer/klrviewer ]]; then
   exec build/viewer/klrviewer "$sample"
 fi

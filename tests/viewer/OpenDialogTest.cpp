@@ -79,12 +79,10 @@ TEST_F(OpenDialogTest, DescriptionIsTheReportTitleOrNothing)
     EXPECT_EQ(CKLROpenDlg::ReadReportDescription(""), "");
 
     const std::string samples = KLR_SAMPLES_DIR;
-    if (fs::exists(samples + "/t20_report.KLR")) {
-        EXPECT_EQ(CKLROpenDlg::ReadReportDescription(samples + "/t10_report.KLR"),
-                  "Rapport de contr\xF4le des installations de s\xE9" "curit\xE9");
-        EXPECT_EQ(CKLROpenDlg::ReadReportDescription(samples + "/t20_report.KLR"),
-                  "Inspection report of the safety installations");
-    }
+    EXPECT_EQ(CKLROpenDlg::ReadReportDescription(samples + "/t10_report.KLR"),
+              "Rapport de contr\xF4le des installations de s\xE9" "curit\xE9");
+    EXPECT_EQ(CKLROpenDlg::ReadReportDescription(samples + "/t20_report.KLR"),
+              "Inspection report of the safety installations");
 }
 
 TEST_F(OpenDialogTest, SelectingAFileShowsItsDescriptionAndFoldersChangeNothing)

@@ -125,8 +125,6 @@ TEST_F(OpenReportTest, DetectionRefusesWhatIsNoReport)
 TEST_F(OpenReportTest, IndependentSamplesAreDetected)
 {
     const std::string dir = KLR_SAMPLES_DIR;
-    if (!fs::exists(dir + "/t10_report.KLR"))
-        GTEST_SKIP() << "no samples";
     EXPECT_EQ(CDornickApp::DetectReportGeneration(dir + "/t10_report.KLR"), "tech 10");
     EXPECT_EQ(CDornickApp::DetectReportGeneration(dir + "/t20_report.KLR"), "tech 20");
 }

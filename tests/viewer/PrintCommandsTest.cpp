@@ -76,9 +76,7 @@ TEST_F(PrintCommandsTest, DashPPrintsEachPageInItsOrientationWithoutDialogThenCl
     EXPECT_FALSE(PdfPages(Job(1))[0].landscape());
     ASSERT_EQ(PdfPages(Job(2)).size(), 2u);
     EXPECT_TRUE(PdfPages(Job(2))[1].landscape());
-    if (HavePoppler()) {
-        EXPECT_EQ(PdfTitle(Job(1)), "p.KLR");
-    }
+    EXPECT_EQ(PdfTitle(Job(1)), "p.KLR");
     EXPECT_TRUE(!m_app->m_pMainWnd || !m_app->m_pMainWnd->isVisible());
 }
 

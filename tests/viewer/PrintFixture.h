@@ -126,8 +126,6 @@ inline std::vector<PdfPage> PdfPages(const std::string& path)
     return pages;
 }
 
-inline bool HavePoppler() { return std::system("pdftoppm -v >/dev/null 2>&1") == 0; }
-
 // Page n (from 1) of a PDF rendered in grey at dpi, or a null image.
 inline QImage RenderPdfPage(const std::string& pdf, int n, int dpi = 40)
 {

@@ -30,12 +30,8 @@ TEST_P(PrintEachGeneration, OneJobPerOrientationRunNamedAfterTheTitle)
             EXPECT_EQ(pages[k].landscape(), landscape[j][k]) << "job " << j + 1 << " page " << k + 1;
             EXPECT_NEAR(std::max(pages[k].width, pages[k].height), 842, 1); // A4
         }
-        if (HavePoppler()) {
-            EXPECT_EQ(PdfTitle(Job(j + 1)), "Control report");
-        }
+        EXPECT_EQ(PdfTitle(Job(j + 1)), "Control report");
     }
-    if (!HavePoppler())
-        GTEST_SKIP() << "pdftoppm not installed: ink not checked";
     // The page's text run (600..5000, -1000..-1400 twips) is inked near the
     // sheet's top left, whatever the sheet's orientation.
     for (int j = 1; j <= 3; ++j) {
@@ -117,8 +113,6 @@ TEST_F(PrintFixture, TwoPagesStackedOnPortraitPaperWhenAnyPageIsLandscape)
     ASSERT_EQ(sheets.size(), 4u);
     for (const PdfPage& s : sheets)
         EXPECT_FALSE(s.landscape());
-    if (!HavePoppler())
-        GTEST_SKIP() << "pdftoppm not installed: ink not checked";
     QImage pair = RenderPdfPage(Job(1), 1);
     // Both pages' runs: the upper one near the top, the lower one below the
     // middle line.
@@ -147,8 +141,6 @@ TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_TRUE(sheets[0].landscape());
     EXPECT_TRUE(sheets[1].landscape());
-    if (!HavePoppler())
-        GTEST_SKIP() << "pdftoppm not installed: ink not checked";
     QImage pair = RenderPdfPage(Job(1), 1);
     EXPECT_GT(InkIn(pair, 0.03, 0.04, 0.3, 0.12), 5);  // left page's run
     EXPECT_GT(InkIn(pair, 0.52, 0.04, 0.75, 0.12), 5); // right page's run
@@ -245,9 +237,7 @@ TEST_F(PrintFixture, CancelInTheProgressDialogStopsAtOnceAndTheNextJobRuns)
     EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4}));
     ASSERT_EQ(JobFiles(), 1);
     EXPECT_EQ(PdfPages(Job(1)).size(), 4u);
-    if (HavePoppler()) {
-        EXPECT_EQ(PdfTitle(Job(1)), "A report title longer than thir"); // 31 characters
-    }
+    EXPECT_EQ(PdfTitle(Job(1)), "A report title longer than thir"); // 31 characters
 }
 
 TEST_F(PrintFixture, ReportWithoutPagesPrintsNothing)
