@@ -107,7 +107,7 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
             // The page-header block above the first run laid out (once:
             // a layout step of 0 would otherwise draw it for ever).
             if (runY == 0) {
-                DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber), bWithObservation,
+                DrawHeaderBlock(pDC, bScreen, pPage->m_nWorkNumber, bWithObservation,
                                 bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength,
                                 nLevelFilter, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
                 runY = m_pDoc->m_nLayoutStep;

@@ -112,7 +112,7 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
             // block goes above the first one (once: a layout step of 0
             // would otherwise draw it for ever).
             if (runY == 0) {
-                DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber), bWithObservation,
+                DrawHeaderBlock(pDC, bScreen, pPage->m_nWorkNumber, bWithObservation,
                                 bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength,
                                 nLevelFilter, 0, 0, 0, 0, 0);
                 runY = m_pDoc->m_nLayoutStep;

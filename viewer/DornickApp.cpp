@@ -264,14 +264,17 @@ std::string CDornickApp::DetectReportGeneration(const std::string& path)
 
 CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
 {
-    // 1, 2. The generation, waiting a while for a file still being written.
+    // 1, 2. The generation, waiting a while for a file that may still be
+    // being written or renamed into place. A folder, a FIFO or a device is
+    // refused at once. The message names the file and why.
     std::string generation;
-    bool valid = klr::RetryUntilValid([&] {
+    const bool valid = !klr::IsOtherThanFile(pathIn) && klr::RetryUntilValid([&] {
         generation = DetectReportGeneration(pathIn);
         return generation != "INVALID";
     });
     if (!valid) {
-        AfxMessageBox("Error : Invalid report, can't find tech version", MB_OK);
+        AfxMessageBox("Error : Invalid report, can't find tech version\n" + klr::ReportFileProblemLine(pathIn),
+                      MB_OK);
         return nullptr;
     }
 
