@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -74,6 +76,13 @@ int ShowMessageBox(const std::string& text, unsigned type)
     default:
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    }
+    // A box of a short text is still as wide as its caption and the title
+    // bar's buttons need, so that the window manager does not cut it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 140;
+        grid->addItem(new QSpacerItem(caption, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     switch (box.exec()) {
     case QMessageBox::Cancel:
