@@ -1,7 +1,7 @@
 // The viewer's application object: settings in the private INI file next to
-// the program (or the user's copy of it), the find history, the document templates of the four report
-// generations, the main frame and the command line. Its About box lives
-// here too.
+// the program (or the user's copy of it), the find history, the document
+// templates of the four report generations, the main frame and the command
+// line. Its About box lives here too.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,7 +1,6 @@
 #include "MainFrame.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +22,7 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <ctime>
 
 #include "AnsiText.h"
@@ -499,9 +499,12 @@ int CMainFrame::OnCreate()
     // The keys of the workspace: close the active report window, go to the
     // next or the previous one.
     const std::pair<const char*, void (QMdiArea::*)()> windowKeys[] = {
-        {"Ctrl+F4", &QMdiArea::closeActiveSubWindow},           {"Ctrl+W", &QMdiArea::closeActiveSubWindow},
-        {"Ctrl+F6", &QMdiArea::activateNextSubWindow},          {"Ctrl+Tab", &QMdiArea::activateNextSubWindow},
-        {"Ctrl+Shift+F6", &QMdiArea::activatePreviousSubWindow}, {"Ctrl+Shift+Tab", &QMdiArea::activatePreviousSubWindow},
+        {"Ctrl+F4", &QMdiArea::closeActiveSubWindow},
+        {"Ctrl+W", &QMdiArea::closeActiveSubWindow},
+        {"Ctrl+F6", &QMdiArea::activateNextSubWindow},
+        {"Ctrl+Tab", &QMdiArea::activateNextSubWindow},
+        {"Ctrl+Shift+F6", &QMdiArea::activatePreviousSubWindow},
+        {"Ctrl+Shift+Tab", &QMdiArea::activatePreviousSubWindow},
     };
     for (const auto& [key, slot] : windowKeys) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);

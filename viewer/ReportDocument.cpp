@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -53,7 +52,7 @@ public:
         if (!files.isEmpty()) {
             QFileInfo target(files.front());
             if (!target.isDir() && !QFileInfo(target.absolutePath()).isDir()) {
-                AfxMessageBox(ToAnsi(QDir::toNativeSeparators(target.absoluteFilePath())) +
+                AfxMessageBox(ToAnsi(target.absoluteFilePath()) +
                                   "\nPath does not exist.\nCheck the path and try again.",
                               MB_OK | MB_ICONEXCLAMATION);
                 return;

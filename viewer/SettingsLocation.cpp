@@ -32,6 +32,12 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Creates path and its missing parents, each new folder for the user alone.
 bool MakeFolders(const std::string& path)
 {
@@ -91,7 +97,8 @@ std::string ChooseIniPath(const std::string& programIni, const std::string& user
 
 std::string IniReadPath(const std::string& iniPath, const std::string& programIni)
 {
-    return Exists(iniPath) || programIni.empty() ? iniPath : programIni;
+    // Only a regular file is read: opening a pipe would wait for a writer.
+    return Exists(iniPath) || !IsRegularFile(programIni) ? iniPath : programIni;
 }
 
 void PrepareUserIni(const std::string& userIni, const std::string& programIni)
@@ -101,9 +108,11 @@ void PrepareUserIni(const std::string& userIni, const std::string& programIni)
     std::string folder = FolderOf(userIni);
     if (!MakeFolders(folder))
         return;
+    if (!IsRegularFile(programIni))
+        return; // the writer starts a new file
     std::ifstream in(programIni, std::ios::binary);
     if (!in)
-        return; // the writer starts a new file
+        return;
     std::ostringstream bytes;
     bytes << in.rdbuf();
     // The copy is written whole under a temporary name and only then takes

@@ -23,7 +23,8 @@ bool CanWriteIniAt(const std::string& iniPath);
 // else userIni (when there is one).
 std::string ChooseIniPath(const std::string& programIni, const std::string& userIni);
 
-// The file settings are read from: iniPath when it exists, else programIni.
+// The file settings are read from: iniPath when it exists, else programIni
+// when that is a regular file.
 std::string IniReadPath(const std::string& iniPath, const std::string& programIni);
 
 // Before the first write into a user's INI file that does not exist yet:
