@@ -617,10 +617,8 @@ BOOL CReportScrollView::DoFrameworkWheel(UINT nFlags, short zDelta)
     return FALSE;
 }
 
-BOOL CReportScrollView::OnWheelPixels(UINT nFlags, int dx, int dy)
+BOOL CReportScrollView::OnWheelPixels(int dx, int dy)
 {
-    if (nFlags & (MK_SHIFT | MK_CONTROL))
-        return FALSE;
     // Without a vertical bar the vertical move goes across, as a notch does.
     if (!BarUsable(m_pVBar)) {
         dx += dy;
@@ -646,7 +644,7 @@ void CReportScrollView::wheelEvent(QWheelEvent* event)
     // A touchpad tells its move in pixels: the view follows it exactly.
     const QPoint pixels = event->pixelDelta();
     if (!pixels.isNull()) {
-        event->setAccepted(OnWheelPixels(flags, -pixels.x(), -pixels.y()) != 0);
+        event->setAccepted(OnWheelPixels(-pixels.x(), -pixels.y()) != 0);
         return;
     }
     // Angles add up to whole notches of 120, so that many small turns move

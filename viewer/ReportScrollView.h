@@ -168,7 +168,7 @@ protected:
     // The framework's wheel: the same steps, without the repaint at once.
     BOOL DoFrameworkWheel(UINT nFlags, short zDelta);
     // A wheel's move in device pixels (a touchpad's): dx across, dy down.
-    BOOL OnWheelPixels(UINT nFlags, int dx, int dy);
+    BOOL OnWheelPixels(int dx, int dy);
 
 private:
     void LayoutBars();
