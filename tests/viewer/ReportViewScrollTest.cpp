@@ -241,6 +241,35 @@ TEST_F(ReportViewScroll, RepeatedPageDownShowsEveryLineOnce)
     }
 }
 
+TEST_F(ReportViewScroll, FittedLandscapePagesAreReachedToTheirRightEdge)
+{
+    // In a wide fitted window the page is drawn larger than at real size:
+    // the horizontal range grows with it, so that the right end of a
+    // landscape line can be scrolled into view.
+    fixture::Report r = PagesReport(1, Pages(3));
+    r.pages[1].orientation = 0;
+    r.pages[1].records.push_back(fixture::Run("Far right", 14500, -3000, 16000, -3260, 900));
+    m_app->m_bRealSize = false;
+    View10 dv = Make<CDornickDoc, CDornickView>(r, 1400, 700);
+    CDornickView* v = dv.view.get();
+    Paint(v);
+    ASSERT_GT(v->m_dScale, 96.0 / 1440);
+    const int reach = klr::ReachWidth(true, 11906, 16838, 567, v->m_dScale);
+    EXPECT_GT(reach, 1400);
+    EXPECT_EQ(v->m_totalDev.cx, reach);
+    ASSERT_TRUE(v->HorzBar()->isVisibleTo(v));
+    // At the right end the run's right edge (x - left margin + 100) is
+    // inside the window.
+    v->OnScroll((klr::SB_BOTTOM << 8) | klr::SB_BOTTOM, 0);
+    const int right = static_cast<int>((16000 - 567 + 100) * v->m_dScale) - v->GetDeviceScrollPosition().x;
+    EXPECT_LE(right, v->ClientSize().cx);
+    v->ScrollToPosition(POINT{v->HorzBar()->maximum(), static_cast<int>(16838 * v->m_dScale)});
+    const QImage img = Paint(v);
+    const int left = static_cast<int>((14500 - 567 + 100) * v->m_dScale) - v->GetDeviceScrollPosition().x;
+    const int top = static_cast<int>(3000 * v->m_dScale);
+    EXPECT_GT(Ink(img, left, top - 5, right, top + 30), 20);
+}
+
 TEST_F(ReportViewScroll, Keys)
 {
     View10 dv = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(3)));
