@@ -50,16 +50,6 @@ void Measure(CDC* pDC, const std::string& s, int from, int to, int overhang, int
     }
 }
 
-// True when a 0x80 directly followed by a 0xD7 stands in the first n bytes.
-bool HasOverlayPair(const std::string& s, int n)
-{
-    for (int k = 1; k < n; ++k)
-        if (static_cast<BYTE>(s[static_cast<std::size_t>(k)]) == 0xD7 &&
-            static_cast<BYTE>(s[static_cast<std::size_t>(k) - 1]) == 0x80)
-            return true;
-    return false;
-}
-
 // Spreads the piece [from, to) of measured widths w over target width T:
 // each character's advance is the step between the rounded running
 // positions T * (w_from + ... + w_k) / S, so that the advances add up to T
@@ -202,13 +192,18 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
             if (c == kTab)
                 c = ' ';
     }
-    if (!withAdvances && HasOverlayPair(text, n)) {
-        // The font's own spacing, but with the euro sign on the
+    if (!bNoAdvances && !withAdvances) {
+        // The font's own widths, given as advances: the device rounds each
+        // glyph's advance, so that its own spacing may carry the last glyph
+        // past the right edge, and the euro sign must stay on the
         // multiplication sign's place.
         SIZE extent{};
         pDC->GetTextExtentPoint32(text.data(), n, &extent);
         TEXTMETRIC tm;
-        Measure(pDC, text, 0, n, pDC->GetTextMetrics(&tm) ? tm.tmOverhang : 0, extent.cx / n, adv);
+        std::vector<int> w(static_cast<std::size_t>(n), 0);
+        Measure(pDC, text, 0, n, pDC->GetTextMetrics(&tm) ? tm.tmOverhang : 0, extent.cx / n, w);
+        std::copy(w.begin(), w.end(), adv.begin());
+        Spread(w, 0, n, static_cast<long long>(r.right) - r.left, adv.data());
         withAdvances = true;
     }
     const int* dx = withAdvances ? adv.data() : nullptr;

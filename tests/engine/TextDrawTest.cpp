@@ -130,9 +130,11 @@ TEST_F(TextDraw, EuroSignIsDrawnOnTheMultiplicationSign)
         // The rest already fills the rectangle: the measured widths, the
         // euro sign still without width.
         {"fitting without it", "M\xD7", 262, {0, 100, 100, 262}},
-        // The whole text with the euro sign fits exactly, so that no
-        // advances apply: still no place of its own for the euro sign.
-        {"fitting with it", "M\xD7", 387, {0, 100, 100, 262}},
+        // The whole text with the euro sign measures exactly the
+        // rectangle's width, so that the spacing declines: the measured
+        // widths are still spread over the rectangle, with no place of its
+        // own for the euro sign.
+        {"fitting with it", "M\xD7", 387, {0, 148, 148, 387}},
         // A pair already in the text gets no second euro sign.
         {"pair in the text", "M\x80\xD7", 263, {0, 100, 100, 263}},
     };
