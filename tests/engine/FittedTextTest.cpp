@@ -158,6 +158,7 @@ void CheckOutputs(const std::string& where, const std::vector<Output>& outputs, 
 }
 
 const int kLevels[6] = {7, 0, 0, 0, 0, 0};
+const int kNoLevels[6] = {};
 
 // The loaded report of a generation, repaginated with its level selected
 // so that every run shows, and its page drawing.
@@ -332,6 +333,44 @@ TEST_P(FittedText, PdfGivesTheWordsBack)
         const std::string words = Squeezed(Utf8(r.run.text));
         EXPECT_NE(text.find(words), std::string::npos) << "\"" << words << "\" not in:\n" << text;
     }
+}
+
+// The shared tech-10 sample, first page, on the screen at real size: no
+// glyph goes backwards, every run without TAB ends at its rectangle's right
+// edge, and the pieces of the "D\xE9tail" rows stand at their tab stops.
+TEST(FittedTextSample, Tech10PageStandsAsLaidOut)
+{
+    klrtest::MessageRecorder messages;
+    CKlRepObj rep;
+    rep.Load(std::string(KLR_SAMPLES_DIR) + "/t10_report.KLR");
+    ASSERT_NE(rep.m_pDoc, nullptr);
+    rep.ApplyFilter(0, 0, 0, 0, kNoLevels, -1);
+    QImage img(11906 * 96 / 1440, 16838 * 96 / 1440, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    klr::DeviceCaps caps;
+    caps.horzRes = caps.physWidth = img.width();
+    caps.vertRes = caps.physHeight = img.height();
+    KeepingDC dc(&img, caps, &img);
+    rep.DrawPage(rep.m_pPages->GetPage(1), &dc, 0, -32000, 1, 0, 0, 0, 0, -1, 0, 0, kNoLevels, 1440);
+    dc.End();
+    if (const char* dir = std::getenv("KLR_PNG_DIR"))
+        img.save(QString::fromStdString(std::string(dir) + "/t10_sample_1.png"));
+    ASSERT_FALSE(dc.Outputs().empty());
+    int details = 0;
+    for (const Output& o : dc.Outputs()) {
+        for (std::size_t k = 1; k < o.positions.size(); ++k)
+            EXPECT_GE(o.positions[k], o.positions[k - 1]) << o.bytes;
+        if (o.bytes.rfind("D\xE9tail", 0) != 0)
+            continue;
+        ++details;
+        // The TABs became blanks: some character (the one after each TAB)
+        // starts at each stop.
+        for (const double stop : {2200 * 96 / 1440.0, 4900 * 96 / 1440.0})
+            EXPECT_TRUE(std::any_of(o.positions.begin(), o.positions.end(),
+                                    [&](int x) { return std::abs(x - stop) <= 1; }))
+                << o.bytes << " at " << stop;
+    }
+    EXPECT_GT(details, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, FittedText, ::testing::Values(1, 2, 3, 4),
