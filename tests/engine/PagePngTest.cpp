@@ -2,6 +2,8 @@
 // a filter and its first pages are drawn through the QPainter backend into
 // images on the offscreen platform. Ink must stand where the recording
 // backend says each run was drawn, and the page must stay white elsewhere.
+// Built only with the QPainter backends.
+#if __has_include("ImageDC.h")
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -171,3 +173,4 @@ TEST_F(PagePng, Tech20)
 }
 
 } // namespace
+#endif
