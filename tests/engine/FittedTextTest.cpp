@@ -26,25 +26,10 @@
 #include "KlRepObj20.h"
 #include "MessageRecorder.h"
 #include "QPainterDevice.h"
+#include "QtGuiEnvironment.h"
 #include "TempFile.h"
 
 namespace {
-
-class QtGui : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QGuiApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "engine_tests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-};
-const auto* g_gui = ::testing::AddGlobalTestEnvironment(new QtGui);
 
 // One text output as the device got it.
 struct Output {

@@ -16,25 +16,10 @@
 #include "KlRepObj20.h"
 #include "MessageRecorder.h"
 #include "PageFixture.h"
+#include "QtGuiEnvironment.h"
 #include "RecordingDC.h"
 
 namespace {
-
-class QtGui : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "engine_tests";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv);
-        }
-    }
-};
-const auto* g_gui = ::testing::AddGlobalTestEnvironment(new QtGui);
 
 const int kLevels[6] = {7, 0, 0, 0, 0, 0};
 const int kNoLevels[6] = {};
