@@ -174,44 +174,63 @@ void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphA
                  const FindHit& hit);
 // Draws a border: the left margin as x offset on screen, 0 on paper.
 void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen);
-// The walk of a page drawing over the page's working range: paragraph
-// records go into the working paragraph; each text run, border and picture
-// the parser accepts into the report's working object goes to its hook,
-// text(run, paragraph), border(border) or picture(record); other records
-// are passed over. The walk ends as WalkPageRecords says; true when the
-// whole range was read.
+// The record objects a page walk parses into: the report's working ones
+// for a drawing, the walk's own for a search or a measure.
+struct PageObjects {
+    CParagObj& parag;
+    CTextObj& text;
+    CBorderObj& border;
+    CPictureObj& picture;
+};
+// The walk of a page drawing over the body range [start, end): paragraph
+// records go into objects.parag; each text run, border and picture that
+// the parser accepts goes to its hook, text(run, paragraph, record),
+// border(border, record) or picture(record); other records are passed
+// over. The walk ends as WalkPageRecords says; true when the whole range
+// was read.
+template <class Text, class Border, class Picture>
+bool WalkPageObjects(CKlRepObj& rep, int start, int end, const PageObjects& o, const bool& stop, Text&& text,
+                     Border&& border, Picture&& picture)
+{
+    return WalkPageRecords(rep, start, end, PageWalkRules::Drawing, stop, [&](const WalkRecord& rec) -> int {
+        const WORD len = static_cast<WORD>(rec.length);
+        int used = rec.length;
+        switch (rec.type) {
+        case REC_PARAGRAPH:
+            used = o.parag.Parse(rec.payload, len);
+            break;
+        case REC_TEXT:
+            used = o.text.Read(rec.payload, len);
+            if (used != 0)
+                text(o.text, ParagraphArgs::Of(o.parag), rec);
+            break;
+        case REC_BORDER:
+            used = o.border.Parse(rec.payload, len);
+            if (used != 0)
+                border(o.border, rec);
+            break;
+        case REC_PICTURE:
+            used = o.picture.Parse(rec.payload, len);
+            if (used != 0)
+                picture(rec);
+            break;
+        default:
+            break;
+        }
+        return used;
+    });
+}
+// The same over the page's working range with the report's working
+// objects.
 template <class Text, class Border, class Picture>
 bool WalkDrawnRecords(CKlRepObj& rep, const CPageInfoObj& page, const bool& stop, Text&& text, Border&& border,
                       Picture&& picture)
 {
-    return WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, PageWalkRules::Drawing, stop,
-                           [&](const WalkRecord& rec) -> int {
-                               const WORD len = static_cast<WORD>(rec.length);
-                               int used = rec.length;
-                               switch (rec.type) {
-                               case REC_PARAGRAPH:
-                                   used = rep.m_pParag->Parse(rec.payload, len);
-                                   break;
-                               case REC_TEXT:
-                                   used = rep.m_pText->Read(rec.payload, len);
-                                   if (used != 0)
-                                       text(*rep.m_pText, ParagraphArgs::Of(*rep.m_pParag));
-                                   break;
-                               case REC_BORDER:
-                                   used = rep.m_pBorder->Parse(rec.payload, len);
-                                   if (used != 0)
-                                       border(*rep.m_pBorder);
-                                   break;
-                               case REC_PICTURE:
-                                   used = rep.m_pPicture->Parse(rec.payload, len);
-                                   if (used != 0)
-                                       picture(rec);
-                                   break;
-                               default:
-                                   break;
-                               }
-                               return used;
-                           });
+    const PageObjects o{*rep.m_pParag, *rep.m_pText, *rep.m_pBorder, *rep.m_pPicture};
+    return WalkPageObjects(
+        rep, page.m_nWorkStart, page.m_nWorkEnd, o, stop,
+        [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord&) { text(run, parag); },
+        [&](CBorderObj& b, const WalkRecord&) { border(b); }, picture);
 }
 
 // A run of an unfiltered page, at its stored place: drawn when it lies in

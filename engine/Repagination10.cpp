@@ -30,7 +30,8 @@ struct Rules10 {
     void TakeWorkStart(int start)
     {
         if (w.HasWorkStart()) return;
-        w.SetWorkStart(start);
+        // The extract's first page is drawn from its stored start.
+        w.SetWorkStart(extract ? w.work->m_nStart : start);
         if (start > w.work->m_nEnd) {
             extract = false;
             w.extractActive = false;
@@ -79,7 +80,9 @@ struct Rules10 {
         } else if (w.sectionChanged) {
             forced = true;
         }
-        if (forced || !w.Fits(w.y))
+        // The extract's first page keeps its stored places: it is not broken
+        // where they come near its foot.
+        if (forced || (!extract && !w.Fits(w.y)))
             w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart), w.y, rec.start, true, extract);
     }
 
@@ -88,7 +91,7 @@ struct Rules10 {
         if (!Visible()) return;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
-        w.PlaceBorder(rec, w.run.m_bActionFrame != 0);
+        w.PlaceBorder(rec, w.run.m_bActionFrame != 0, !extract);
     }
 };
 
