@@ -283,7 +283,8 @@ void RepaginationWalk::Walk(int first, Rules& rules)
 
 // Gives working pages 1 .. working count the heights that their drawings
 // cover: measure(page) is the lowest y the page's drawing reaches, 0 when
-// it lays nothing out (the page then keeps its height). The pages follow
+// it lays nothing out (the page then keeps its height, taken downward as
+// the drawing takes it). The pages follow
 // one another from page 1's working top, and the working total height is
 // the bottom of the last one.
 template <class Measure>
@@ -299,7 +300,9 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
         else
             page->m_nWorkTop = static_cast<int>(top);
         const short lowest = measure(static_cast<const CPageInfoObj&>(*page));
-        if (lowest < 0) page->m_nWorkHeight = static_cast<WORD>(lowest);
+        // A page that lays nothing out keeps its height, reaching down.
+        const short kept = static_cast<short>(page->m_nWorkHeight);
+        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : kept > 0 ? -kept : kept);
         top += static_cast<short>(page->m_nWorkHeight);
         if (top < -RepaginationWalk::kMaxLayoutY) top = -RepaginationWalk::kMaxLayoutY;
     }
