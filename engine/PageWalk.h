@@ -254,23 +254,6 @@ inline void DrawStoredBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL 
         !rep.m_pText->m_bActionFrame)
         DrawBorder(rep, border, pDC, bScreen);
 }
-// A shown border of a filtered page (tech 10/35, 20), moved under the runs
-// laid out: its bottom keeps its distance to refBottom, the bottom of the
-// run it was stored under, now at runY. Draws it; after an action frame
-// (afterFrame) the layout goes on 200 above its bottom. Returns its bottom.
-inline short DrawMovedBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen, short refBottom,
-                             bool afterFrame, short& runY)
-{
-    const short y1 = static_cast<short>(border.m_nY1), y2 = static_cast<short>(border.m_nY2);
-    const short newY2 = static_cast<short>(runY + (y2 - refBottom));
-    const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-    border.m_nY1 = static_cast<WORD>(newY1);
-    border.m_nY2 = static_cast<WORD>(newY2);
-    DrawBorder(rep, border, pDC, bScreen);
-    if (afterFrame)
-        runY = static_cast<short>(newY2 - 200);
-    return newY2;
-}
 // The separator under a drawn page on screen, when the walk read the whole
 // range (or the last run read ends within the page) and a working page
 // follows: at runY, lifted to line when that lies lower, or at the page's
