@@ -11,46 +11,26 @@ namespace {
 
 // Draws what the layout walk places, as the tech 10/35 drawing does, with
 // the tech 20 page-header block and placeholders.
-struct DrawSink20 {
-    CKlRepObj20& rep;
-    CDC* pDC;
-    const CPageInfoObj& page;
+struct DrawSink20 : klr::DrawSinkBase {
+    CKlRepObj20& rep20;
     const klr::Filter20& f;
-    BOOL bScreen;
-    klr::FindHit hit;
-    short yTop, yBottom;
 
-    bool InBand(const CTextObj& run) const { return klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom); }
-    void Run(CTextObj& run, const klr::ParagraphArgs& parag)
-    {
-        if (InBand(run))
-            klr::DrawRun(rep, run, pDC, parag, bScreen, hit);
-    }
     void ExtractRun(CTextObj& run, const klr::ParagraphArgs& parag)
     {
         if (!InBand(run))
             return;
         const int at = klr::FindPlaceholder(run.m_strText);
         if (at >= 0)
-            rep.SubstituteField(pDC, &run, at, page.m_nNumber, f.obs, f.noObs, f.notPresented, f.levels, bScreen,
-                                f.measure, f.infraction, f.notApplying, f.operation);
+            rep20.SubstituteField(pDC, &run, at, page.m_nNumber, f.obs, f.noObs, f.notPresented, f.levels, bScreen,
+                                  f.measure, f.infraction, f.notApplying, f.operation);
         klr::DrawRun(rep, run, pDC, parag, bScreen, hit);
     }
     void Header()
     {
-        rep.DrawHeaderBlock(pDC, bScreen, static_cast<short>(page.m_nWorkNumber), f.obs, f.noObs, f.notPresented,
-                            hit.run, static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, f.measure,
-                            f.infraction, f.notApplying, f.operation);
+        rep20.DrawHeaderBlock(pDC, bScreen, static_cast<short>(page.m_nWorkNumber), f.obs, f.noObs, f.notPresented,
+                              hit.run, static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels,
+                              f.measure, f.infraction, f.notApplying, f.operation);
     }
-    void StoredBorder(CBorderObj& b) { klr::DrawStoredBorder(rep, b, pDC, bScreen, yTop, yBottom); }
-    void Border(CBorderObj& b) { klr::DrawBorder(rep, b, pDC, bScreen); }
-    void Picture(bool shown, const klr::WalkRecord&)
-    {
-        if (shown && klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), yTop, yBottom))
-            klr::DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
-    }
-    bool Done() const { return false; }
-    bool Below(const CTextObj& run) const { return run.m_rect.bottom < yBottom; }
 };
 
 } // namespace
@@ -68,7 +48,9 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
     const klr::Filter20 f{bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
                           bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
-    DrawSink20 sink{*this, pDC, *pPage, f, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yTop, yBottom};
+    DrawSink20 sink{{*this, pDC, *pPage, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yTop, yBottom},
+                    *this,
+                    f};
     const klr::PageLayout layout =
         klr::LayOutPage20(*this, *pPage, f, klr::PageObjects{*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
     // Under a filter the page reaches down to its lowest object, the page's

@@ -12,21 +12,9 @@ namespace {
 
 // Draws what the layout walk places: runs and pictures in the band,
 // borders as they come, the page-header block above the first run laid out.
-struct DrawSink10 {
-    CKlRepObj& rep;
-    CDC* pDC;
-    const CPageInfoObj& page;
+struct DrawSink10 : klr::DrawSinkBase {
     const klr::Filter10& f;
-    BOOL bScreen;
-    klr::FindHit hit;
-    short yTop, yBottom;
 
-    bool InBand(const CTextObj& run) const { return klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom); }
-    void Run(CTextObj& run, const klr::ParagraphArgs& parag)
-    {
-        if (InBand(run))
-            klr::DrawRun(rep, run, pDC, parag, bScreen, hit);
-    }
     void ExtractRun(CTextObj& run, const klr::ParagraphArgs& parag)
     {
         if (!InBand(run))
@@ -42,15 +30,6 @@ struct DrawSink10 {
                             hit.run, static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, 0, 0, 0,
                             0, 0);
     }
-    void StoredBorder(CBorderObj& b) { klr::DrawStoredBorder(rep, b, pDC, bScreen, yTop, yBottom); }
-    void Border(CBorderObj& b) { klr::DrawBorder(rep, b, pDC, bScreen); }
-    void Picture(bool shown, const klr::WalkRecord&)
-    {
-        if (shown && klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), yTop, yBottom))
-            klr::DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
-    }
-    bool Done() const { return false; }
-    bool Below(const CTextObj& run) const { return run.m_rect.bottom < yBottom; }
 };
 
 } // namespace
@@ -69,7 +48,7 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
     // The extract's first page is walked from its stored start.
     if (f.On() && f.ExtractPage(*pPage))
         pPage->m_nWorkStart = pPage->m_nStart;
-    DrawSink10 sink{*this, pDC, *pPage, f, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yTop, yBottom};
+    DrawSink10 sink{{*this, pDC, *pPage, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yTop, yBottom}, f};
     const klr::PageLayout layout =
         klr::LayOutPage10(*this, *pPage, f, klr::PageObjects{*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
     // Under a filter the page reaches down to its lowest object, the page's

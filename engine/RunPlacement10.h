@@ -45,21 +45,19 @@ inline int RunBottom(const CTextObj& run)
     return run.m_rect.top < run.m_rect.bottom ? run.m_rect.top : run.m_rect.bottom;
 }
 
-struct RunPlacement10 {
-    struct BorderPlace {
-        short y1, y2;
-    };
-
+// The placement state that the tech 10/35 and tech 20 layouts share.
+struct RunPlacementBase {
     const short tm; // minus the top margin: the start value of the bottoms
     const short layoutStep;
     short runY = 0, prevTop = 0, prevBottom, hiddenTop = 0;
     int placed = 0, inFrame = 0;
-    short frameTop = 0, frameBottom = 0, lastBorderBottom = 0;
+    short frameBottom = 0, lastBorderBottom = 0;
     bool headerDone = false;
     // The lowest y that a drawn object reaches; 0 while nothing is laid out.
     short lowest = 0;
 
-    RunPlacement10(short minusTopMargin, short step) : tm(minusTopMargin), layoutStep(step), prevBottom(minusTopMargin)
+    RunPlacementBase(short minusTopMargin, short step)
+        : tm(minusTopMargin), layoutStep(step), prevBottom(minusTopMargin)
     {
     }
 
@@ -84,6 +82,24 @@ struct RunPlacement10 {
         placed = 0;
     }
 
+    // The page-header block goes above the first run laid out, once.
+    bool NeedsHeader() const { return !headerDone && runY == 0; }
+    void BelowHeader()
+    {
+        headerDone = true;
+        runY = layoutStep;
+    }
+};
+
+struct RunPlacement10 : RunPlacementBase {
+    struct BorderPlace {
+        short y1, y2;
+    };
+
+    short frameTop = 0;
+
+    using RunPlacementBase::RunPlacementBase;
+
     // A shown run of the extract's first page, at its stored place.
     void Extract(short top, short bottom)
     {
@@ -91,14 +107,6 @@ struct RunPlacement10 {
         prevBottom = bottom;
         runY = bottom;
         placed = 1;
-    }
-
-    // The page-header block goes above the first run laid out, once.
-    bool NeedsHeader() const { return !headerDone && runY == 0; }
-    void BelowHeader()
-    {
-        headerDone = true;
-        runY = layoutStep;
     }
 
     // Places a shown run with its stored top and bottom; returns its moved
@@ -262,6 +270,33 @@ PageLayout LayOutPage10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10
     out.lowest = p.lowest;
     return out;
 }
+
+// What the drawing sinks of tech 10/35 and 20 share: runs and pictures
+// drawn in the band, borders as they come, the walk stopped below the band.
+struct DrawSinkBase {
+    CKlRepObj& rep;
+    CDC* pDC;
+    const CPageInfoObj& page;
+    BOOL bScreen;
+    FindHit hit;
+    short yTop, yBottom;
+
+    bool InBand(const CTextObj& run) const { return klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom); }
+    void Run(CTextObj& run, const ParagraphArgs& parag)
+    {
+        if (InBand(run))
+            DrawRun(rep, run, pDC, parag, bScreen, hit);
+    }
+    void StoredBorder(CBorderObj& b) { DrawStoredBorder(rep, b, pDC, bScreen, yTop, yBottom); }
+    void Border(CBorderObj& b) { DrawBorder(rep, b, pDC, bScreen); }
+    void Picture(bool shown, const WalkRecord&)
+    {
+        if (shown && klr::InBand(PictureTop(*rep.m_pPicture), PictureBottom(*rep.m_pPicture), yTop, yBottom))
+            DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
+    }
+    bool Done() const { return false; }
+    bool Below(const CTextObj& run) const { return run.m_rect.bottom < yBottom; }
+};
 
 // A sink that only lays out: the repagination's measure of a page.
 struct MeasureSink {

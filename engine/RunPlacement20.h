@@ -37,42 +37,13 @@ struct Filter20 {
     }
 };
 
-struct RunPlacement20 {
-    const short tm; // minus the top margin
-    const short layoutStep;
-    short runY = 0, prevTop = 0, prevBottom, hiddenTop = 0;
-    int placed = 0, inFrame = 0;
-    short frameBottom = 0, lastBorderBottom = 0;
+struct RunPlacement20 : RunPlacementBase {
     short prevCode = 0;
     int code4Seen = 0, code4Run = 0;
     short lastLeft = 0, lastPlacedTop = 0;
     short snapY = 0, snapBorder = 0; // the walk's start until a snapshot is taken
-    bool headerDone = false;
-    short lowest = 0; // the lowest y a drawn object reaches
 
-    RunPlacement20(short minusTopMargin, short step) : tm(minusTopMargin), layoutStep(step), prevBottom(minusTopMargin)
-    {
-    }
-
-    void Reach(int y)
-    {
-        if (y < lowest)
-            lowest = static_cast<short>(y);
-    }
-
-    void Hide(short top)
-    {
-        if (top == prevTop)
-            return;
-        if (top > hiddenTop && inFrame == 0) {
-            prevTop = 0;
-            prevBottom = tm;
-            hiddenTop = 0;
-        }
-        if (placed == 1)
-            hiddenTop = top;
-        placed = 0;
-    }
+    using RunPlacementBase::RunPlacementBase;
 
     void Extract(short bottom)
     {
@@ -80,13 +51,6 @@ struct RunPlacement20 {
         snapY = runY;
         snapBorder = lastBorderBottom;
         placed = 1;
-    }
-
-    bool NeedsHeader() const { return !headerDone && runY == 0; }
-    void BelowHeader()
-    {
-        headerDone = true;
-        runY = layoutStep;
     }
 
     // Whether a run of this code drops the runs held back (held) and sets
