@@ -50,6 +50,7 @@ struct Rules10 {
         w.yBefore = w.y;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
+        int runGap = 0; // the gap above an ordinary laid-out run
         if (r.m_bBlockStart && bottom != w.prevBottom) w.RecordBlockStart(rec.start, w.yBefore);
 
         if (extract) {
@@ -67,7 +68,8 @@ struct Rules10 {
                 gap = -400;
             w.y += gap + (bottom - top);
         } else {
-            w.y += w.RunGap(top, bottom, -400);
+            runGap = w.RunGap(top, bottom, -400);
+            w.y += runGap;
             w.y += bottom - top;
         }
         w.chained = true;
@@ -82,8 +84,14 @@ struct Rules10 {
         }
         // The extract's first page keeps its stored places: it is not broken
         // where they come near its foot.
-        if (forced || (!extract && !w.Fits(w.y)))
+        if (forced || (!extract && !w.Fits(w.y))) {
+            const int page = w.i;
             w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart), w.y, rec.start, true, extract);
+            // A page that begins with this run draws it afresh, 400 under the
+            // layout step, and the walk goes on from there as the drawing does.
+            if (w.i != page && !extract && !r.m_bActionFrame && w.work->m_nWorkStart == rec.start)
+                w.y += -400 - runGap;
+        }
     }
 
     void Border(const BodyRecord& rec, const CPageInfoObj&)
