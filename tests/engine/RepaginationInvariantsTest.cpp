@@ -341,8 +341,9 @@ TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
             // any other page.
             for (int n = count; n >= 1; --n) {
                 EXPECT_EQ(DrawOne(*s, n), drawn[n]) << "page " << n << " drawn again";
-                if (n < count)
+                if (n < count) {
                     EXPECT_EQ(DrawOne(*s, n), drawn[n]) << "page " << n << " after page " << n + 1;
+                }
             }
             // Every run is found where it is drawn, and only there.
             for (int id = 1; id <= runs; ++id) {
