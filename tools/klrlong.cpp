@@ -19,7 +19,8 @@ Bytes Line(const std::string& text, int top, int runId)
     t.text = text;
     t.left = 800;
     t.top = static_cast<std::int16_t>(top);
-    t.right = 11000;
+    // About the text's own width at 12 points.
+    t.right = static_cast<std::int16_t>(800 + 130 * static_cast<int>(text.size()));
     t.bottom = static_cast<std::int16_t>(top - 260);
     t.runId = runId;
     return Record(9, t.Payload());
