@@ -47,4 +47,24 @@ bool ReadReportHeader(const std::string& path, CDocObj& header)
     return true;
 }
 
+std::string ReportGeneration(const std::string& path)
+{
+    CDocObj header;
+    if (!ReadReportHeader(path, header))
+        return "INVALID";
+    switch (header.m_nGeneration) {
+    case 0:
+    case 1:
+        return "tech 10";
+    case 2:
+        return "tech 16";
+    case 3:
+        return "tech 20";
+    case 4:
+        return "tech 35";
+    default:
+        return "INVALID";
+    }
+}
+
 } // namespace klr

@@ -15,4 +15,9 @@ namespace klr {
 // header then keeps its defaults). Other programs may hold the file open.
 bool ReadReportHeader(const std::string& path, CDocObj& header);
 
+// The generation text of the report at path by its header's generation
+// code: "tech 10" (codes 0 and 1), "tech 16", "tech 20", "tech 35", or
+// "INVALID" for any other code and for a file that is no report.
+std::string ReportGeneration(const std::string& path);
+
 } // namespace klr
