@@ -38,26 +38,21 @@ private:
 
 void CommandLine(const std::string& text)
 {
-    // The text as the arguments behind a program name, and split at its
-    // zero bytes into arguments that are joined again.
-    klr::CommandLineOptions o = klr::ParseCommandLine("klrviewer " + text, 10);
-    if (o.strReportPath.find('"') != std::string::npos || o.bOpenReport != !o.strReportPath.empty())
-        std::abort();
-    if (o.nPrintCommand != klr::kPrintCommand && o.nPrintCommand != klr::kPrintTwoPagesCommand)
-        std::abort();
-    std::vector<std::string> argv{"klrviewer"};
+    // The text split at its zero bytes into the program's arguments.
+    std::vector<std::string> args;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i)
         if (i == text.size() || text[i] == '\0') {
-            argv.push_back(text.substr(start, i - start));
+            args.push_back(text.substr(start, i - start));
             start = i + 1;
         }
-    std::size_t offset = 0;
-    const std::string line = klr::JoinCommandLine(argv, offset);
-    if (offset > line.size())
+    const klr::CommandLineOptions o = klr::ParseCommandLine(args);
+    if (o.strReportPath.find('"') != std::string::npos || (!o.bOpenReport && !o.strReportPath.empty()))
         std::abort();
-    (void)klr::ParseCommandLine(line, offset);
-    (void)klr::ParseCommandLine(text, text.empty() ? 0 : text.size() / 2);
+    if (o.nPrintCommand != klr::kPrintCommand && o.nPrintCommand != klr::kPrintTwoPagesCommand)
+        std::abort();
+    if (klr::JoinArguments(args).size() != text.size())
+        std::abort();
 }
 
 void Planning(Bytes in)
