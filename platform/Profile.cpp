@@ -341,14 +341,23 @@ bool ReplaceFile(const std::string& target, const std::string& data, const struc
 }
 
 // Where a write to fileName goes: the file itself, or for a symbolic link
-// the file at the end of its chain, so that the link stays a link.
+// the file at the end of its chain (also one still to be made), so that
+// the link stays a link.
 std::string WriteTarget(const std::string& fileName)
 {
-    struct stat lst {};
-    if (::lstat(fileName.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
-        return fileName;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(fileName.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : fileName;
+    std::string path = fileName;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat lst {};
+        if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
+            return path;
+        std::string to(static_cast<std::size_t>(lst.st_size > 0 ? lst.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= to.size())
+            return path;
+        to.resize(static_cast<std::size_t>(n));
+        path = to.front() == '/' ? to : FolderOf(path) + "/" + to;
+    }
+    return path;
 }
 
 // Whether the existing file st at fileName may be changed: its owner may

@@ -174,6 +174,15 @@ TEST_F(ProfileTest, WritesThroughASymbolicLink)
     EXPECT_EQ(GetPrivateProfileString("A", "x", nullptr, real), "2");
 }
 
+TEST_F(ProfileTest, ALinkToAFileNotYetMadeMakesItsTarget)
+{
+    fs::create_directory(m_dir / "conf");
+    fs::create_symlink("conf/real.INI", m_ini); // relative to the link's folder
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "1", m_ini));
+    EXPECT_TRUE(fs::is_symlink(m_ini));
+    EXPECT_EQ(GetPrivateProfileString("A", "x", nullptr, (m_dir / "conf" / "real.INI").string()), "1");
+}
+
 TEST_F(ProfileTest, LongValuesRoundTrip)
 {
     std::string path = "/" + std::string(600, 'p') + "/report.KLR";
