@@ -7,15 +7,14 @@ namespace klr {
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& args)
 {
     CommandLineOptions options;
-    // The first argument that starts with '-' begins the options; the
-    // arguments before it are dropped.
-    const auto firstOption =
-        std::find_if(args.begin(), args.end(), [](const std::string& a) { return !a.empty() && a.front() == '-'; });
+    // With an argument that starts with '-', every argument is a word of its
+    // own: options are read from theirs and the last other one is the path.
+    const bool hasOption =
+        std::any_of(args.begin(), args.end(), [](const std::string& a) { return !a.empty() && a.front() == '-'; });
 
     std::string path;
-    if (firstOption != args.end()) {
-        for (auto it = firstOption; it != args.end(); ++it) {
-            const std::string& arg = *it;
+    if (hasOption) {
+        for (const std::string& arg : args) {
             if (arg == "-EN") {
                 options.bFileNewEnabled = true;
             } else if (arg == "-p") {

@@ -19,11 +19,10 @@ struct CommandLineOptions {
 // Interprets the program's arguments (those after the program name), as the
 // shell has split them.
 //
-// When an argument starts with '-', the arguments from the first such one
-// on are read one by one (those before it are dropped): "-EN", "-p" and
-// "-p2" (compared exactly) are the options, any other argument that starts
-// with '-' is ignored, and the last remaining non-empty argument is the
-// report path, blanks and all. When no argument starts with
+// When an argument starts with '-', every argument is read on its own:
+// "-EN", "-p" and "-p2" (compared exactly) are the options, any other
+// argument that starts with '-' is ignored, and the last non-empty other
+// argument is the report path, blanks and all. When no argument starts with
 // '-', the arguments joined by single blanks are the report path, so that a
 // path with blanks given without quotes still names its file.
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& args);

@@ -22,8 +22,8 @@ const Case kCases[] = {
     {{"-p", "/r/a.KLR"}, false, true, P1, true, "/r/a.KLR"},
     {{"-p2", "-p", "/r/a.KLR"}, false, true, P2, true, "/r/a.KLR"},
     {{"-p", "-p2", "/r/a.KLR"}, false, true, P2, true, "/r/a.KLR"},
-    // a path before the options is dropped
-    {{"/r/a.KLR", "-p"}, false, true, P1, false, ""},
+    // a path before the options counts too; the last one wins
+    {{"/r/a.KLR", "-p"}, false, true, P1, true, "/r/a.KLR"},
     {{"/r/a.KLR", "-p", "/r/b.KLR"}, false, true, P1, true, "/r/b.KLR"},
     {{"-p"}, false, true, P1, false, ""},
     {{"-EN"}, true, false, P1, false, ""},
