@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -256,24 +257,29 @@ Presence LoadFile(const std::string& fileName, std::shared_ptr<const IniFile>& o
         return Presence::missing;
     }
     std::string data;
-    data.reserve(static_cast<std::size_t>(fst.st_size));
     char buf[65536];
     bool failed = false;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failed = true;
-        if (n <= 0)
-            break;
-        data.append(buf, static_cast<std::size_t>(n));
+    try {
+        data.reserve(static_cast<std::size_t>(fst.st_size));
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                failed = true;
+            if (n <= 0)
+                break;
+            data.append(buf, static_cast<std::size_t>(n));
+        }
+        if (!failed)
+            out = std::make_shared<const IniFile>(std::move(data));
+    } catch (const std::bad_alloc&) {
+        failed = true; // a file too large for the memory there is
     }
     ::close(fd);
     if (failed)
         return Presence::unreadable;
     ++g_fileReads;
-    out = std::make_shared<const IniFile>(std::move(data));
     if (statOut)
         *statOut = fst;
     if (StampIsReliable(StampOf(fst)))
@@ -490,19 +496,24 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
         insert += std::string("[") + lpAppName + "]" + eol + lpKeyName + "=" + lpString + eol;
     }
 
-    std::string out;
-    out.reserve(data.size() - (to - from) + insert.size());
-    out.append(data, 0, from);
-    out += insert;
-    out.append(data, to, std::string::npos);
-    file.reset();
+    try {
+        std::string out;
+        out.reserve(data.size() - (to - from) + insert.size());
+        out.append(data, 0, from);
+        out += insert;
+        out.append(data, to, std::string::npos);
+        file.reset();
 
-    FileStamp stamp;
-    if (!ReplaceFile(WriteTarget(fileName), out, exists ? &st : nullptr, stamp))
-        return false;
-    // The file this process just wrote is known without reading it again.
-    Cache() = CachedFile{fileName, stamp, std::make_shared<const IniFile>(std::move(out))};
-    return true;
+        FileStamp stamp;
+        if (!ReplaceFile(WriteTarget(fileName), out, exists ? &st : nullptr, stamp))
+            return false;
+        // The file this process just wrote is known without reading it again.
+        Cache() = CachedFile{};
+        Cache() = CachedFile{fileName, stamp, std::make_shared<const IniFile>(std::move(out))};
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false; // no memory for the new contents: the file stays as it was
+    }
 }
 
 namespace klr {
