@@ -1,8 +1,10 @@
 // libFuzzer harness: the input is written to a report file and loaded as a
 // report of each generation (tech 10, 16 and 20; tech 35 runs the tech-10
 // code); each report is drawn and searched first without any filter, then
-// under a filter made from the input's last bytes (in a real report its
-// check block, which mutations change freely).
+// under filters that keep some of its content (a level id and an operation
+// code of the report's own, "with observation"), then under a filter made
+// from the input's last bytes (in a real report its check block, which
+// mutations change freely).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,24 @@ klr::FuzzFilter FilterFrom(const std::uint8_t* data, std::size_t size)
     return c;
 }
 
+// A filter on the report's first level-1 id and first operation code.
+klr::FuzzFilter FilterOfReport(const klr::FuzzReports& reports)
+{
+    klr::FuzzFilter c;
+    const auto& ids = reports.rep20.m_pLevels->m_pLevelIds[0];
+    if (!ids.empty())
+        c.levels[0] = static_cast<int>(ids.front());
+    const auto& operations = reports.rep20.m_operations.m_pMap;
+    if (operations && !operations->empty())
+        c.operation = static_cast<short>(operations->begin()->first);
+    return c;
+}
+
+bool Filters(const klr::FuzzFilter& c)
+{
+    return c.flags || c.levels[0] || c.levels[1] || c.operation;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -36,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         klr::FuzzReports reports;
         reports.Load(path);
         reports.Use(klr::FuzzFilter{});
-        const klr::FuzzFilter filter = FilterFrom(data, size);
-        if (filter.flags || filter.levels[0] || filter.levels[1] || filter.operation)
+        if (const klr::FuzzFilter own = FilterOfReport(reports); Filters(own))
+            reports.Use(own);
+        klr::FuzzFilter observed;
+        observed.flags = 1;
+        reports.Use(observed);
+        if (const klr::FuzzFilter filter = FilterFrom(data, size); Filters(filter))
             reports.Use(filter);
     } catch (...) {
         // File errors of the scratch file; the engine throws nothing else.
