@@ -1,5 +1,6 @@
 #include "File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,7 +30,52 @@ std::size_t ReadFully(const std::string& path, char* out, std::size_t count, Rea
     return done;
 }
 
+// Bytes left before writes fail; negative: no limit.
+std::int64_t g_writeLimit = -1;
+
 } // namespace
+
+namespace klr {
+
+void SetWriteLimit(std::int64_t bytes)
+{
+    g_writeLimit = bytes;
+}
+
+bool WriteAllTo(int fd, const void* buffer, std::size_t count)
+{
+    const auto* in = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        std::size_t want = count - done;
+        if (g_writeLimit >= 0) {
+            if (g_writeLimit == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            want = std::min<std::size_t>(want, static_cast<std::size_t>(g_writeLimit));
+        }
+        ssize_t n = ::write(fd, in + done, want);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (g_writeLimit >= 0)
+            g_writeLimit -= n;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int ReserveFileSpace(int fd, off_t length)
+{
+    if (g_writeLimit >= 0 && length > g_writeLimit)
+        return ENOSPC;
+    return length > 0 ? ::posix_fallocate(fd, 0, length) : 0;
+}
+
+} // namespace klr
 
 CFileException::CFileException(const std::string& path, int error)
     : std::runtime_error("file error on " + path + ": " + std::strerror(error)), m_lOsError(error)
@@ -93,17 +139,8 @@ void CFile::Write(const void* buffer, std::size_t count)
 {
     if (m_fd < 0)
         throw CFileException(m_strPath, EBADF);
-    const auto* in = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::write(m_fd, in + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw CFileException(m_strPath, errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!klr::WriteAllTo(m_fd, buffer, count))
+        throw CFileException(m_strPath, errno);
 }
 
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from)
@@ -123,6 +160,14 @@ std::int64_t CFile::GetLength() const
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return 0;
     return st.st_size;
+}
+
+void CFile::Flush()
+{
+    if (m_fd < 0)
+        throw CFileException(m_strPath, EBADF);
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        throw CFileException(m_strPath, errno);
 }
 
 void CFile::Close()

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/types.h>
+
 // Thrown by CFile::Read, Write and Seek when the operating system reports an
 // error. End of file is not an error.
 class CFileException : public std::runtime_error {
@@ -45,6 +47,9 @@ public:
     // Moves the file position; returns the new position.
     std::int64_t Seek(std::int64_t offset, SeekPosition from);
     std::int64_t GetLength() const;
+    // Writes what the system holds of the file to the disk (fsync). Throws
+    // CFileException on an error.
+    void Flush();
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     const std::string& GetFilePath() const { return m_strPath; }
@@ -57,3 +62,19 @@ private:
     int m_fd = -1;
     std::string m_strPath;
 };
+
+namespace klr {
+
+// Writes count bytes to fd (retrying interrupted and partial writes); false
+// with errno set on failure. CFile::Write and the profile writer write
+// through it, so that the limit below reaches both.
+bool WriteAllTo(int fd, const void* buffer, std::size_t count);
+// posix_fallocate of [0, length) through the same limit; 0 or an error
+// number.
+int ReserveFileSpace(int fd, off_t length);
+// A full disk for tests: after bytes more bytes have been written, every
+// write fails with ENOSPC, and so does a reservation larger than what is
+// left. A negative value (the default) removes the limit.
+void SetWriteLimit(std::int64_t bytes);
+
+} // namespace klr

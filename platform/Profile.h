@@ -4,11 +4,21 @@
 // - a value is read with the blanks around it trimmed and one pair of
 //   matching surrounding quotes (" or ') removed; there are no escapes;
 // - a missing file, section or key gives the default;
-// - a write updates an existing file in place: only the line of the key
-//   changes (or one line is added), every other line, comment and the file's
-//   line ends stay as they were; a new file gets CRLF line ends.
+// - a write changes only the line of the key (or adds one line), every
+//   other line, comment and the file's line ends stay as they were; a new
+//   file gets CRLF line ends.
 // The file is read as bytes: names and values are single-byte text.
+// Only a regular file is read or written: anything else in its place (a
+// named pipe, a device) counts as missing and is never replaced. The file is
+// read once and again only when it changed on disk. A write goes through a
+// temporary file beside the file (beside the end of its link chain for a
+// symbolic link, which stays a link) renamed over it, so that a failed write
+// leaves the old file whole; where no temporary file can be made there, the
+// file is rewritten in place after its new length has been reserved on the
+// disk. A file whose owner may not write it (mode bits) or that cannot be
+// opened for writing is never changed.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Value of key in section, or lpDefault (nullptr: empty) with its trailing
@@ -24,7 +34,15 @@ unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int 
 
 // Writes key=value into section, creating the file and the section as
 // needed. lpString nullptr removes the key; lpKeyName nullptr removes the
-// whole section. False when the file cannot be read or written (the file is
-// then left as it was) or a name is unusable (empty, or holding a line end).
+// whole section. False when the file cannot be read or written, is no
+// regular file or may not be changed (the file is then left as it was), or
+// a name is unusable (empty, or holding a line end).
 bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpString,
                                const std::string& fileName);
+
+namespace klr {
+
+// How many times the profile functions have read an INI file from disk.
+std::size_t ProfileFileReads();
+
+} // namespace klr

@@ -29,7 +29,7 @@ for name in "${fuzzers[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   [[ -d fuzz/corpus/$name ]] && seeds+=("fuzz/corpus/$name")
-  if [[ "$name" == *report* ]]; then
+  if [[ "$name" == *report* || "$name" == viewer_parts ]]; then
     seeds+=(build-fuzz/samples tests/data)
   fi
   echo "fuzz: running $name for ${seconds}s"

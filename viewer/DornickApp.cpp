@@ -274,22 +274,7 @@ int CDornickApp::ExitInstance()
 
 std::string CDornickApp::DetectReportGeneration(const std::string& path)
 {
-    CDocObj header;
-    if (!klr::ReadReportHeader(path, header))
-        return "INVALID";
-    switch (header.m_nGeneration) {
-    case 0:
-    case 1:
-        return "tech 10";
-    case 2:
-        return "tech 16";
-    case 3:
-        return "tech 20";
-    case 4:
-        return "tech 35";
-    default:
-        return "INVALID";
-    }
+    return klr::ReportGeneration(path);
 }
 
 CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)

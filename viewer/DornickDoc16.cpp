@@ -14,12 +14,13 @@ bool CDornickDoc16::OnOpenDocument(const std::string& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
-    return klr::OpenReportDocument(path, [this](const std::string& p) { m_pReport->Load(p); });
+    return klr::OpenReportDocument(
+        path, [this](const std::string& p) { m_pReport->Load(p); }, &m_openedStamp);
 }
 
 bool CDornickDoc16::OnSaveDocument(const std::string& path)
 {
-    return klr::SaveReportCopy(*this, path);
+    return klr::SaveReportCopy(*this, path, m_openedStamp);
 }
 
 void CDornickDoc16::ResetFindState()

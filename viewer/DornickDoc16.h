@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Document.h"
+#include "ReportDocument.h"
 #include "KlRepObj16.h"
 
 class CDornickDoc16 : public CDocument {
@@ -47,4 +48,6 @@ public:
     int m_nFoundPos = 0;   // character offset of the hit in that run
 
     std::unique_ptr<CKlRepObj16> m_pReport;
+    // The report file as it was opened; Save copy as copies only that.
+    klr::ReportStamp m_openedStamp;
 };

@@ -14,10 +14,11 @@ bool CDornickDoc20::OnOpenDocument(const std::string& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
-    return klr::OpenReportDocument(path, [this](const std::string& p) { m_pReport->Load(p); });
+    return klr::OpenReportDocument(
+        path, [this](const std::string& p) { m_pReport->Load(p); }, &m_openedStamp);
 }
 
 bool CDornickDoc20::OnSaveDocument(const std::string& path)
 {
-    return klr::SaveReportCopy(*this, path);
+    return klr::SaveReportCopy(*this, path, m_openedStamp);
 }

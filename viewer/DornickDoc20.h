@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Document.h"
+#include "ReportDocument.h"
 #include "KlRepObj20.h"
 
 class CDornickDoc20 : public CDocument {
@@ -44,4 +45,6 @@ public:
     int m_nFoundPos = 0;   // character offset of the hit in that run
 
     std::unique_ptr<CKlRepObj20> m_pReport;
+    // The report file as it was opened; Save copy as copies only that.
+    klr::ReportStamp m_openedStamp;
 };

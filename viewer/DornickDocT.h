@@ -25,10 +25,11 @@ public:
     {
         if (!CDocument::OnOpenDocument(path))
             return false;
-        return klr::OpenReportDocument(path, [this](const std::string& p) { m_pReport->Load(p); });
+        return klr::OpenReportDocument(
+            path, [this](const std::string& p) { m_pReport->Load(p); }, &m_openedStamp);
     }
     // Save copy as: path is the document's own file.
-    virtual bool OnSaveDocument(const std::string& path) { return klr::SaveReportCopy(*this, path); }
+    virtual bool OnSaveDocument(const std::string& path) { return klr::SaveReportCopy(*this, path, m_openedStamp); }
     // The document is never modified, so closing never asks to save.
     bool IsModified() const { return false; }
 
@@ -50,4 +51,6 @@ public:
     int m_nFoundPos = 0;   // character offset of the hit in that run
 
     std::unique_ptr<TReport> m_pReport;
+    // The report file as it was opened; Save copy as copies only that.
+    klr::ReportStamp m_openedStamp;
 };

@@ -1,7 +1,15 @@
 #include "ReportDocument.h"
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -72,7 +80,87 @@ bool CheckTrailer(const std::string& path)
     }
 }
 
+// What tells whether a file changed on disk: its size, modification time
+// and identity.
+struct FileIdentity {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    std::int64_t mtimeSec, mtimeNsec;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at path; none when it cannot be had, or when a
+// change now could leave it as it is (the modification time, coarser than
+// it shows, is less than a second old).
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (st.st_mtim.tv_sec + 1 >= now.tv_sec)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+const char kSaveError[] = "Error on Save file report";
+
+bool SaveFailed(const std::string& reason)
+{
+    AfxMessageBox(std::string(kSaveError) + "\n" + reason, MB_ICONSTOP);
+    return false;
+}
+
+std::string SystemError(int error)
+{
+    return std::strerror(error ? error : EIO);
+}
+
+// Where a copy onto target goes: the end of its link chain.
+std::string ResolvedTarget(const std::string& target)
+{
+    std::error_code ec;
+    if (!fs::is_symlink(target, ec))
+        return target;
+    fs::path real = fs::weakly_canonical(target, ec);
+    return ec ? target : real.string();
+}
+
+// The mode of a new file: what creating it would give under the umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
+
+bool ReadReportStamp(const std::string& path, ReportStamp& stamp)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    try {
+        ReportStamp read;
+        read.size = file.GetLength();
+        if (read.size >= 8) {
+            BYTE check[8] = {};
+            if (file.ReadAt(read.size - 8, check, sizeof check) != sizeof check)
+                return false;
+            CSecurityObj security;
+            security.Decipher(check, static_cast<int>(sizeof check), CRYPT_IDEA, nullptr);
+            read.checkWord = static_cast<std::uint32_t>(check[0]) | static_cast<std::uint32_t>(check[1]) << 8 |
+                             static_cast<std::uint32_t>(check[2]) << 16 | static_cast<std::uint32_t>(check[3]) << 24;
+        }
+        stamp = read;
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
+}
 
 std::string FullPathName(const std::string& path)
 {
@@ -83,7 +171,8 @@ std::string FullPathName(const std::string& path)
     return (ec ? fs::path(path) : full).lexically_normal().string();
 }
 
-bool OpenReportDocument(const std::string& path, const std::function<void(const std::string&)>& load)
+bool OpenReportDocument(const std::string& path, const std::function<void(const std::string&)>& load,
+                        ReportStamp* opened)
 {
     CWaitCursor wait;
     {
@@ -94,7 +183,22 @@ bool OpenReportDocument(const std::string& path, const std::function<void(const 
             return false;
         }
     }
-    if (!RetryUntilValid([&] { return CheckTrailer(path); })) {
+    // A file that failed its check and has not changed since fails again:
+    // the whole pass over it (seconds for a large file) is not repeated.
+    std::optional<FileIdentity> failed;
+    ReportStamp stamp;
+    const bool valid = RetryUntilValid([&] {
+        const std::optional<FileIdentity> now = IdentityOf(path);
+        if (failed && now && now == failed)
+            return false;
+        if (CheckTrailer(path) && ReadReportStamp(path, stamp))
+            return true;
+        failed = now;
+        return false;
+    });
+    if (opened)
+        *opened = stamp;
+    if (!valid) {
         AfxMessageBox("Error : Invalid report", MB_OK);
         return false;
     }
@@ -142,7 +246,8 @@ bool SameFile(const std::string& a, const std::string& b)
     return fs::equivalent(a, b, ec) && !ec;
 }
 
-bool SaveReportCopy(const CDocument& doc, const std::string& path, const CopyFileFunction& copy)
+bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
+                    const CopyFileFunction& copy)
 {
     // 1. The name of the copy, the report's own full path proposed.
     std::string target = FullPathName(path);
@@ -161,34 +266,66 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const CopyFil
     if (SameFile(target, path))
         return true;
 
-    // 4. The size the copy must reach. A report whose size cannot be had
-    // (it has gone) cannot be copied: without this, its 0 bytes would
-    // match the 0 bytes copied and the failure pass for a success.
-    std::int64_t size64 = 0;
-    const bool haveSize = CFile::GetStatus(path, size64);
-    const long long size = size64;
+    // 4. The size the copy must reach, of the report that was opened: a
+    // file changed since (cut, replaced) is not copied as if it were the
+    // report.
+    ReportStamp now;
+    if (!ReadReportStamp(path, now))
+        return SaveFailed(SystemError(errno));
+    if (now != opened || !CheckTrailer(path))
+        return SaveFailed("The report has changed since it was opened.");
+    const long long size = now.size;
 
-    // 5. The copy.
+    // 5. The copy, into a temporary file beside the target (beside the file
+    // a link leads to) that replaces it once whole. A target that is no
+    // regular file (a device, a pipe) takes the bytes directly.
+    const std::string final = ResolvedTarget(target);
+    struct stat old {};
+    const bool exists = ::stat(final.c_str(), &old) == 0;
+    const bool direct = exists && !S_ISREG(old.st_mode);
+    std::string temporary;
+    if (!direct) {
+        fs::path folder = fs::path(final).parent_path();
+        temporary = (folder / ("." + fs::path(final).filename().string() + ".XXXXXX")).string();
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return SaveFailed(SystemError(errno));
+        const int modeError = ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
+        ::close(fd);
+        if (modeError) {
+            ::unlink(temporary.c_str());
+            return SaveFailed(SystemError(modeError));
+        }
+    }
+    const std::string& written = direct ? final : temporary;
     bool created = false;
     long long copied = 0;
-    bool failed = false;
+    int error = 0;
     try {
-        if (haveSize)
-            copied = copy ? copy(path, target, created) : CStrFile::CopyFile(path.c_str(), target.c_str(), &created);
-        else
-            failed = true;
-    } catch (const CFileException&) {
-        failed = true;
+        errno = 0;
+        copied = copy ? copy(path, written, created) : CStrFile::CopyFile(path.c_str(), written.c_str(), &created);
+        error = errno;
+    } catch (const CFileException& e) {
+        error = e.m_lOsError ? e.m_lOsError : EIO;
     }
-
-    // 6. A short or failed copy goes again.
-    if (failed || copied != size) {
-        if (created) {
+    // The copy must be the report that was opened, also when the file
+    // changed while it was read.
+    ReportStamp copyStamp;
+    const bool whole = !error && copied == size && ReadReportStamp(written, copyStamp) && copyStamp == opened;
+    if (!whole) {
+        // 6. A short or failed copy goes again; the target stays as it was.
+        if (!direct || created) {
             std::error_code ec;
-            fs::remove(target, ec);
+            fs::remove(written, ec);
         }
-        AfxMessageBox("Error on Save file report", MB_ICONSTOP);
-        return false;
+        if (!error && copied == size)
+            return SaveFailed("The report has changed since it was opened.");
+        return SaveFailed(SystemError(error));
+    }
+    if (!direct && ::rename(temporary.c_str(), final.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        return SaveFailed(SystemError(renameError));
     }
     return true;
 }

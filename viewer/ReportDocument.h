@@ -1,6 +1,7 @@
 // What the documents of the four report generations share: opening with the
 // trailer check and its retries, and "Save copy as".
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,10 +12,25 @@ class QWidget;
 
 namespace klr {
 
+// What a document keeps of its report file when it opens it: the size and
+// the check word of the trailer (deciphered), by which Save copy as tells
+// that the file still is the report that was opened.
+struct ReportStamp {
+    std::int64_t size = -1; // -1: nothing read
+    std::uint32_t checkWord = 0;
+    bool operator==(const ReportStamp&) const = default;
+};
+// Reads the stamp of the file at path; false when it cannot be read.
+bool ReadReportStamp(const std::string& path, ReportStamp& stamp);
+
 // The open of a report document: the file is opened for reading, its
 // trailer check is retried while it fails (then "Error : Invalid report"),
 // and load runs. The wait cursor shows meanwhile. False leaves no document.
-bool OpenReportDocument(const std::string& path, const std::function<void(const std::string&)>& load);
+// A failed check runs again only once the file's size, modification time
+// or identity changed. opened, when given, receives the stamp of the file
+// that passed the check.
+bool OpenReportDocument(const std::string& path, const std::function<void(const std::string&)>& load,
+                        ReportStamp* opened = nullptr);
 
 // Asks for the name of a copy: fileName holds the proposed name on entry and
 // the chosen one on return; filterName and filterExt are the template's
@@ -36,10 +52,16 @@ std::unique_ptr<QFileDialog> MakeSaveCopyDialog(const std::string& fileName, con
 // created (CStrFile::CopyFile unless a test gives its own).
 using CopyFileFunction = std::function<int(const std::string& src, const std::string& dst, bool& created)>;
 
-// Save copy as for doc, whose file is path: asks for a name, then copies the
-// file there and compares the copy's length with the file's size. A failed
-// copy removes the target it created and shows "Error on Save file report".
-bool SaveReportCopy(const CDocument& doc, const std::string& path, const CopyFileFunction& copy = {});
+// Save copy as for doc, whose file is path, opened as the stamp opened:
+// asks for a name, refuses a report that no longer is the one opened (it
+// fails its trailer check, or its stamp differs), then copies the file into
+// a temporary file in the target's folder, which replaces the target (the
+// end of its link chain, keeping its mode) only once the copy is whole and
+// on the disk. A target that is no regular file is written directly. Every
+// failure leaves the target as it was and shows "Error on Save file report"
+// with the reason on a second line.
+bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
+                    const CopyFileFunction& copy = {});
 
 // The full path of path: absolute, without "." and ".." parts.
 std::string FullPathName(const std::string& path);

@@ -93,4 +93,24 @@ std::string ReportFileProblemLine(const std::string& path)
     return FullPathName(path) + ": " + ReportFileProblem(path);
 }
 
+std::string ReportGeneration(const std::string& path)
+{
+    CDocObj header;
+    if (!ReadReportHeader(path, header))
+        return "INVALID";
+    switch (header.m_nGeneration) {
+    case 0:
+    case 1:
+        return "tech 10";
+    case 2:
+        return "tech 16";
+    case 3:
+        return "tech 20";
+    case 4:
+        return "tech 35";
+    default:
+        return "INVALID";
+    }
+}
+
 } // namespace klr

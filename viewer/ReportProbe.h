@@ -27,4 +27,9 @@ std::string ReportFileProblem(const std::string& path);
 // The second line of a refused open: the file's full path and the reason.
 std::string ReportFileProblemLine(const std::string& path);
 
+// The generation text of the report at path by its header's generation
+// code: "tech 10" (codes 0 and 1), "tech 16", "tech 20", "tech 35", or
+// "INVALID" for any other code and for a file that is no report.
+std::string ReportGeneration(const std::string& path);
+
 } // namespace klr

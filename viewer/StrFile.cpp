@@ -23,6 +23,9 @@ int CStrFile::CopyFile(const char* srcPath, const char* dstPath, bool* pCreated)
     if (length > std::numeric_limits<int>::max())
         return 0;
     int copied = CopyBytes(&source, &target, 0, 0, static_cast<int>(length));
+    // The copy counts only once it is on the disk.
+    if (copied)
+        target.Flush();
     target.Close();
     source.Close();
     return copied;

@@ -8,7 +8,8 @@
 class CStrFile : public CFile {
 public:
     // Copies the file at srcPath to dstPath (created, or emptied when it
-    // exists); returns the bytes copied, 0 when nothing was. pCreated, when
+    // exists) and flushed to the disk; returns the bytes copied, 0 when
+    // nothing was. Write and flush errors throw CFileException. pCreated, when
     // given, tells whether the target was opened (and so created or emptied).
     static int CopyFile(const char* srcPath, const char* dstPath, bool* pCreated = nullptr);
     // Copies nCount bytes from nSrcPos of pSrc to nDstPos of pDst (its end

@@ -1,6 +1,8 @@
 // CSecurityObj: the deciphering calls and the trailer check of report files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,25 +295,40 @@ TEST(SecurityObjCheckFile, ShortReadOfAShrunkenFileFails)
 TEST(SecurityObjCheckFile, LargeFilesCheckedInPartsGiveTheSameResult)
 {
     // Large files are checked in parts on several threads; a change in any
-    // part, and at the part boundaries, still fails the check.
-    const std::size_t size = (17u << 20) + 12345;
-    Bytes file = ReportOfSize(size);
-    const std::string path = WriteTemp("large.klr", file);
-    CSecurityObj sec;
-    EXPECT_TRUE(sec.CheckFile(path));
+    // part, and at the part boundaries, still fails the check. The sizes lie
+    // on both sides of the threshold of the parted check (16 MiB covered),
+    // by file size and by covered bytes.
+    for (const std::size_t size : {(16u << 20) - 1, 16u << 20, (16u << 20) + 7, (16u << 20) + 8,
+                                   (17u << 20) + 12345}) {
+        SCOPED_TRACE(size);
+        Bytes file = ReportOfSize(size);
+        const std::string path = WriteTemp("large.klr", file);
+        CSecurityObj sec;
+        EXPECT_TRUE(sec.CheckFile(path));
 
-    sec.Open(path, 0);
-    DWORD whole = 0;
-    EXPECT_TRUE(sec.CheckCrc(&whole));
-    EXPECT_EQ(whole, klr::Crc32Update(0, file.data(), file.size()));
+        sec.Open(path, 0);
+        DWORD whole = 0;
+        EXPECT_TRUE(sec.CheckCrc(&whole));
+        EXPECT_EQ(whole, klr::Crc32Update(0, file.data(), file.size()));
+        sec.m_pFile.reset();
 
-    const std::size_t covered = size - 8;
-    for (std::size_t pos : {std::size_t{0}, covered / 4 - 1, covered / 4, covered / 2 + 1, 3 * (covered / 4),
-                            covered - 1}) {
-        file[pos] ^= 0x04;
-        klrtest::WriteFile(path, file);
-        EXPECT_FALSE(sec.CheckFile(path)) << pos;
-        file[pos] ^= 0x04;
+        const std::size_t covered = size - 8;
+        for (std::size_t pos : {std::size_t{0}, covered / 4 - 1, covered / 4, covered / 2 + 1,
+                                3 * (covered / 4), covered - 1}) {
+            // One byte changed in place, then changed back.
+            for (int pass = 0; pass < 2; ++pass) {
+                file[pos] ^= 0x04;
+                std::FILE* f = std::fopen(path.c_str(), "r+b");
+                ASSERT_NE(f, nullptr);
+                ASSERT_EQ(std::fseek(f, static_cast<long>(pos), SEEK_SET), 0);
+                ASSERT_EQ(std::fputc(file[pos], f), file[pos]);
+                std::fclose(f);
+                if (pass == 0) {
+                    EXPECT_FALSE(sec.CheckFile(path)) << pos;
+                }
+            }
+        }
+        EXPECT_TRUE(sec.CheckFile(path));
     }
 }
 

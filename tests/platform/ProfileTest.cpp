@@ -1,3 +1,4 @@
+#include "File.h"
 #include "Profile.h"
 #include "RenameFile.h"
 
@@ -7,7 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -167,6 +174,15 @@ TEST_F(ProfileTest, WritesThroughASymbolicLink)
     EXPECT_EQ(GetPrivateProfileString("A", "x", nullptr, real), "2");
 }
 
+TEST_F(ProfileTest, ALinkToAFileNotYetMadeMakesItsTarget)
+{
+    fs::create_directory(m_dir / "conf");
+    fs::create_symlink("conf/real.INI", m_ini); // relative to the link's folder
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "1", m_ini));
+    EXPECT_TRUE(fs::is_symlink(m_ini));
+    EXPECT_EQ(GetPrivateProfileString("A", "x", nullptr, (m_dir / "conf" / "real.INI").string()), "1");
+}
+
 TEST_F(ProfileTest, LongValuesRoundTrip)
 {
     std::string path = "/" + std::string(600, 'p') + "/report.KLR";
@@ -189,6 +205,191 @@ TEST_F(ProfileTest, RenameNeverReplacesAnExistingFile)
     EXPECT_FALSE(fs::exists(a));
     EXPECT_TRUE(fs::exists(c));
     EXPECT_FALSE(klr::RenameNoReplace(a, c)); // source gone
+}
+
+// Files in the folder (hidden ones too), to see that no temporary file is
+// left behind.
+std::vector<std::string> FolderEntries(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Disks fill up at the limit while it is in force.
+struct WriteLimit {
+    explicit WriteLimit(std::int64_t bytes) { klr::SetWriteLimit(bytes); }
+    ~WriteLimit() { klr::SetWriteLimit(-1); }
+};
+
+// Runs body as a user who cannot create files in dir: in-process for an
+// ordinary user (dir is made read-only), in a child process under the
+// unprivileged uid 65534 for root. The result is body's.
+bool RunWhereNoFileCanBeMade(const fs::path& dir, const std::function<bool()>& body)
+{
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    bool result = false;
+    if (::geteuid() != 0) {
+        result = body();
+    } else {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+                ::_exit(2);
+            ::_exit(body() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not drop privileges";
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+    return result;
+}
+
+const char kSettings[] = "[HELP]\r\nLANG=NL\r\n[FIND]\r\nFIND0=abc\r\nFIND1=total\r\n";
+
+TEST_F(ProfileTest, UnsafeFilesAreLeftWhole)
+{
+    // Each case makes the INI file, tries one write and says what must
+    // hold after it: the write's result and the file's bytes.
+    const std::string real = (m_dir / "real.INI").string();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::int64_t writeLimit; // -1: no full disk
+        bool written;
+    } cases[] = {
+        {"regular file, disk full", [&] { WriteRaw(kSettings); }, 10, false},
+        {"link, disk full",
+         [&] {
+             std::ofstream(real, std::ios::binary) << kSettings;
+             fs::create_symlink(real, m_ini);
+         },
+         10, false},
+        {"link", [&] {
+             std::ofstream(real, std::ios::binary) << kSettings;
+             fs::create_symlink(real, m_ini);
+         },
+         -1, true},
+        {"owner may not write (0444)",
+         [&] {
+             WriteRaw(kSettings);
+             fs::permissions(m_ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         -1, false},
+        {"owner may not write (0066)",
+         [&] {
+             WriteRaw(kSettings);
+             fs::permissions(m_ini, fs::perms::group_read | fs::perms::group_write | fs::perms::others_read |
+                                        fs::perms::others_write);
+         },
+         -1, false},
+        {"link to a file its owner may not write",
+         [&] {
+             std::ofstream(real, std::ios::binary) << kSettings;
+             fs::permissions(real, fs::perms::owner_read);
+             fs::create_symlink(real, m_ini);
+         },
+         -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_ini);
+        fs::remove(real);
+        c.make();
+        const bool link = fs::is_symlink(m_ini);
+        const std::string file = link ? real : m_ini;
+        const auto entries = FolderEntries(m_dir);
+        {
+            WriteLimit limit(c.writeLimit);
+            EXPECT_EQ(WritePrivateProfileString("FIND", "FIND0", "a much longer find text", m_ini), c.written);
+        }
+        EXPECT_EQ(fs::is_symlink(m_ini), link);
+        EXPECT_EQ(FolderEntries(m_dir), entries); // no temporary file left
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string expected = kSettings;
+        if (c.written)
+            expected.replace(expected.find("FIND0=abc"), 9, "FIND0=a much longer find text");
+        EXPECT_EQ(ss.str(), expected);
+        // The settings read as they are.
+        EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", nullptr, m_ini), "NL");
+        fs::permissions(file, fs::perms::owner_all);
+    }
+}
+
+TEST_F(ProfileTest, ANamedPipeCountsAsMissingAndStays)
+{
+    ASSERT_EQ(::mkfifo(m_ini.c_str(), 0644), 0);
+    // No writer ever comes: a read that opened the pipe would wait for ever.
+    EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", "EN", m_ini), "EN");
+    EXPECT_EQ(GetPrivateProfileInt("Settings", "PreviewPages", 3, m_ini), 3u);
+    EXPECT_FALSE(WritePrivateProfileString("HELP", "LANG", "FR", m_ini));
+    EXPECT_FALSE(WritePrivateProfileString("HELP", nullptr, nullptr, m_ini));
+    EXPECT_TRUE(fs::is_fifo(m_ini));
+    EXPECT_EQ(FolderEntries(m_dir), std::vector<std::string>{"viewer.INI"});
+}
+
+TEST_F(ProfileTest, WithoutATemporaryFileTheFileIsRewrittenOnlyWhenItsLengthIsReserved)
+{
+    // A file others may write in a folder where no file can be made: the
+    // update goes into the file itself, after its new length was reserved.
+    WriteRaw(kSettings);
+    fs::permissions(m_ini, fs::perms::all);
+    const std::string ini = m_ini;
+    EXPECT_FALSE(RunWhereNoFileCanBeMade(m_dir, [&] {
+        WriteLimit limit(20); // the new length does not fit
+        return WritePrivateProfileString("FIND", "FIND0", "a much longer find text", ini);
+    }));
+    EXPECT_EQ(ReadRaw(), kSettings);
+
+    EXPECT_TRUE(RunWhereNoFileCanBeMade(m_dir, [&] {
+        return WritePrivateProfileString("FIND", "FIND0", "a much longer find text", ini) &&
+               WritePrivateProfileString("FIND", "FIND1", nullptr, ini); // shorter: the file is cut
+    }));
+    EXPECT_EQ(ReadRaw(), "[HELP]\r\nLANG=NL\r\n[FIND]\r\nFIND0=a much longer find text\r\n");
+    EXPECT_EQ(FolderEntries(m_dir), std::vector<std::string>{"viewer.INI"});
+}
+
+TEST_F(ProfileTest, ALargeFileIsReadOnceAndAgainOnlyWhenItChanges)
+{
+    std::string big = kSettings;
+    big += "[Filler]\r\n";
+    for (int i = 0; i < 100000; ++i)
+        big += "key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+    WriteRaw(big);
+    // Last changed an hour ago, as a settings file usually is.
+    const timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, m_ini.c_str(), times, 0), 0);
+
+    const std::size_t before = klr::ProfileFileReads();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(GetPrivateProfileString("FIND", ("FIND" + std::to_string(i)).c_str(), nullptr, m_ini),
+                  i == 0 ? "abc" : i == 1 ? "total" : "");
+        EXPECT_EQ(GetPrivateProfileString("Filler", ("KEY" + std::to_string(i * 4999)).c_str(), nullptr, m_ini),
+                  "value number " + std::to_string(i * 4999));
+    }
+    EXPECT_EQ(GetPrivateProfileInt("filler", "key77", 0, m_ini), 0u);
+    // Each write is one rewrite; the file written is not read back.
+    ASSERT_TRUE(WritePrivateProfileString("FIND", "FIND0", "new", m_ini));
+    ASSERT_TRUE(WritePrivateProfileString("FIND", "FIND2", "added", m_ini));
+    ASSERT_TRUE(WritePrivateProfileString("Filler", "key5", nullptr, m_ini));
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND0", nullptr, m_ini), "new");
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND2", nullptr, m_ini), "added");
+    EXPECT_EQ(GetPrivateProfileString("Filler", "key5", "gone", m_ini), "gone");
+    EXPECT_EQ(klr::ProfileFileReads(), before + 1);
+
+    // Another program changes the file: it is read again.
+    std::string changed = ReadRaw();
+    changed.replace(changed.find("LANG=NL"), 7, "LANG=FR ");
+    WriteRaw(changed);
+    EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", nullptr, m_ini), "FR");
+    EXPECT_EQ(klr::ProfileFileReads(), before + 2);
 }
 
 } // namespace

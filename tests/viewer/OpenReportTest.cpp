@@ -1,6 +1,9 @@
 // Opening reports: generation detection with its retries, the documents of
 // the four generations with their trailer check, the already-open report,
 // the recent-file list, dropped files and the command line.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCursor>
 #include <QDropEvent>
@@ -368,6 +371,52 @@ TEST_F(OpenReportTest, TrailerCheckFailureLeavesNoDocumentAndNoWaitCursor)
     EXPECT_EQ(m_waits, 3);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(OpenReportTest, AFailedTrailerCheckRunsAgainOnlyWhenTheFileChanged)
+{
+    // A large corrupt report costs one pass of its check, not one per
+    // retry: an unchanged file (same size, modification time and identity)
+    // is not checked again. The waits between the retries all still run.
+    Start();
+    const std::string path = Path("broken.KLR");
+    klrtest::RichReport made = klrtest::MakeRichReport({});
+    made.spec.checkWord = 0x12345678; // not the CRC of the file
+    klrtest::WriteFile(path, klrtest::BuildReport(made.spec));
+    const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    made.spec.checkWord.reset();
+    const klrtest::Bytes valid = klrtest::BuildReport(made.spec);
+
+    // Valid bytes put in place behind an unchanged modification time are
+    // not looked at: the open fails after all its retries.
+    m_onWait = [&](int n) {
+        if (n == 3) {
+            klrtest::WriteFile(path, valid);
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        }
+    };
+    EXPECT_EQ(m_app->OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(m_waits, 50);
+    EXPECT_EQ(m_messages, std::vector<std::string>{kInvalidReport});
+
+    // Any change of the modification time lets the check run again.
+    m_waits = 0;
+    m_messages.clear();
+    klrtest::Bytes broken = valid;
+    broken[10] ^= 1;
+    klrtest::WriteFile(path, broken);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    m_onWait = [&](int n) {
+        if (n == 5) {
+            klrtest::WriteFile(path, valid);
+            const timespec later[2] = {{::time(nullptr) - 1800, 0}, {::time(nullptr) - 1800, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+        }
+    };
+    EXPECT_NE(m_app->OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(m_waits, 5);
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(OpenReportTest, AnOpenReportIsBroughtToTheFrontNotOpenedTwice)

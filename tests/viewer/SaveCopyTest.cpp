@@ -18,7 +18,11 @@ namespace {
 using klrtest::ViewerFixture;
 namespace fs = std::filesystem;
 
-const char kSaveError[] = "Error on Save file report";
+// The message of a failed copy: the title line, then the reason.
+std::string SaveError(const std::string& reason)
+{
+    return "Error on Save file report\n" + reason;
+}
 
 class SaveCopyTest : public ViewerFixture {
 protected:
@@ -103,7 +107,7 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
     // A target that cannot be created: nothing is deleted.
     m_target = Path("no such folder/copy.KLR");
     EXPECT_FALSE(doc->OnSaveDocument(m_report));
-    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No such file or directory")});
     EXPECT_EQ(klrtest::ReadFile(m_report), m_bytes);
 
     // A copy shorter than the report goes again.
@@ -116,8 +120,8 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
         created = true;
         return static_cast<int>(bytes.size());
     };
-    EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, shortCopy));
-    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, doc->m_openedStamp, shortCopy));
+    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("Input/output error")});
     EXPECT_FALSE(fs::exists(m_target));
 
     // A write error part-way leaves no partial copy either.
@@ -127,8 +131,8 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
         created = true;
         throw CFileException(dst, 28); // no space left on the device
     };
-    EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, failingCopy));
-    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, doc->m_openedStamp, failingCopy));
+    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No space left on device")});
     EXPECT_FALSE(fs::exists(m_target));
 
     // A report that can no longer be read: no target is created.
@@ -136,9 +140,87 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
     m_target = Path("copy.KLR");
     fs::remove(m_report);
     EXPECT_FALSE(doc->OnSaveDocument(m_report));
-    EXPECT_EQ(m_messages, std::vector<std::string>{kSaveError});
+    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No such file or directory")});
     EXPECT_FALSE(fs::exists(m_target));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SaveCopyTest, AFailedCopyLeavesAnExistingTargetAsItWas)
+{
+    // The disk fills up while the copy is written: the file the user agreed
+    // to replace keeps its bytes, also behind a link, and no temporary file
+    // stays.
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+    const std::string old(5000, 'o');
+    WriteFile(Path("old.KLR"), old);
+    fs::create_symlink(Path("old.KLR"), Path("link.KLR"));
+    for (const char* name : {"old.KLR", "link.KLR"}) {
+        SCOPED_TRACE(name);
+        m_messages.clear();
+        m_target = Path(name);
+        klr::SetWriteLimit(static_cast<std::int64_t>(m_bytes.size() / 2));
+        EXPECT_FALSE(doc->OnSaveDocument(m_report));
+        klr::SetWriteLimit(-1);
+        EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No space left on device")});
+        EXPECT_EQ(klrtest::ReadFile(Path("old.KLR")), klrtest::Bytes(old.begin(), old.end()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 3);
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("link.KLR")));
+}
+
+TEST_F(SaveCopyTest, AReplacedTargetKeepsItsModeAndLinksStayLinks)
+{
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+    WriteFile(Path("old.KLR"), "old");
+    fs::permissions(Path("old.KLR"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(Path("old.KLR"), Path("link.KLR"));
+    m_target = Path("link.KLR");
+    EXPECT_TRUE(doc->OnSaveDocument(m_report));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(fs::is_symlink(Path("link.KLR")));
+    EXPECT_EQ(klrtest::ReadFile(Path("old.KLR")), m_bytes);
+    EXPECT_EQ(fs::status(Path("old.KLR")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 3);
+}
+
+TEST_F(SaveCopyTest, AReportChangedSinceItWasOpenedIsNotCopied)
+{
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+    klrtest::RichReportOptions other;
+    other.generation = 2;
+    other.pages = 2;
+    const std::string otherPath = Path("other.KLR");
+    const klrtest::Bytes otherBytes = klrtest::WriteRichReport(otherPath, other);
+    ASSERT_NE(otherBytes, m_bytes);
+    struct Case {
+        const char* name;
+        klrtest::Bytes bytes;
+    } cases[] = {
+        {"emptied", {}},
+        {"cut to half", klrtest::Bytes(m_bytes.begin(), m_bytes.begin() + m_bytes.size() / 2)},
+        {"replaced by another report", otherBytes},
+        {"one byte changed", [&] {
+             klrtest::Bytes b = m_bytes;
+             b[b.size() / 2] ^= 1;
+             return b;
+         }()},
+    };
+    m_target = Path("copy.KLR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        klrtest::WriteFile(m_report, c.bytes);
+        EXPECT_FALSE(doc->OnSaveDocument(m_report));
+        EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("The report has changed since it was opened.")});
+        EXPECT_FALSE(fs::exists(m_target));
+    }
+    // The report as it was opened copies again.
+    m_messages.clear();
+    klrtest::WriteFile(m_report, m_bytes);
+    EXPECT_TRUE(doc->OnSaveDocument(m_report));
+    EXPECT_EQ(klrtest::ReadFile(m_target), m_bytes);
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(SaveCopyTest, TheDialogAsksForACopyWithTheTemplatesFilter)
