@@ -15,6 +15,8 @@
 #include "PageInfoObj.h"
 #include "TextObj.h"
 
+class CKlRepObj16;
+
 namespace klr {
 
 // The deciphered body window as the walkers see it.
@@ -284,8 +286,9 @@ void RepaginationWalk::Walk(int first, Rules& rules)
 // without an active filter they restore the stored layout.
 void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
 // leadPortraitPages: the report object's count of leading portrait pages,
-// counted here while it is 0.
-void ApplyFilter16(RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
+// counted here while it is 0. Tech 16 lays its pages out by the drawing of
+// the report.
+void ApplyFilter16(CKlRepObj16& report, RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
 void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
 
 } // namespace klr
