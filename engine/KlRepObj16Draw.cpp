@@ -37,6 +37,9 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                                        bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
                                        nLevelFilter);
     bool stop = false;
+    // The last run read is that of this page: a border above the page's
+    // first run, and the separator, do not depend on the page drawn before.
+    *m_pText = CTextObj();
 
     if (!f.On()) {
         const bool whole = klr::WalkDrawnRecords(

@@ -89,8 +89,13 @@ struct RunPlacement16 {
     short lowestTop = 0, lowestBottom, lastBottom, borderLine = 0;
     int prevBlock = 0; // block-start flag of the last text run met
     int held = 0;      // first-column runs held back, in or out of the band
-    // A rollback before the first block start goes back to the walk's start.
+    // The lowest y of what is drawn (runs shown, borders), and of the runs
+    // held back, which count once shown.
+    short lowestInk = 0, heldInk = 0;
+    // A rollback before the first block start goes back to the walk's
+    // start, under the page-header block.
     Snapshot snap;
+    bool snapTaken = false;
 
     RunPlacement16(short topMargin, short column2Left, short column3Left)
         : tm(topMargin), col2(column2Left), col3(column3Left), prevBottom(topMargin), lowestBottom(topMargin),
@@ -142,10 +147,15 @@ struct RunPlacement16 {
                 runY = snap.runY;
                 borderLine = snap.borderLine;
                 held = 0;
+                heldInk = 0;
                 out.dropped = true;
-                if (top > blockTop) {
+                // Without a border line the block starts where the dropped
+                // one began.
+                if (top > blockTop && borderLine != 0) {
                     placed = 0;
                     runY = static_cast<short>(borderLine + 139);
+                } else if (top > blockTop) {
+                    placed = 0;
                 }
             } else {
                 const short least = prevTop < lowestTop ? prevTop : lowestTop;
@@ -158,6 +168,7 @@ struct RunPlacement16 {
                     lowestBottom = prevBottom;
                 }
                 snap = Snapshot{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
+                snapTaken = true;
             }
         }
         if (left < col3)
@@ -199,12 +210,20 @@ struct RunPlacement16 {
         out.bottom = runY;
         placed = 1;
         prevBlock = blockFlag;
+        const short inkBottom = out.bottom < out.top ? out.bottom : out.top;
         if (left < col2 && landscape) {
             out.held = true;
             ++held;
+            if (inkBottom < heldInk)
+                heldInk = inkBottom;
         } else {
             out.released = held > 0;
             held = 0;
+            if (heldInk < lowestInk)
+                lowestInk = heldInk;
+            if (inkBottom < lowestInk)
+                lowestInk = inkBottom;
+            heldInk = 0;
         }
         return out;
     }
@@ -217,6 +236,9 @@ struct RunPlacement16 {
         const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
         const short newY1 = static_cast<short>(newY2 - (y2 - y1));
         borderLine = topSide ? newY1 : newY2;
+        const short inkBottom = newY1 < newY2 ? newY1 : newY2;
+        if (inkBottom < lowestInk)
+            lowestInk = inkBottom;
         return {newY1, newY2};
     }
 };
@@ -261,8 +283,11 @@ PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16&
     RunPlacement16 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nColumn2Left,
                      rep.m_pDoc->m_nColumn3Left);
     auto header = [&](bool beforeRun) {
-        if (p.runY == 0 && !lead)
+        if (p.runY == 0 && !lead) {
             p.runY = static_cast<short>(hooks.Header(beforeRun) + 200);
+            if (!p.snapTaken)
+                p.snap.runY = p.runY;
+        }
     };
     PageEnd16 end;
     end.whole = WalkPageRecords(
@@ -302,7 +327,12 @@ PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16&
                 if (used == 0 || !f.Shows(extract, levels, o.border))
                     break;
                 CBorderObj& b = o.border;
-                header(false);
+                if (p.runY == 0 && !lead) {
+                    // The page-header block may read its borders into the
+                    // same object: the border is read again after it.
+                    header(false);
+                    b.Parse(rec.payload, len);
+                }
                 const RunPlacement16::BorderPlace moved =
                     p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
                 b.m_nY1 = static_cast<WORD>(moved.y1);
@@ -328,14 +358,14 @@ PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16&
         end.dropped = true;
         end.runY = p.snap.runY;
         end.line = p.snap.borderLine;
-    } else if (!lead && end.runY != 0 && p.lastBottom > p.lowestBottom) {
-        // The page ends under the lowest run of its last row, as the next
-        // row would begin there.
-        end.runY = static_cast<short>(end.runY + p.lowestBottom - p.lastBottom);
     }
     end.pageEnd = end.runY != 0 && !lead;
     if (end.pageEnd && end.line < end.runY)
         end.runY = end.line;
+    // The page-end block goes under everything drawn: columns and blocks
+    // can leave the running y above runs drawn before.
+    if (end.pageEnd && p.lowestInk < end.runY)
+        end.runY = p.lowestInk;
     return end;
 }
 
