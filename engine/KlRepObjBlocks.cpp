@@ -198,8 +198,13 @@ bool WalkPageEnd(CKlRepObj& rep, short yStart, klr::PageObjects16 o, short& bott
                            const int n = o.picture.Parse(rec.payload, len);
                            if (n != 0) {
                                CPictureObj& p = o.picture;
-                               const short top = move(static_cast<short>(-static_cast<short>(p.m_nY)));
+                               const short stored = static_cast<short>(-static_cast<short>(p.m_nY));
+                               const short top = move(stored);
                                p.m_nY = static_cast<WORD>(static_cast<short>(-top));
+                               // Frames stand at their own y: they move alike.
+                               if (p.m_nType == 6 || p.m_nType == 7)
+                                   p.m_nExtY = static_cast<WORD>(
+                                       static_cast<short>(static_cast<short>(p.m_nExtY) - (top - stored)));
                                bottom = PictureBottomY(p);
                                any = true;
                                visit(rec.type);

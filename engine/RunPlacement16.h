@@ -92,10 +92,9 @@ struct RunPlacement16 {
     // The lowest y of what is drawn (runs shown, borders), and of the runs
     // held back, which count once shown.
     short lowestInk = 0, heldInk = 0;
-    // A rollback before the first block start goes back to the walk's
-    // start, under the page-header block.
+    // The state before the first of the runs held back: dropping them
+    // goes back to it, so that nothing is laid out over runs drawn.
     Snapshot snap;
-    bool snapTaken = false;
 
     RunPlacement16(short topMargin, short column2Left, short column3Left)
         : tm(topMargin), col2(column2Left), col3(column3Left), prevBottom(topMargin), lowestBottom(topMargin),
@@ -167,10 +166,11 @@ struct RunPlacement16 {
                 } else {
                     lowestBottom = prevBottom;
                 }
-                snap = Snapshot{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
-                snapTaken = true;
             }
         }
+        const bool hold = left < col2 && landscape;
+        if (hold && held == 0)
+            snap = Snapshot{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
         if (left < col3)
             col3Seen = 0;
         if (top > blockTop) {
@@ -211,7 +211,7 @@ struct RunPlacement16 {
         placed = 1;
         prevBlock = blockFlag;
         const short inkBottom = out.bottom < out.top ? out.bottom : out.top;
-        if (left < col2 && landscape) {
+        if (hold) {
             out.held = true;
             ++held;
             if (inkBottom < heldInk)
@@ -285,8 +285,6 @@ PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16&
     auto header = [&](bool beforeRun) {
         if (p.runY == 0 && !lead) {
             p.runY = static_cast<short>(hooks.Header(beforeRun) + 200);
-            if (!p.snapTaken)
-                p.snap.runY = p.runY;
         }
     };
     PageEnd16 end;
