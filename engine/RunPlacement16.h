@@ -77,7 +77,6 @@ struct RunPlacement16 {
         short prevBottom = 0;    // the previous bottom before the run (stored)
         bool dropped = false;    // the held-back runs were dropped (rollback)
         bool held = false;       // the run is held back until a later column shows
-        bool released = false;   // the held-back runs before it are shown now
     };
 
     const short tm; // the start value of the bottoms (minus the top margin)
@@ -217,7 +216,6 @@ struct RunPlacement16 {
             if (inkBottom < heldInk)
                 heldInk = inkBottom;
         } else {
-            out.released = held > 0;
             held = 0;
             if (heldInk < lowestInk)
                 lowestInk = heldInk;
@@ -246,7 +244,6 @@ struct RunPlacement16 {
 // How a laid-out page ends.
 struct PageEnd16 {
     bool whole = false;   // the walk read the page's whole range
-    bool dropped = false; // runs still held back were dropped
     short runY = 0;       // the running y; where the page-end block starts when pageEnd
     short line = 0;       // the border line
     bool pageEnd = false; // the page-end block goes under the page
@@ -353,7 +350,6 @@ PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16&
     if (p.held > 0) {
         // First-column runs that no later column followed are dropped, and
         // the page ends where their block began.
-        end.dropped = true;
         end.runY = p.snap.runY;
         end.line = p.snap.borderLine;
     }

@@ -218,10 +218,7 @@ TEST(Layout16Invariants, FoundIsDrawnAndPagesAreAsTallAsTheirDrawing)
                 if (filtered && !lead && !d.texts.empty()) {
                     EXPECT_EQ(d.result, static_cast<short>(page->m_nWorkHeight))
                         << what << " page " << n << ": the working height is the drawn extent"
-                        << " range " << page->m_nWorkStart << ".." << page->m_nWorkEnd << " measured "
-                        << r.rep.LaidOutPageBottom(*page, f.obs, f.noObs, f.notPresented, f.measure, f.infraction,
-                                                   f.regular, f.nonRegular, f.official, f.levels)
-                        << " orientation " << page->m_nWorkOrientation << Dump(d);
+                        << Dump(d);
                     EXPECT_LE(d.result, 0) << what << " page " << n;
                     for (const auto& t : d.texts)
                         EXPECT_GT(std::get<2>(t), d.result) << what << " page " << n << " " << std::get<0>(t);
