@@ -66,9 +66,12 @@ short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, con
                        case klr::REC_PICTURE: {
                            const int n = picture.Parse(rec.payload, len);
                            if (n != 0) {
+                               // Taken before drawing, which may resize a
+                               // built-in picture, so that the bottom is
+                               // the same whether the block is drawn or not.
+                               result = PictureBottomY(picture);
                                if (pDC)
                                    klr::DrawPicture(rep, picture, pDC, bScreen, false);
-                               result = PictureBottomY(picture);
                            }
                            return n;
                        }

@@ -101,6 +101,20 @@ TEST_F(Tech16, PageEndBlockIsFilledInMovedWholeAndFoundWhereDrawn)
     EXPECT_EQ(Find("blad", -1200), FIND_NOT_FOUND) << "Find Next moves on";
 }
 
+TEST_F(Tech16, HeaderBlockEndingWithAPictureStartsTheRunsUnderIt)
+{
+    fixture::Report r = TwoLandscapePages();
+    // The frame's top lies 300 below the page top and it is 200 high.
+    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -100, 3000, -250, 90),
+                                     fixture::Frame(600, 300, 1000, 200), klrtest::Bytes{255}});
+    fixture::Load(rep, r, "headerframe16.klr");
+    EXPECT_EQ(rep.HeaderBlockBottom(0), -500);
+    CRecordingDC dc;
+    Draw(1, dc);
+    EXPECT_EQ(TextY(dc, "ROW 1"), -500);
+    EXPECT_EQ(Find("ROW 1"), -500);
+}
+
 TEST_F(Tech16, HeaderBlockIsSearchedAsDrawn)
 {
     fixture::Report r = TwoLandscapePages();
