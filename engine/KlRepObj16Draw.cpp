@@ -125,6 +125,10 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                                 bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength, nLevelFilter,
                                 bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
                                 runY);
+    // A lead page keeps its stored layout and reaches its stored bottom; a
+    // page with nothing laid out reaches its working height.
+    if (f.Lead(*pPage, m_nLeadPortraitPages) || runY == 0)
+        runY = klr::PageBottom(*pPage);
     klr::DrawPageSeparator(*this, *pPage, pDC, screen, end.whole, end.line,
                            pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth, runY);
     return f.RunYResult() ? runY : stored;

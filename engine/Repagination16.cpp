@@ -119,6 +119,8 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
             if (!page || top < -RepaginationWalk::kMaxLayoutY)
                 break;
             RepaginationWalk::KeepStoredLayout(*page);
+            // As every filtered page, its height is written going down.
+            page->m_nWorkHeight = static_cast<WORD>(-static_cast<int>(page->m_nHeight));
             top -= page->m_nHeight;
             ++i;
         }

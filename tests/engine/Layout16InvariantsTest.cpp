@@ -213,9 +213,7 @@ TEST(Layout16Invariants, FoundIsDrawnAndPagesAreAsTallAsTheirDrawing)
                 first.push_back(d);
                 for (const auto& t : d.texts)
                     EXPECT_EQ(std::get<0>(t).find("$$"), std::string::npos) << what << " page " << n;
-                const bool lead = f.official && n <= r.rep.m_nLeadPortraitPages;
-                const bool filtered = fi != 0;
-                if (filtered && !lead && !d.texts.empty()) {
+                if (fi != 0) {
                     EXPECT_EQ(d.result, static_cast<short>(page->m_nWorkHeight))
                         << what << " page " << n << ": the working height is the drawn extent"
                         << Dump(d);
