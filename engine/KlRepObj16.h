@@ -43,7 +43,7 @@ public:
     // placeholders filled in as the page-header block's are; returns the
     // bottom of its last object, or yStart when it draws nothing.
     using CKlRepObj::DrawPageEndBlock;
-    short DrawPageEndBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+    short DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
                            BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                            const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                            BOOL bNonRegularControl, BOOL bOfficialReport, short yStart);

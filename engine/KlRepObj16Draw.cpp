@@ -77,7 +77,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
 
         short Header(bool beforeRun)
         {
-            const short bottom = rep.DrawHeaderBlock(pDC, bScreen, static_cast<short>(page.m_nWorkNumber),
+            const short bottom = rep.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber,
                                                      f.obs, f.noObs, f.notPresented, hit.run,
                                                      static_cast<short>(hit.pos), static_cast<short>(hit.length),
                                                      f.levels, f.measure, f.infraction, f.regular, f.nonRegular,
@@ -121,7 +121,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     pending.RemoveAll();
     short runY = end.runY;
     if (end.pageEnd)
-        runY = DrawPageEndBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber), bWithObservation,
+        runY = DrawPageEndBlock(pDC, bScreen, pPage->m_nWorkNumber, bWithObservation,
                                 bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength, nLevelFilter,
                                 bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
                                 runY);

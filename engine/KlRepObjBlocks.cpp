@@ -266,7 +266,7 @@ int FindInBlock10(CKlRepObj& rep, klr::ByteSpan block, int statedLength, std::st
 
 } // namespace
 
-short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation,
+short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
                                  BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
                                  short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
                                  BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
@@ -281,7 +281,7 @@ short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWith
                       *m_pBorder, *m_pPicture);
 }
 
-short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation,
+short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
                                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
                                    short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
                                    BOOL bWithInfraction, BOOL bNotApplying, short nOperationType)
@@ -306,7 +306,7 @@ short CKlRepObj::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short n
     return bottom;
 }
 
-short CKlRepObj16::DrawPageEndBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation,
+short CKlRepObj16::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
                                     BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
                                     short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
                                     BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
