@@ -1,8 +1,8 @@
 // Text search of the three generations: forwards or backwards from a report
 // y, over the working layout under the reader's filter. The search replays
 // the drawing's placement of the shown runs on its own copies of the
-// records, and searches the page-header block (and, in tech 16, the
-// page-end block) with their placeholders filled in.
+// records, and searches the page-header block with its placeholders filled
+// in. The tech 16 search lives in KlRepObj16Find.cpp.
 #include "Cp1252.h"
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
