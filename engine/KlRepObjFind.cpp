@@ -1,4 +1,4 @@
-// Text search of the three generations: forwards or backwards from a report
+// Text search of tech 10, 35 and 20: forwards or backwards from a report
 // y, over the working layout under the reader's filter. The search replays
 // the drawing's placement of the shown runs on its own copies of the
 // records, and searches the page-header block with its placeholders filled
@@ -11,14 +11,6 @@
 #include "RunPlacement20.h"
 
 namespace {
-
-bool AnyLevel(const int* levels)
-{
-    for (int i = 0; levels && i < 6; ++i)
-        if (levels[i] != 0)
-            return true;
-    return false;
-}
 
 // What a search of any generation shares: the find text, the direction
 // rule and the walk over the pages.
