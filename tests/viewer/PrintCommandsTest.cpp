@@ -26,7 +26,7 @@ protected:
         klr::PrinterSystem sys;
         sys.defaultPrinter = [this](klr::PrinterHandles& h) {
             h.hDevNames = std::make_shared<klr::DevNames>();
-            h.hDevNames->strDriver = klr::kPdfDriver;
+            h.hDevNames->strDriver = "CUPS";
             h.hDevNames->strDevice = "PDF";
             h.hDevNames->strOutput = m_out;
             h.hDevNames->wDefault = klr::DN_DEFAULTPRN;
@@ -38,6 +38,7 @@ protected:
             ++m_nDialogs;
             return IDOK;
         };
+        sys.submitJob = [this](const klr::PrintJobFile& job) { return CaptureJob(job, m_out, m_jobs); };
         klr::SetPrinterSystem(sys);
     }
     void TearDown() override
@@ -62,6 +63,7 @@ protected:
 
     std::string m_out;
     int m_nDialogs = 0;
+    std::vector<klr::PrintJobFile> m_jobs;
 };
 
 TEST_F(PrintCommandsTest, DashPPrintsEachPageInItsOrientationWithoutDialogThenCloses)
@@ -105,7 +107,7 @@ TEST_F(PrintCommandsTest, PrintCommandOfAnOpenReportGoesThroughTheDialog)
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_TWO_PAGES));
     EXPECT_EQ(ActiveReportView()->m_bTwoPagesPerSheet, 0);
     EXPECT_EQ(ActiveReportView()->m_pSheets, nullptr);
-    EXPECT_EQ(PdfPages(Job(1)).size(), 1u); // both pages on one sheet
+    EXPECT_EQ(PdfPages(Job(2)).size(), 1u); // the next job: both pages on one sheet
 }
 
 TEST_F(PrintCommandsTest, PreviewTakesOverTheReportWindowUntilClosed)

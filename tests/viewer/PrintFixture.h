@@ -168,8 +168,23 @@ inline std::string PdfTitle(const std::string& pdf)
     return out.substr(b, e - b);
 }
 
-// An application with a PDF file as the system's default printer and a
-// print dialog that answers at once.
+// A printer's finished job handed over: a copy of its file goes to the
+// first free numbered name after out (out.pdf, out-2.pdf, ...), the job is
+// noted.
+inline bool CaptureJob(const klr::PrintJobFile& job, const std::string& out, std::vector<klr::PrintJobFile>& jobs)
+{
+    jobs.push_back(job);
+    int n = 1;
+    while (fs::exists(klr::JobOutputPath(out, n)))
+        ++n;
+    std::error_code ec;
+    fs::copy_file(job.strFile, klr::JobOutputPath(out, n), ec);
+    return !ec;
+}
+
+// An application whose default printer is a printer whose jobs the test
+// keeps as numbered PDF files (or, with m_bToFile, a print to the PDF file
+// out.pdf) and a print dialog that answers at once.
 class PrintFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -184,7 +199,7 @@ protected:
             if (!m_bHavePrinter)
                 return false;
             h.hDevNames = std::make_shared<klr::DevNames>();
-            h.hDevNames->strDriver = klr::kPdfDriver;
+            h.hDevNames->strDriver = m_bToFile ? klr::kPdfDriver : "CUPS";
             h.hDevNames->strDevice = m_defaultDevice;
             h.hDevNames->strOutput = m_out;
             h.hDevNames->wDefault = klr::DN_DEFAULTPRN;
@@ -215,6 +230,7 @@ protected:
             }
             return m_dialogResult;
         };
+        sys.submitJob = [this](const klr::PrintJobFile& job) { return CaptureJob(job, m_out, m_jobs); };
         m_oldSystem = klr::SetPrinterSystem(sys);
         SetMessageBoxHook([this](const std::string& text, unsigned) {
             m_messages.push_back(text);
@@ -248,6 +264,8 @@ protected:
     std::unique_ptr<CDornickApp> m_app;
     klr::PrinterSystem m_oldSystem;
     bool m_bHavePrinter = true;
+    bool m_bToFile = false;
+    std::vector<klr::PrintJobFile> m_jobs; // the jobs handed to the printer
     std::string m_defaultDevice = "PDF";
     int m_nDialogs = 0;
     int m_dialogResult = IDOK;

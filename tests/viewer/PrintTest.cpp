@@ -109,24 +109,28 @@ TEST_F(PrintFixture, TwoPagesStackedOnPortraitPaperWhenAnyPageIsLandscape)
     EXPECT_EQ(view.m_pSheets, nullptr);
     EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     ASSERT_EQ(JobFiles(), 1); // never switched
+    // Two portrait pages never share a portrait sheet: {1}, {2}, {3,4},
+    // {5}, {6}.
     std::vector<PdfPage> sheets = PdfPages(Job(1));
-    ASSERT_EQ(sheets.size(), 4u);
+    ASSERT_EQ(sheets.size(), 5u);
     for (const PdfPage& s : sheets)
         EXPECT_FALSE(s.landscape());
-    QImage pair = RenderPdfPage(Job(1), 1);
-    // Both pages' runs: the upper one near the top, the lower one below the
-    // middle line.
+    QImage pair = RenderPdfPage(Job(1), 3);
+    // Both landscape pages' runs: the upper one near the top, the lower one
+    // below the middle line.
     EXPECT_GT(InkIn(pair, 0.03, 0.02, 0.4, 0.08), 5);
     EXPECT_GT(InkIn(pair, 0.03, 0.52, 0.4, 0.58), 5);
     // A lone landscape page is framed in the upper half only: the frame's
     // bottom edge sits at the middle, nothing below it.
-    QImage loneLandscape = RenderPdfPage(Job(1), 3);
+    QImage loneLandscape = RenderPdfPage(Job(1), 4);
     EXPECT_GT(InkIn(loneLandscape, 0.2, 0.47, 0.8, 0.53), 10);
     EXPECT_EQ(InkIn(loneLandscape, 0.0, 0.6, 1.0, 1.0), 0);
     // A lone portrait page has no frame: no ink along the sheet's edges.
-    QImage lonePortrait = RenderPdfPage(Job(1), 4);
-    EXPECT_EQ(InkIn(lonePortrait, 0.0, 0.3, 0.05, 0.7), 0);
-    EXPECT_GT(InkIn(lonePortrait, 0.03, 0.02, 0.4, 0.08), 5);
+    for (int sheet : {1, 2, 5}) {
+        QImage lonePortrait = RenderPdfPage(Job(1), sheet);
+        EXPECT_EQ(InkIn(lonePortrait, 0.0, 0.3, 0.05, 0.7), 0) << "sheet " << sheet;
+        EXPECT_GT(InkIn(lonePortrait, 0.03, 0.02, 0.4, 0.08), 5) << "sheet " << sheet;
+    }
 }
 
 TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
@@ -206,6 +210,7 @@ TEST_F(PrintFixture, JobThatCannotStartSaysSoAndPrintsNothing)
 {
     TestPrintView view(1);
     Load(view, MakeReport(1, {1, 1}), "nostart.klr");
+    m_bToFile = true;
     m_out = (m_dir / "missing-folder" / "out.pdf").string();
     view.OnPrintTwoPages();
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Could not start print job."}));
