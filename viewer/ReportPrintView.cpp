@@ -260,13 +260,12 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     pDC->SetWindowExt(wExt);
 
     // Where a page lands on the sheet: its paper, in its own orientation,
-    // from the window origin.
+    // from its top-left corner at the logical origin.
     m_lastSheetPageRects.clear();
     auto notePage = [&](const CPageInfoObj& page) {
         const int a = std::min<int>(pw, ph), b = std::max<int>(pw, ph);
         const bool landscape = PrintOrientationWord(page) == 0;
-        const POINT org = pDC->GetWindowOrg();
-        POINT corners[2] = {org, {org.x + (landscape ? b : a), org.y - (landscape ? a : b)}};
+        POINT corners[2] = {{0, 0}, {landscape ? b : a, -(landscape ? a : b)}};
         pDC->LPtoDP(corners, 2);
         m_lastSheetPageRects.push_back({std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                                         std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)});

@@ -182,6 +182,25 @@ inline bool CaptureJob(const klr::PrintJobFile& job, const std::string& out, std
     return !ec;
 }
 
+// The orientation of each page of a PDF file as pdfinfo tells it (true:
+// landscape), in page order.
+inline std::vector<bool> PdfInfoLandscape(const std::string& pdf)
+{
+    std::vector<bool> pages;
+    const std::string cmd = "pdfinfo -f 1 -l 100000 '" + pdf + "' 2>/dev/null";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) {
+            int n = 0;
+            double w = 0, h = 0;
+            if (std::sscanf(buf, "Page %d size: %lf x %lf", &n, &w, &h) == 3)
+                pages.push_back(w > h);
+        }
+        pclose(p);
+    }
+    return pages;
+}
+
 // An application whose default printer is a printer whose jobs the test
 // keeps as numbered PDF files (or, with m_bToFile, a print to the PDF file
 // out.pdf) and a print dialog that answers at once.
@@ -224,6 +243,8 @@ protected:
                 dlg.m_pd.hDevMode = h.hDevMode;
             }
             m_dialogOrientation.push_back(dlg.m_pd.hDevMode ? dlg.m_pd.hDevMode->dmOrientation : 0);
+            dlg.m_pd.choices = m_choices;
+            dlg.m_pd.options = m_options;
             if (m_nFrom) {
                 dlg.m_pd.nFromPage = m_nFrom;
                 dlg.m_pd.nToPage = m_nTo;
@@ -266,6 +287,8 @@ protected:
     bool m_bHavePrinter = true;
     bool m_bToFile = false;
     std::vector<klr::PrintJobFile> m_jobs; // the jobs handed to the printer
+    klr::PrintChoices m_choices;           // what the dialog chooses
+    klr::PrinterOptions m_options;
     std::string m_defaultDevice = "PDF";
     int m_nDialogs = 0;
     int m_dialogResult = IDOK;

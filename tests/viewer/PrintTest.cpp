@@ -3,6 +3,8 @@
 // selection with the forced orientation, cancel and failures.
 #include <QApplication>
 
+#include <algorithm>
+
 #include "PrintFixture.h"
 #include "PrintingDialog.h"
 
@@ -48,6 +50,112 @@ INSTANTIATE_TEST_SUITE_P(Generations, PrintEachGeneration, ::testing::Values(1, 
                                                                               : info.param == 2 ? 16
                                                                               : info.param == 3 ? 20
                                                                                                 : 35); });
+
+TEST_F(PrintFixture, PrintToAPdfFileWritesOneFileEachPageInItsOrientation)
+{
+    m_bToFile = true;
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 0, 0, 1, 0}), "onefile.klr");
+    view.OnFilePrint();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_jobs.empty()); // nothing for a printer
+    EXPECT_EQ(JobFiles(), 1);    // no out-2.pdf
+    EXPECT_EQ(PdfInfoLandscape(m_out), (std::vector<bool>{false, true, true, false, true}));
+    EXPECT_EQ(PdfTitle(m_out), "Control report");
+
+    // Reverse order, and copies the file holds itself.
+    fs::remove(m_out);
+    m_choices.bReverse = true;
+    m_choices.nCopies = 2;
+    m_choices.bCollate = false;
+    view.m_drawn.clear();
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{5, 5, 4, 4, 3, 3, 2, 2, 1, 1}));
+    EXPECT_EQ(PdfInfoLandscape(m_out),
+              (std::vector<bool>{true, true, false, false, true, true, true, true, false, false}));
+}
+
+TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 0, 0}), "copies.klr");
+    m_choices.nCopies = 3;
+    m_choices.bCollate = true;
+    m_options = {{"media", "A4"}};
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3})); // the printer makes the copies
+    ASSERT_EQ(m_jobs.size(), 2u); // one job per orientation run
+    for (const klr::PrintJobFile& job : m_jobs) {
+        EXPECT_EQ(job.nCopies, 3);
+        EXPECT_TRUE(job.bCollate);
+        EXPECT_EQ(job.strTitle, "Control report");
+        const klr::PrinterOptions options = klr::JobOptions(job);
+        for (const std::pair<std::string, std::string> want :
+             {std::pair<std::string, std::string>{"copies", "3"}, {"collate", "true"}, {"media", "A4"}})
+            EXPECT_NE(std::find(options.begin(), options.end(), want), options.end()) << want.first;
+        // The job's temporary file is gone once handed over.
+        EXPECT_FALSE(fs::exists(job.strFile));
+    }
+    EXPECT_EQ(PdfPages(Job(1)).size(), 1u);
+    EXPECT_EQ(PdfPages(Job(2)).size(), 2u);
+}
+
+TEST_F(PrintFixture, PageListPageSetAndOrderChosenInTheDialogArePrinted)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1, 0, 0, 1, 1, 1}), "list.klr");
+    struct Case {
+        klr::PrintChoices choices;
+        std::vector<int> drawn;
+    };
+    std::vector<Case> cases(3);
+    cases[0].choices.pageList = {{1, 2}, {6, 6}};
+    cases[0].drawn = {1, 2, 6};
+    cases[1].choices.pageSet = klr::PageSet::Even;
+    cases[1].drawn = {2, 4, 6};
+    cases[2].choices.pageSet = klr::PageSet::Odd;
+    cases[2].choices.bReverse = true;
+    cases[2].drawn = {7, 5, 3, 1};
+    for (const Case& c : cases) {
+        m_choices = c.choices;
+        view.m_drawn.clear();
+        view.OnFilePrint();
+        EXPECT_EQ(view.m_drawn, c.drawn);
+    }
+    // The page set over the sheets of two-pages printing, stacked (the
+    // report has landscape pages): {1} {2} {3,4} {5} {6} {7}.
+    m_choices = {};
+    m_choices.pageSet = klr::PageSet::Even;
+    view.m_drawn.clear();
+    view.OnPrintTwoPages();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{2, 5, 7}));
+}
+
+TEST_F(PrintFixture, NoPageOfAStackedTwoPagesPrintOverlapsAnother)
+{
+    // Reports with landscape pages: portrait sheets, pages one above the
+    // other.
+    for (const std::vector<int>& words : {std::vector<int>{1, 1, 0, 0, 0, 1, 1}, std::vector<int>{0, 0, 0, 0, 1},
+                                          std::vector<int>{1, 1, 1, 0, 0}}) {
+        TestPrintView view(1);
+        Load(view, MakeReport(1, words), "overlap.klr");
+        int pairs = 0;
+        view.m_onDraw = [&](int) {
+            const std::vector<RECT>& r = view.m_lastSheetPageRects;
+            if (r.size() != 2)
+                return;
+            ++pairs;
+            const bool apart = r[0].right <= r[1].left || r[1].right <= r[0].left || r[0].bottom <= r[1].top ||
+                               r[1].bottom <= r[0].top;
+            EXPECT_TRUE(apart) << "pages " << view.m_drawn.size() - 1 << " and " << view.m_drawn.size() << ": ("
+                               << r[0].left << "," << r[0].top << "," << r[0].right << "," << r[0].bottom << ") ("
+                               << r[1].left << "," << r[1].top << "," << r[1].right << "," << r[1].bottom << ")";
+        };
+        view.OnPrintTwoPages();
+        EXPECT_GT(pairs, 0);
+        EXPECT_EQ(view.m_drawn.size(), words.size());
+    }
+}
 
 TEST_F(PrintFixture, FirstPageOfTheOtherOrientationSendsNothingForTheEmptyFirstJob)
 {
