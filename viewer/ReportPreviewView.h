@@ -36,7 +36,8 @@ enum : UINT {
 inline constexpr const char* kPreviewOnePage = "&One Page";   // 61505
 inline constexpr const char* kPreviewTwoPage = "&Two Page";   // 61506
 inline constexpr const char* kCommandFailed = "Command failed."; // 61705
-inline constexpr const char* kIdleMessage = "For Help, press F1"; // 57345
+// The status bar's idle text, shown again when the preview ends.
+inline constexpr const char* kIdleMessage = "Ready";
 
 // What the preview took over in its frame, given back when it ends.
 struct CPrintPreviewState {

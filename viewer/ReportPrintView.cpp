@@ -565,6 +565,10 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
     m_pPreview = pv;
     m_pPreviewPane = pane;
     m_pPreviewFilter = new PreviewModeFilter(host, pane, frame, pv);
+    // The report cannot change under the preview: the main frame's
+    // commands wait until it ends.
+    if (CDornickApp* app = AfxGetApp(); app && app->m_pMainWnd)
+        app->m_pMainWnd->SetPreviewLock(true);
 
     if (!pv->SetPrintView(pPrintView)) {
         pv->OnPreviewClose(); // ends again at once, without a message
@@ -606,6 +610,8 @@ void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CRe
     m_pPreviewPane = nullptr;
     m_pPreview = nullptr;
     if (CDornickApp* app = AfxGetApp())
-        if (app->m_pMainWnd)
+        if (app->m_pMainWnd) {
+            app->m_pMainWnd->SetPreviewLock(false);
             app->m_pMainWnd->m_wndStatusBar.SetPaneText(0, kIdleMessage);
+        }
 }

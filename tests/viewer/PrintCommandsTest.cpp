@@ -132,8 +132,46 @@ TEST_F(PrintCommandsTest, PreviewTakesOverTheReportWindowUntilClosed)
     Settle();
     EXPECT_EQ(klr::PrintingOf(view)->GetPreview(), nullptr);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "For Help, press F1");
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready"); // the idle text as before
     EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 1);
+}
+
+TEST_F(PrintCommandsTest, PreviewLocksTheMainFramesCommandsAndKeysUntilItEnds)
+{
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(Report(1, {1, 0, 1}, "lock.KLR")), nullptr);
+    Settle();
+    CReportScrollView* view = ActiveReportView();
+    ASSERT_NE(view, nullptr);
+    auto enabled = [this](UINT id) {
+        std::vector<QAction*> actions = Frame()->ActionsFor(id);
+        return !actions.empty() &&
+               std::all_of(actions.begin(), actions.end(), [](QAction* a) { return a->isEnabled(); });
+    };
+    const UINT locked[] = {ID_WITH_OBSERVATION, ID_FILE_PRINT_TWO_PAGES, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW};
+    for (UINT id : locked)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_PREVIEW));
+    Settle();
+    CReportPreviewView* pv = klr::PrintingOf(view)->GetPreview();
+    ASSERT_NE(pv, nullptr);
+    // Menu items, tool-bar buttons and their keys (a disabled action's
+    // shortcut does not act) are off; a command sent anyway does nothing.
+    for (UINT id : locked) {
+        EXPECT_FALSE(enabled(id)) << id;
+        EXPECT_FALSE(Frame()->DispatchCommand(id)) << id;
+    }
+    Settle();
+    EXPECT_EQ(m_nDialogs, 0);
+    EXPECT_EQ(klr::PrintingOf(view)->GetPreview(), pv);
+    // The preview's own keys still act.
+    pv->OnNextPage();
+    EXPECT_EQ(pv->m_nCurrentPage, 2u);
+    pv->OnPreviewClose();
+    Settle();
+    for (UINT id : locked)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready");
 }
 
 TEST_F(PrintCommandsTest, FileCloseAndProgramExitDuringThePreviewCloseTheReport)
