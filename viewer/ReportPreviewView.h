@@ -104,6 +104,8 @@ public:
     std::string m_strPageNumber; // the last page text sent to the status bar
     // Orientation words of the printer DC at each page drawn (tests read it).
     std::vector<int> m_drawnOrientations;
+    // How far a zoomed page is scrolled; (0, 0) zoomed out.
+    POINT ScrollPos() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,7 +119,6 @@ private:
     UINT FirstPage() const;
     UINT LastPage() const;
     void UpdateScrollBars();
-    POINT ScrollPos() const;
     QScrollBar* m_pVScroll = nullptr;
     QScrollBar* m_pHScroll = nullptr;
     SIZE m_totalSize{};
