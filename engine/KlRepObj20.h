@@ -1,6 +1,8 @@
 // The report object of tech 20: the common report plus its operation types.
 #pragma once
 #include "KlRepObj.h"
+#include <vector>
+
 #include "OperationObj.h"
 
 class CKlRepObj20 : public CKlRepObj {
@@ -48,5 +50,19 @@ public:
                  const int* nLevelFilter, short nOperationType, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
                  BOOL bFindUp);
 
+    // The layout code that a text run at body offset bodyOffset takes when
+    // it has no layout byte: the code of the body run before it in the
+    // body's record order (all runs, shown or hidden), 0 before the first
+    // run carrying one. A walk that starts at bodyOffset gives its run
+    // record this code first.
+    short LayoutCodeAt(int bodyOffset);
+
     COperationMap m_operations;
+
+private:
+    // The code entering each stored page and the code after it, by page
+    // number; made once, when first needed, from the whole body.
+    void MakeEntryLayoutCodes();
+    std::vector<short> m_entryLayoutCode, m_exitLayoutCode;
+    bool m_bEntryLayoutCodes = false;
 };

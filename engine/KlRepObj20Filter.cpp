@@ -2,6 +2,7 @@
 #include "FilterPredicates.h"
 #include "KlRepObj20.h"
 #include "ReportBodyWindow.h"
+#include "RunPlacement20.h"
 
 bool CKlRepObj20::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                               int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
@@ -50,5 +51,15 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
     filter.SetLevels(pLevels);
     filter.m_nSectionLevel = nSectionLevel;
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter20(walk, filter); });
+    if (filter.IsActive20()) {
+        // Each working page is as tall as its drawing reaches.
+        const klr::Filter20 f{bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                              bNotApplying,     bActionFrame,        filter.m_nLevelFilter, nOperationType};
+        klr::OwnPageObjects own;
+        klr::MeasureSink sink;
+        klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {
+            return klr::LayOutPage20(*this, page, f, own.Objects(), sink).lowest;
+        });
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
 #include "ReportBodyWindow.h"
+#include "RunPlacement10.h"
 
 bool CKlRepObj::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                             int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
@@ -37,5 +38,15 @@ int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bN
     filter.SetLevels(pLevels);
     filter.m_nSectionLevel = nSectionLevel;
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter); });
+    if (filter.IsActive10()) {
+        // Each working page is as tall as its drawing reaches.
+        const klr::Filter10 f{bWithObservation, bWithoutObservation, bNotPresented, bActionFrame,
+                              filter.m_nLevelFilter};
+        klr::OwnPageObjects own;
+        klr::MeasureSink sink;
+        klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {
+            return klr::LayOutPage10(*this, page, f, own.Objects(), sink).lowest;
+        });
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "KlRepObj20.h"
 #include "PageWalk.h"
 #include "RunPlacement16.h"
+#include "RunPlacement20.h"
 
 namespace {
 
@@ -110,163 +111,46 @@ struct Search {
     }
 };
 
-// The placement state that the searches of tech 10/35 and 20 replay.
-struct Placement {
-    short runY = 0, prevTop = 0, prevBottom = 0, hiddenTop = 0;
-    int placed = 0, inFrame = 0;
-    short frameTop = 0, frameBottom = 0;
-    short lastLeft = 0, lastPlacedTop = 0; // tech 20
+// What the layout walk of a page places, as candidates of the search: the
+// runs at the places where the drawing puts them, the extract's runs with
+// their placeholders filled in, the page-header block's hits.
+template <class Substitute, class HeaderBlock>
+struct SearchSink {
+    Search& s;
+    const CPageInfoObj& page;
+    Substitute& substitute;
+    HeaderBlock& headerBlock;
+
+    void Run(CTextObj& run, const klr::ParagraphArgs&) { s.Candidate(klr::PageTop(page) + run.m_rect.top, run); }
+    void ExtractRun(CTextObj& run, const klr::ParagraphArgs& parag)
+    {
+        const int at = klr::FindPlaceholder(run.m_strText);
+        if (at >= 0)
+            substitute(run, at, page);
+        Run(run, parag);
+    }
+    void Header()
+    {
+        int hitRun = 0, hitPos = 0;
+        const int y = headerBlock(page, &hitRun, &hitPos);
+        s.st.TakeBlock(y, hitRun, hitPos);
+    }
+    void StoredBorder(CBorderObj&) {}
+    void Border(CBorderObj&) {}
+    void Picture(bool, const klr::WalkRecord&) {}
+    bool Done() const { return s.st.done; }
+    bool Below(const CTextObj&) const { return false; }
 };
 
-// Places a shown run under a filter by the tech 10/35 search rules, or
-// with firstGap -200 and the alignment rule for tech 20; returns its moved
-// top.
-short Place(Placement& s, const CTextObj& run, short tm, bool tech20)
+// The search of tech 10/35 and 20: each page of the working layout laid out
+// by layOut(page, objects, sink), the walk its drawing makes.
+template <class LayOut, class Substitute, class HeaderBlock>
+void FindLaidOutRuns(Search& s, WORD downStart, LayOut&& layOut, Substitute&& substitute, HeaderBlock&& headerBlock)
 {
-    const short top = static_cast<short>(run.m_rect.top);
-    const short bottom = static_cast<short>(run.m_rect.bottom);
-    const short firstGap = tech20 ? -200 : -400;
-    int gap;
-    if (run.m_bActionFrame == 1) {
-        int ref;
-        if (s.inFrame == 0) {
-            s.runY = static_cast<short>(s.runY - 200);
-            s.inFrame = 1;
-            s.frameTop = static_cast<short>(top + 200);
-            ref = static_cast<short>(bottom + 200);
-        } else {
-            ref = s.frameBottom;
-        }
-        if (top > s.frameTop)
-            ref = tm;
-        if (s.placed == 1) {
-            gap = top - ref;
-        } else if (ref == tm) {
-            gap = firstGap;
-        } else {
-            gap = s.hiddenTop - ref;
-            if (gap >= 0)
-                gap = -200;
-        }
-        s.frameTop = top;
-        s.frameBottom = bottom;
-    } else {
-        if (top > s.prevTop) {
-            s.prevBottom = tm;
-            s.hiddenTop = 0;
-        }
-        if (s.placed == 1) {
-            gap = top - s.prevBottom;
-        } else if (s.prevBottom == tm) {
-            gap = firstGap;
-        } else {
-            gap = s.hiddenTop - s.prevBottom;
-            if (gap >= 0)
-                gap = -200;
-        }
-        s.prevTop = top;
-        s.prevBottom = bottom;
-        s.inFrame = 0;
-    }
-    s.runY = static_cast<short>(s.runY + gap);
-    short movedTop = s.runY;
-    s.runY = static_cast<short>(s.runY + (bottom - top));
-    s.placed = 1;
-    if (tech20) {
-        const short left = static_cast<short>(run.m_rect.left);
-        if (left - s.lastLeft > 4000 && s.lastPlacedTop != 0 && s.lastPlacedTop > movedTop) {
-            const short d = static_cast<short>(s.lastPlacedTop - movedTop);
-            movedTop = static_cast<short>(movedTop + d);
-            s.runY = static_cast<short>(s.runY + d);
-            s.prevTop = static_cast<short>(s.prevTop + d);
-        }
-        s.lastLeft = left;
-        s.lastPlacedTop = movedTop;
-    }
-    return movedTop;
-}
-
-void Hidden(Placement& s, const CTextObj& run, short tm)
-{
-    const short top = static_cast<short>(run.m_rect.top);
-    if (top == s.prevTop)
-        return;
-    if (top > s.hiddenTop && s.inFrame == 0) {
-        s.prevTop = 0;
-        s.prevBottom = tm;
-        s.hiddenTop = 0;
-    }
-    if (s.placed == 1)
-        s.hiddenTop = top;
-    s.placed = 0;
-}
-
-// The walk that the tech 10/35 and tech 20 searches share: the unfiltered
-// runs at their stored places, the extract's first page at its stored
-// places with its placeholders filled in, the page-header block above the
-// first shown run, and the other shown runs placed by Place. The
-// generations differ in the filter (shows, extractPage), the placeholders
-// (substitute), the header block (headerBlock) and, by tech20, in the
-// placement rules and in what a page of the extract leaves behind.
-template <class Shows, class ExtractPage, class Substitute, class HeaderBlock>
-void FindPlacedRuns(Search& s, bool filter, WORD downStart, bool tech20, Shows&& shows, ExtractPage&& extractPage,
-                    Substitute&& substitute, HeaderBlock&& headerBlock)
-{
-    CDocObj& doc = *s.rep.m_pDoc;
-    const short tm = static_cast<short>(-doc.m_nTopMargin);
-    Placement p;
-    p.prevBottom = tm;
-    bool pageBeforeExtract = false;
-    CTextObj run;
-    CBorderObj border;
+    klr::OwnPageObjects own;
     s.Pages(downStart, [&](CPageInfoObj& page) {
-        const bool onExtractPage = extractPage(page);
-        const bool extract = onExtractPage && page.m_nWorkStart <= page.m_nEnd;
-        bool first = true;
-        auto onBorder = [&] {
-            if (run.m_bActionFrame && shows(extract, run))
-                p.runY = static_cast<short>(p.runY + (static_cast<short>(border.m_nY2) - p.frameBottom) - 200);
-        };
-        s.Runs(page, filter, run, border, onBorder, [&]() -> bool {
-            if (!shows(extract, run)) {
-                if (!extract)
-                    Hidden(p, run, tm);
-                return false;
-            }
-            if (extract) {
-                const short top = static_cast<short>(run.m_rect.top);
-                p.prevTop = top;
-                p.prevBottom = static_cast<short>(run.m_rect.bottom);
-                p.runY = p.prevBottom;
-                if (tech20) {
-                    p.hiddenTop = top;
-                    p.placed = 1;
-                    p.lastLeft = static_cast<short>(run.m_rect.left);
-                    p.lastPlacedTop = top;
-                }
-                const int at = klr::FindPlaceholder(run.m_strText);
-                if (at >= 0)
-                    substitute(run, at, page);
-                s.Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return s.st.done;
-            }
-            if (first) {
-                first = false;
-                if (pageBeforeExtract)
-                    p.placed = 0;
-                int hitRun = 0, hitPos = 0;
-                const int y = headerBlock(page, &hitRun, &hitPos);
-                s.st.TakeBlock(y, hitRun, hitPos);
-                p.runY = doc.m_nLayoutStep;
-                if (s.st.done)
-                    return true;
-            }
-            const short movedTop = Place(p, run, tm, tech20);
-            s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done;
-        });
-        // Tech 20 remembers an extract page even when its range was empty.
-        pageBeforeExtract = tech20 ? onExtractPage : extract;
+        SearchSink<Substitute, HeaderBlock> sink{s, page, substitute, headerBlock};
+        layOut(page, own.Objects(), sink);
     });
 }
 
@@ -279,16 +163,11 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
     Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
     if (!m_pDoc || !m_pPages)
         return FIND_NOT_FOUND;
-    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || AnyLevel(nLevelFilter);
-    FindPlacedRuns(
-        s, filter, m_pPages->PageAtPosition(yStart, 0), false,
-        [&](bool extract, const CTextObj& r) {
-            return klr::MatchObject10(bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                                      bActionFrame, extract ? 1 : 0, r);
-        },
-        [&](const CPageInfoObj& page) {
-            return nLevelFilter && klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation, bNotPresented,
-                                                             nLevelFilter, static_cast<short>(page.m_nNumber));
+    const klr::Filter10 f{bWithObservation, bWithoutObservation, bNotPresented, bActionFrame, nLevelFilter};
+    FindLaidOutRuns(
+        s, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount),
+        [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {
+            klr::LayOutPage10(*this, page, f, o, sink);
         },
         [&](CTextObj& run, int at, const CPageInfoObj& page) {
             SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
@@ -310,20 +189,12 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
     Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
     if (!m_pDoc || !m_pPages)
         return FIND_NOT_FOUND;
-    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure ||
-                        bWithInfraction || bNotApplying || AnyLevel(nLevelFilter) || nOperationType != 0;
-    FindPlacedRuns(
-        s, filter, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), true,
-        [&](bool extract, const CTextObj& r) {
-            return klr::MatchObject20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                      bWithInfraction, bNotApplying, bActionFrame, nLevelFilter, nOperationType,
-                                      extract ? 1 : 0, r);
-        },
-        [&](const CPageInfoObj& page) {
-            return nLevelFilter && klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented,
-                                                             bWithMeasure, bWithInfraction, bNotApplying,
-                                                             nLevelFilter, nOperationType,
-                                                             static_cast<short>(page.m_nNumber));
+    const klr::Filter20 f{bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
+                          bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
+    FindLaidOutRuns(
+        s, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount),
+        [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {
+            klr::LayOutPage20(*this, page, f, o, sink);
         },
         [&](CTextObj& run, int at, const CPageInfoObj& page) {
             SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
@@ -381,7 +252,7 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
         return hit;
     };
 
-    s.Pages(m_pPages->PageAtPosition(yStart, 0), [&](CPageInfoObj& page) {
+    s.Pages(m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), [&](CPageInfoObj& page) {
         const bool lead = bOfficialReport == 1 && page.m_nWorkNumber <= m_nLeadPortraitPages;
         const int* levels = lead ? kNoLevels : nLevelFilter;
         const bool extract =

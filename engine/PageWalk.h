@@ -174,44 +174,63 @@ void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphA
                  const FindHit& hit);
 // Draws a border: the left margin as x offset on screen, 0 on paper.
 void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen);
-// The walk of a page drawing over the page's working range: paragraph
-// records go into the working paragraph; each text run, border and picture
-// the parser accepts into the report's working object goes to its hook,
-// text(run, paragraph), border(border) or picture(record); other records
-// are passed over. The walk ends as WalkPageRecords says; true when the
-// whole range was read.
+// The record objects a page walk parses into: the report's working ones
+// for a drawing, the walk's own for a search or a measure.
+struct PageObjects {
+    CParagObj& parag;
+    CTextObj& text;
+    CBorderObj& border;
+    CPictureObj& picture;
+};
+// The walk of a page drawing over the body range [start, end): paragraph
+// records go into objects.parag; each text run, border and picture that
+// the parser accepts goes to its hook, text(run, paragraph, record),
+// border(border, record) or picture(record); other records are passed
+// over. The walk ends as WalkPageRecords says; true when the whole range
+// was read.
+template <class Text, class Border, class Picture>
+bool WalkPageObjects(CKlRepObj& rep, int start, int end, const PageObjects& o, const bool& stop, Text&& text,
+                     Border&& border, Picture&& picture)
+{
+    return WalkPageRecords(rep, start, end, PageWalkRules::Drawing, stop, [&](const WalkRecord& rec) -> int {
+        const WORD len = static_cast<WORD>(rec.length);
+        int used = rec.length;
+        switch (rec.type) {
+        case REC_PARAGRAPH:
+            used = o.parag.Parse(rec.payload, len);
+            break;
+        case REC_TEXT:
+            used = o.text.Read(rec.payload, len);
+            if (used != 0)
+                text(o.text, ParagraphArgs::Of(o.parag), rec);
+            break;
+        case REC_BORDER:
+            used = o.border.Parse(rec.payload, len);
+            if (used != 0)
+                border(o.border, rec);
+            break;
+        case REC_PICTURE:
+            used = o.picture.Parse(rec.payload, len);
+            if (used != 0)
+                picture(rec);
+            break;
+        default:
+            break;
+        }
+        return used;
+    });
+}
+// The same over the page's working range with the report's working
+// objects.
 template <class Text, class Border, class Picture>
 bool WalkDrawnRecords(CKlRepObj& rep, const CPageInfoObj& page, const bool& stop, Text&& text, Border&& border,
                       Picture&& picture)
 {
-    return WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, PageWalkRules::Drawing, stop,
-                           [&](const WalkRecord& rec) -> int {
-                               const WORD len = static_cast<WORD>(rec.length);
-                               int used = rec.length;
-                               switch (rec.type) {
-                               case REC_PARAGRAPH:
-                                   used = rep.m_pParag->Parse(rec.payload, len);
-                                   break;
-                               case REC_TEXT:
-                                   used = rep.m_pText->Read(rec.payload, len);
-                                   if (used != 0)
-                                       text(*rep.m_pText, ParagraphArgs::Of(*rep.m_pParag));
-                                   break;
-                               case REC_BORDER:
-                                   used = rep.m_pBorder->Parse(rec.payload, len);
-                                   if (used != 0)
-                                       border(*rep.m_pBorder);
-                                   break;
-                               case REC_PICTURE:
-                                   used = rep.m_pPicture->Parse(rec.payload, len);
-                                   if (used != 0)
-                                       picture(rec);
-                                   break;
-                               default:
-                                   break;
-                               }
-                               return used;
-                           });
+    const PageObjects o{*rep.m_pParag, *rep.m_pText, *rep.m_pBorder, *rep.m_pPicture};
+    return WalkPageObjects(
+        rep, page.m_nWorkStart, page.m_nWorkEnd, o, stop,
+        [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord&) { text(run, parag); },
+        [&](CBorderObj& b, const WalkRecord&) { border(b); }, picture);
 }
 
 // A run of an unfiltered page, at its stored place: drawn when it lies in
@@ -234,23 +253,6 @@ inline void DrawStoredBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL 
     if (static_cast<short>(border.m_nY2) < yTop && static_cast<short>(border.m_nY1) > yBottom &&
         !rep.m_pText->m_bActionFrame)
         DrawBorder(rep, border, pDC, bScreen);
-}
-// A shown border of a filtered page (tech 10/35, 20), moved under the runs
-// laid out: its bottom keeps its distance to refBottom, the bottom of the
-// run it was stored under, now at runY. Draws it; after an action frame
-// (afterFrame) the layout goes on 200 above its bottom. Returns its bottom.
-inline short DrawMovedBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen, short refBottom,
-                             bool afterFrame, short& runY)
-{
-    const short y1 = static_cast<short>(border.m_nY1), y2 = static_cast<short>(border.m_nY2);
-    const short newY2 = static_cast<short>(runY + (y2 - refBottom));
-    const short newY1 = static_cast<short>(newY2 - (y2 - y1));
-    border.m_nY1 = static_cast<WORD>(newY1);
-    border.m_nY2 = static_cast<WORD>(newY2);
-    DrawBorder(rep, border, pDC, bScreen);
-    if (afterFrame)
-        runY = static_cast<short>(newY2 - 200);
-    return newY2;
 }
 // The separator under a drawn page on screen, when the walk read the whole
 // range (or the last run read ends within the page) and a working page

@@ -208,8 +208,9 @@ public:
         return c;
     }
     // A visible border: its bottom under the runs placed (after an action
-    // frame, y moves down to it), and a page break when it does not fit.
-    void PlaceBorder(const BodyRecord& rec, bool afterFrame)
+    // frame, y moves down to it), and a page break when it does not fit
+    // (only where mayBreak).
+    void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak = true)
     {
         const int borderBottom = static_cast<std::int16_t>(border.m_nY2);
         int borderY = 0;
@@ -219,7 +220,7 @@ public:
         } else {
             borderY = y + (borderBottom - prevBottom);
         }
-        if (!Fits(borderY)) BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
+        if (mayBreak && !Fits(borderY)) BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
     }
 
     // Section level rule (0..5): compares the run's first level values with
@@ -278,6 +279,34 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             if (y < -kMaxLayoutY || y > kMaxLayoutY) m_bStopped = true;
         }
     }
+}
+
+// Gives working pages 1 .. working count the heights that their drawings
+// cover: measure(page) is the lowest y the page's drawing reaches, 0 when
+// it lays nothing out (the page then keeps its height, taken downward as
+// the drawing takes it). The pages follow
+// one another from page 1's working top, and the working total height is
+// the bottom of the last one.
+template <class Measure>
+void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
+{
+    long long top = 0;
+    const int count = doc.m_nWorkPageCount;
+    for (int n = 1; n <= count; ++n) {
+        CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
+        if (!page) break;
+        if (n == 1)
+            top = page->m_nWorkTop;
+        else
+            page->m_nWorkTop = static_cast<int>(top);
+        const short lowest = measure(static_cast<const CPageInfoObj&>(*page));
+        // A page that lays nothing out keeps its height, reaching down.
+        const short kept = static_cast<short>(page->m_nWorkHeight);
+        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : kept > 0 ? -kept : kept);
+        top += static_cast<short>(page->m_nWorkHeight);
+        if (top < -RepaginationWalk::kMaxLayoutY) top = -RepaginationWalk::kMaxLayoutY;
+    }
+    if (count >= 1) doc.m_nWorkTotalHeight = static_cast<int>(top);
 }
 
 // The repaginations of each generation over a walk made for the report:

@@ -30,7 +30,8 @@ struct Rules10 {
     void TakeWorkStart(int start)
     {
         if (w.HasWorkStart()) return;
-        w.SetWorkStart(start);
+        // The extract's first page is drawn from its stored start.
+        w.SetWorkStart(extract ? w.work->m_nStart : start);
         if (start > w.work->m_nEnd) {
             extract = false;
             w.extractActive = false;
@@ -49,6 +50,7 @@ struct Rules10 {
         w.yBefore = w.y;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
+        int runGap = 0; // the gap above an ordinary laid-out run
         if (r.m_bBlockStart && bottom != w.prevBottom) w.RecordBlockStart(rec.start, w.yBefore);
 
         if (extract) {
@@ -66,7 +68,8 @@ struct Rules10 {
                 gap = -400;
             w.y += gap + (bottom - top);
         } else {
-            w.y += w.RunGap(top, bottom, -400);
+            runGap = w.RunGap(top, bottom, -400);
+            w.y += runGap;
             w.y += bottom - top;
         }
         w.chained = true;
@@ -79,8 +82,16 @@ struct Rules10 {
         } else if (w.sectionChanged) {
             forced = true;
         }
-        if (forced || !w.Fits(w.y))
+        // The extract's first page keeps its stored places: it is not broken
+        // where they come near its foot.
+        if (forced || (!extract && !w.Fits(w.y))) {
+            const int page = w.i;
             w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart), w.y, rec.start, true, extract);
+            // A page that begins with this run draws it afresh, 400 under the
+            // layout step, and the walk goes on from there as the drawing does.
+            if (w.i != page && !extract && !r.m_bActionFrame && w.work->m_nWorkStart == rec.start)
+                w.y += -400 - runGap;
+        }
     }
 
     void Border(const BodyRecord& rec, const CPageInfoObj&)
@@ -88,7 +99,7 @@ struct Rules10 {
         if (!Visible()) return;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
-        w.PlaceBorder(rec, w.run.m_bActionFrame != 0);
+        w.PlaceBorder(rec, w.run.m_bActionFrame != 0, !extract);
     }
 };
 

@@ -76,6 +76,8 @@ struct Rules20 {
             w.chained = true;
             w.yBefore = w.y;
             w.lastEnd = rec.end;
+            // The extract's first page is drawn from its stored start.
+            if (!w.HasWorkStart()) w.SetWorkStart(w.work->m_nStart);
             save = w.Save();
             return;
         }
@@ -176,7 +178,7 @@ struct Rules20 {
                 w.extractActive = false;
             }
         }
-        w.PlaceBorder(rec, w.run.m_bActionFrame && !extract);
+        w.PlaceBorder(rec, w.run.m_bActionFrame && !extract, !extract);
     }
 };
 
@@ -190,6 +192,9 @@ void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
     }
     w.addedOrientation = 1;
     w.Begin();
+    // The first run of the body without a layout byte has code 0; the walk
+    // reads every body run in order, so each inherits the code before it.
+    w.run.m_nLayoutCode = 0;
     if (w.StartWorkingPage(1)) {
         Rules20 rules{w, f, false, false, false, 0, 0, false, 0, 0, 0, {}};
         rules.save.y = w.step;

@@ -3,7 +3,6 @@
 #include "TextObj.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "DC.h"
@@ -52,29 +51,27 @@ void Measure(CDC* pDC, const std::string& s, int from, int to, int overhang, int
 }
 
 // Spreads the piece [from, to) of measured widths w over target width T:
-// each character gains floor(w * D / 2S + 0.5), which the character before
-// it gives up, except the text's first character, which simply gains it.
-// False when nothing changes (D or S is 0).
+// each character's advance is the step between the rounded running
+// positions T * (w_from + ... + w_k) / S, so that the advances add up to T
+// exactly, a character of width 0 keeps 0 and none is negative. A piece of
+// S 0, or with a target of 0 or less, keeps its measured widths (adv must
+// hold them). False when nothing changes (D or S is 0).
 bool Spread(const std::vector<int>& w, int from, int to, long long T, int* adv)
 {
     long long S = 0;
     for (int k = from; k < to; ++k)
-        S += w[static_cast<std::size_t>(k)];
-    const long long D = T - S;
-    if (D == 0 || S == 0)
+        S += std::max(0, w[static_cast<std::size_t>(k)]);
+    if (T - S == 0 || S == 0)
         return false;
-    const double f = static_cast<double>(D) / (2.0 * static_cast<double>(S));
+    if (T <= 0)
+        return true;
+    long long running = 0, before = 0;
     for (int k = from; k < to; ++k) {
-        const int c = static_cast<int>(std::floor(w[static_cast<std::size_t>(k)] * f + 0.5));
-        if (k == 0) {
-            adv[k] += c;
-        } else if (D > 0) {
-            adv[k] += c;
-            adv[k - 1] -= c;
-        } else {
-            adv[k] -= c;
-            adv[k - 1] += c;
-        }
+        running += std::max(0, w[static_cast<std::size_t>(k)]);
+        // round(T * running / S) for non-negative values.
+        const long long at = (2 * T * running + S) / (2 * S);
+        adv[k] = static_cast<int>(at - before);
+        before = at;
     }
     return true;
 }
@@ -160,11 +157,15 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
 {
     if (!pDC || !pFonts || m_strText.empty())
         return;
-    // A multiplication sign gets a euro sign in front, which the spacing
-    // gives no width, so that both are drawn at one place.
-    const std::size_t times = m_strText.find('\xD7');
-    if (times != std::string::npos)
-        m_strText.insert(times, 1, '\x80');
+    // A multiplication sign gets a euro sign in front (unless it has one),
+    // which the advances give no width, so that both are drawn at one
+    // place. The run keeps its text as read, so that drawing it again adds
+    // nothing and the find position, taken from that text, stays valid.
+    std::string text = m_strText;
+    const std::size_t times = text.find('\xD7');
+    const bool inserted = times != std::string::npos && (times == 0 || text[times - 1] != '\x80');
+    if (inserted)
+        text.insert(times, 1, '\x80');
 
     CFntObj* font = pFonts->GetFont(m_nFontId);
     if (!font || !font->m_pFont)
@@ -180,20 +181,32 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
         r.right = static_cast<short>(m_rect.right - xOffset + 100);
     }
 
-    std::string text = m_strText;
     const int n = static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFF));
-    std::vector<int> adv;
+    std::vector<int> adv(static_cast<std::size_t>(n), 0);
+    bool withAdvances = false;
     if (!bNoAdvances) {
-        adv.assign(static_cast<std::size_t>(n), 0);
         const bool hasTab = text.find(kTab) != std::string::npos;
-        if (!CalcSpacing(pDC, &r, text, static_cast<short>(n), adv.data(), hasTab ? m_nTabCount : 0,
-                         hasTab ? m_pTabs.get() : nullptr))
-            adv.clear();
+        withAdvances = CalcSpacing(pDC, &r, text, static_cast<short>(n), adv.data(), hasTab ? m_nTabCount : 0,
+                                   hasTab ? m_pTabs.get() : nullptr) != FALSE;
         for (char& c : text)
             if (c == kTab)
                 c = ' ';
     }
-    const int* dx = adv.empty() ? nullptr : adv.data();
+    if (!bNoAdvances && !withAdvances) {
+        // The font's own widths, given as advances: the device rounds each
+        // glyph's advance, so that its own spacing may carry the last glyph
+        // past the right edge, and the euro sign must stay on the
+        // multiplication sign's place.
+        SIZE extent{};
+        pDC->GetTextExtentPoint32(text.data(), n, &extent);
+        TEXTMETRIC tm;
+        std::vector<int> w(static_cast<std::size_t>(n), 0);
+        Measure(pDC, text, 0, n, pDC->GetTextMetrics(&tm) ? tm.tmOverhang : 0, extent.cx / n, w);
+        std::copy(w.begin(), w.end(), adv.begin());
+        Spread(w, 0, n, static_cast<long long>(r.right) - r.left, adv.data());
+        withAdvances = true;
+    }
+    const int* dx = withAdvances ? adv.data() : nullptr;
     auto sum = [&](int from, int count) {
         long long s = 0;
         for (int k = from; k < from + count; ++k)
@@ -202,10 +215,18 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
     };
 
     if (nFoundRun == m_nRunId && nFoundPos >= 0 && nFindLength != 0) {
-        // The hit is bounded by the text, whatever position and length the
-        // caller gives.
-        const int pos = std::min(nFoundPos, n);
-        const int len = std::clamp(nFindLength, 0, n - pos);
+        // The hit is bounded by the run's text, whatever position and
+        // length the caller gives, and then placed in the drawn text, which
+        // may hold the inserted euro sign: a hit starting at the
+        // multiplication sign takes the euro sign with it.
+        const int original = static_cast<int>(std::min<std::size_t>(m_strText.size(), 0x7FFF));
+        const int from = std::min(nFoundPos, original);
+        const int to = from + std::clamp(nFindLength, 0, original - from);
+        auto drawn = [&](int at) {
+            return std::min(n, inserted && at > static_cast<int>(times) ? at + 1 : at);
+        };
+        const int pos = drawn(from);
+        const int len = drawn(to) - pos;
         int xHit, xEnd;
         if (dx) {
             xHit = r.left + sum(0, pos);

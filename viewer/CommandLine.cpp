@@ -1,53 +1,33 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+
 namespace klr {
 
-namespace {
-
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-} // namespace
-
-CommandLineOptions ParseCommandLine(std::string_view commandLine, std::size_t argOffset)
+CommandLineOptions ParseCommandLine(const std::vector<std::string>& args)
 {
     CommandLineOptions options;
-    if (argOffset > commandLine.size())
-        argOffset = commandLine.size();
-    std::string_view args = commandLine.substr(argOffset);
-    if (args.empty())
-        return options;
+    // With an argument that starts with '-', every argument is a word of its
+    // own: options are read from theirs and the last other one is the path.
+    const bool hasOption =
+        std::any_of(args.begin(), args.end(), [](const std::string& a) { return !a.empty() && a.front() == '-'; });
 
     std::string path;
-    std::size_t dash = args.find('-');
-    std::size_t dashInLine = argOffset + dash;
-    if (dash != std::string_view::npos && dashInLine > 0 && commandLine[dashInLine - 1] == ' ') {
-        std::string_view rest = args.substr(dash);
-        std::size_t i = 0;
-        while (i < rest.size()) {
-            while (i < rest.size() && IsWhite(rest[i]))
-                ++i;
-            std::size_t start = i;
-            while (i < rest.size() && !IsWhite(rest[i]))
-                ++i;
-            if (start == i)
-                break;
-            std::string_view word = rest.substr(start, i - start);
-            if (word == "-EN") {
+    if (hasOption) {
+        for (const std::string& arg : args) {
+            if (arg == "-EN") {
                 options.bFileNewEnabled = true;
-            } else if (word == "-p") {
+            } else if (arg == "-p") {
                 options.bPrintAndExit = true;
-            } else if (word == "-p2") {
+            } else if (arg == "-p2") {
                 options.bPrintAndExit = true;
                 options.nPrintCommand = kPrintTwoPagesCommand;
-            } else if (word.front() != '-') {
-                path = std::string(word);
+            } else if (!arg.empty() && arg.front() != '-') {
+                path = arg;
             }
         }
     } else {
-        path = std::string(args);
+        path = JoinArguments(args);
     }
 
     options.bOpenReport = !path.empty();
@@ -57,17 +37,15 @@ CommandLineOptions ParseCommandLine(std::string_view commandLine, std::size_t ar
     return options;
 }
 
-std::string JoinCommandLine(const std::vector<std::string>& argv, std::size_t& argOffset)
+std::string JoinArguments(const std::vector<std::string>& args)
 {
-    std::string line = argv.empty() ? std::string() : argv.front();
-    argOffset = line.size();
-    for (std::size_t i = 1; i < argv.size(); ++i) {
-        line += ' ';
-        if (i == 1)
-            argOffset = line.size();
-        line += argv[i];
+    std::string text;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            text += ' ';
+        text += args[i];
     }
-    return line;
+    return text;
 }
 
 } // namespace klr

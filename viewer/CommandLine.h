@@ -1,7 +1,6 @@
 // The viewer's command line: "-EN", "-p", "-p2" and a report path.
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace klr {
@@ -17,19 +16,19 @@ struct CommandLineOptions {
     std::string strReportPath; // the path with every double quote removed
 };
 
-// Interprets the argument text of a command line. commandLine is the whole
-// line (program name, the separating blank, the arguments); the argument
-// text starts at argOffset.
+// Interprets the program's arguments (those after the program name), as the
+// shell has split them.
 //
-// The first '-' of the argument text decides: when the character before it
-// in the whole line is a blank, the text from there on holds the options
-// (the text before that blank is dropped) and its words are read one by one;
-// otherwise the whole argument text is the report path.
-CommandLineOptions ParseCommandLine(std::string_view commandLine, std::size_t argOffset);
+// When an argument starts with '-', every argument is read on its own:
+// "-EN", "-p" and "-p2" (compared exactly) are the options, any other
+// argument that starts with '-' is ignored, and the last non-empty other
+// argument is the report path, blanks and all. When no argument starts with
+// '-', the arguments joined by single blanks are the report path, so that a
+// path with blanks given without quotes still names its file.
+CommandLineOptions ParseCommandLine(const std::vector<std::string>& args);
 
-// Joins a program name and its arguments with single blanks, the way the
-// command line above is built from the program's arguments; argOffset
-// receives where the argument text starts (the end when there is none).
-std::string JoinCommandLine(const std::vector<std::string>& argv, std::size_t& argOffset);
+// The arguments joined by single blanks: the argument text of the command
+// line.
+std::string JoinArguments(const std::vector<std::string>& args);
 
 } // namespace klr

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -30,6 +32,8 @@
 #include "ReportDocument.h"
 #include "ReportProbe.h"
 #include "ReportWait.h"
+#include "SessionSignals.h"
+#include "SettingsLocation.h"
 #include "SplitFrame.h"
 
 namespace {
@@ -160,9 +164,11 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     // The report views print through the printing commands.
     klr::InstallPrintCommands();
 
-    // 1. The INI file lies next to the program, named like it.
+    // 1. The INI file lies next to the program, named like it; where the
+    // user cannot write there, the settings go to the user's own file.
     m_strHelpFilePath = klr::HelpPathFromProgramPath(programPath);
-    m_strIniPath = klr::IniPathFromHelpPath(m_strHelpFilePath);
+    m_strProgramIniPath = klr::IniPathFromHelpPath(m_strHelpFilePath);
+    m_strIniPath = klr::ChooseIniPath(m_strProgramIniPath, klr::UserIniPath());
 
     // 2. Help language.
     std::string lang = GetProfileString("HELP", "LANG", nullptr);
@@ -197,12 +203,19 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
         m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
 
+    // The settings are saved as at exit when the session ends or the
+    // program is told to terminate.
+    klr::InstallTerminationSignals([](int) {
+        if (CDornickApp* app = AfxGetApp())
+            app->OnTerminationSignal();
+    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] { SaveStdProfileSettings(); });
+
     // 9. The command line.
-    std::size_t argOffset = 0;
-    std::string line = klr::JoinCommandLine(args.empty() ? std::vector<std::string>{programPath} : args, argOffset);
-    m_strCmdLine = line.substr(argOffset);
+    const std::vector<std::string> arguments(args.empty() ? args.end() : args.begin() + 1, args.end());
+    m_strCmdLine = klr::JoinArguments(arguments);
     if (!m_strCmdLine.empty())
-        ProcessCommandLine(line, argOffset);
+        ProcessCommandLine(arguments);
 
     // 10. Dropped files open as reports.
     m_pMainWnd->setAcceptDrops(true);
@@ -211,9 +224,9 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     return true;
 }
 
-void CDornickApp::ProcessCommandLine(const std::string& commandLine, std::size_t argOffset)
+void CDornickApp::ProcessCommandLine(const std::vector<std::string>& args)
 {
-    klr::CommandLineOptions options = klr::ParseCommandLine(commandLine, argOffset);
+    klr::CommandLineOptions options = klr::ParseCommandLine(args);
     if (options.bFileNewEnabled)
         m_bFileNewEnabled = true;
     if (options.bPrintAndExit)
@@ -231,6 +244,14 @@ void CDornickApp::ProcessCommandLine(const std::string& commandLine, std::size_t
     }
     if (m_pMainWnd)
         QMetaObject::invokeMethod(m_pMainWnd, "close", Qt::QueuedConnection);
+}
+
+void CDornickApp::OnTerminationSignal()
+{
+    // As at a normal exit: the settings first, then the event loop ends and
+    // the program leaves through ExitInstance.
+    SaveStdProfileSettings();
+    QCoreApplication::quit();
 }
 
 int CDornickApp::ExitInstance()
@@ -347,7 +368,7 @@ void CDornickApp::LoadStdProfileSettings(UINT nMaxMRU)
     if (nMaxMRU != 0) {
         m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d",
                                                               static_cast<int>(nMaxMRU), 30);
-        m_pRecentFileList->ReadList(m_strProfileName);
+        m_pRecentFileList->ReadList(ProfileReadPath());
     }
     m_nNumPreviewPages = static_cast<int>(GetProfileInt("Settings", "PreviewPages", 0));
     LoadFindHistory();
@@ -355,8 +376,10 @@ void CDornickApp::LoadStdProfileSettings(UINT nMaxMRU)
 
 void CDornickApp::SaveStdProfileSettings()
 {
-    if (m_pRecentFileList)
+    if (m_pRecentFileList) {
+        klr::PrepareUserIni(m_strProfileName, m_strProgramIniPath);
         m_pRecentFileList->WriteList(m_strProfileName);
+    }
     if (m_nNumPreviewPages != 0)
         WriteProfileInt("Settings", "PreviewPages", m_nNumPreviewPages);
     SaveFindHistory();
@@ -364,17 +387,17 @@ void CDornickApp::SaveStdProfileSettings()
 
 UINT CDornickApp::GetProfileInt(const char* section, const char* entry, int nDefault)
 {
-    return GetPrivateProfileInt(section, entry, nDefault, m_strIniPath);
+    return GetPrivateProfileInt(section, entry, nDefault, ProfileReadPath());
 }
 
 bool CDornickApp::WriteProfileInt(const char* section, const char* entry, int nValue)
 {
-    return WritePrivateProfileString(section, entry, std::to_string(nValue).c_str(), m_strIniPath);
+    return WriteProfileString(section, entry, std::to_string(nValue).c_str());
 }
 
 std::string CDornickApp::GetProfileString(const char* section, const char* entry, const char* lpszDefault)
 {
-    std::string value = GetPrivateProfileString(section, entry, lpszDefault ? lpszDefault : "", m_strIniPath);
+    std::string value = GetPrivateProfileString(section, entry, lpszDefault ? lpszDefault : "", ProfileReadPath());
     if (value.size() > kProfileBufferChars)
         value.resize(kProfileBufferChars);
     return value;
@@ -382,7 +405,13 @@ std::string CDornickApp::GetProfileString(const char* section, const char* entry
 
 bool CDornickApp::WriteProfileString(const char* section, const char* entry, const char* lpszValue)
 {
+    klr::PrepareUserIni(m_strIniPath, m_strProgramIniPath);
     return WritePrivateProfileString(section, entry, lpszValue, m_strIniPath);
+}
+
+std::string CDornickApp::ProfileReadPath() const
+{
+    return klr::IniReadPath(m_strIniPath, m_strProgramIniPath);
 }
 
 void CDornickApp::LoadFindHistory()
@@ -477,6 +506,12 @@ bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD 
     dlgFile.m_ofn.lpstrFilter = filter;
     dlgFile.m_ofn.hwndOwner = m_pMainWnd;
     dlgFile.m_ofn.lpstrFile = &fileName;
+    // The dialog starts in the folder of the last report opened.
+    if (m_pRecentFileList && m_pRecentFileList->GetSize() > 0 && !(*m_pRecentFileList)[0].empty()) {
+        QFileInfo last(QFile::decodeName(QByteArray::fromStdString((*m_pRecentFileList)[0])));
+        if (last.dir().exists())
+            dlgFile.setDirectory(last.absolutePath());
+    }
 
     int result = dlgFile.DoModal();
     std::size_t nul = fileName.find('\0');

@@ -1,7 +1,7 @@
 // The viewer's application object: settings in the private INI file next to
-// the program, the find history, the document templates of the four report
-// generations, the main frame and the command line. Its About box lives
-// here too.
+// the program (or the user's copy of it), the find history, the document
+// templates of the four report generations, the main frame and the command
+// line. Its About box lives here too.
 #pragma once
 #include <memory>
 #include <string>
@@ -92,12 +92,19 @@ public:
     // Print Setup: the printer dialog on the settings, orientation as it is.
     void OnFilePrintSetup();
 
-    // The command-line handling of start-up, run on argument text.
-    void ProcessCommandLine(const std::string& commandLine, std::size_t argOffset);
+    // The command-line handling of start-up, run on the program's arguments
+    // after its name.
+    void ProcessCommandLine(const std::vector<std::string>& args);
+    // SIGTERM or SIGHUP: the settings are saved and the program ends.
+    void OnTerminationSignal();
+    // The INI file settings are read from: m_strIniPath when it exists, else
+    // the program's own INI file.
+    std::string ProfileReadPath() const;
 
     // Own fields
     int m_nOrientation = 0;
-    std::string m_strIniPath;
+    std::string m_strIniPath;        // where every setting is written
+    std::string m_strProgramIniPath; // the INI file next to the program
     std::string m_strFindHistory[kFindHistorySize];
     CView* m_pCurrentView = nullptr;
     int m_nHelpLanguage = 0;

@@ -1,9 +1,11 @@
 #include "KLROpenDlg.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "AnsiText.h"
@@ -77,6 +79,9 @@ CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwF
     }
     connect(this, &QFileDialog::currentChanged, this,
             [this](const QString& path) { OnLBSelChangedNotify(QFile::encodeName(path).toStdString()); });
+    // A typed name is the file OK opens: the description follows it.
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { OnFileNameEdited(text); });
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) { OnFilterSelected(f); });
 }
 
@@ -168,6 +173,15 @@ void CKLROpenDlg::OnLBSelChangedNotify(const std::string& path)
         return;
     if (m_pDescription)
         m_pDescription->setText(klr::FromAnsi(ReadReportDescription(path)));
+}
+
+void CKLROpenDlg::OnFileNameEdited(const QString& text)
+{
+    std::string path;
+    if (!text.isEmpty())
+        path = QFile::encodeName(QDir(directory()).absoluteFilePath(text)).toStdString();
+    if (m_pDescription)
+        m_pDescription->setText(path.empty() ? QString() : klr::FromAnsi(ReadReportDescription(path)));
 }
 
 std::string CKLROpenDlg::ReadReportDescription(const std::string& path)

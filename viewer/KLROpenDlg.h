@@ -59,6 +59,9 @@ public:
     virtual bool OnFileNameOK();
     // The selection of the file list changed to path (empty: none).
     virtual void OnLBSelChangedNotify(const std::string& path);
+    // The user typed text as the file name: the description becomes that of
+    // the file it names (empty for a name that is no report).
+    void OnFileNameEdited(const QString& text);
 
     // The title of the report at path, or the empty text when it is none.
     static std::string ReadReportDescription(const std::string& path);

@@ -16,11 +16,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <ctime>
 
 #include "AnsiText.h"
@@ -145,9 +147,14 @@ bool HelpFileInFolder(const std::string& folder, const std::string& name, std::s
 void OpenHelpFile(const std::string& helpPath)
 {
     QString file = QFile::decodeName(QByteArray::fromStdString(helpPath));
-    if (!helpPath.empty() && QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    if (helpPath.empty() || !QFileInfo(file).isFile()) {
+        AfxMessageBox("No help file is installed.", MB_OK | MB_ICONINFORMATION);
         return;
-    AfxMessageBox("No help file is installed.", MB_OK | MB_ICONINFORMATION);
+    }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return;
+    // The file is there, but the desktop has nothing that opens it.
+    AfxMessageBox("The help file " + klr::ToAnsi(file) + " could not be opened.", MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace klr
@@ -489,6 +496,21 @@ int CMainFrame::OnCreate()
         UINT id = a.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { DispatchCommand(id); });
     }
+    // The keys of the workspace: close the active report window, go to the
+    // next or the previous one.
+    const std::pair<const char*, void (QMdiArea::*)()> windowKeys[] = {
+        {"Ctrl+F4", &QMdiArea::closeActiveSubWindow},
+        {"Ctrl+W", &QMdiArea::closeActiveSubWindow},
+        {"Ctrl+F6", &QMdiArea::activateNextSubWindow},
+        {"Ctrl+Tab", &QMdiArea::activateNextSubWindow},
+        {"Ctrl+Shift+F6", &QMdiArea::activatePreviousSubWindow},
+        {"Ctrl+Shift+Tab", &QMdiArea::activatePreviousSubWindow},
+    };
+    for (const auto& [key, slot] : windowKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, &m_wndMdiClient, slot);
+    }
     connect(qApp, &QApplication::focusChanged, this, [this] { RequestCommandUIUpdate(); });
     UpdateCommandUI();
     return 0;
@@ -676,7 +698,9 @@ void CMainFrame::ApplyUpdate(UINT nID, const CCmdUI& ui, bool enabled)
         if (isRecent && ui.m_bTextChanged) {
             bool placeholder = ui.m_strText.empty();
             a->setVisible(!placeholder || nID == ID_FILE_MRU_FILE1);
-            a->setText(placeholder ? QStringLiteral("Recent File") : klr::FromAnsi(ui.m_strText));
+            // The entries are paths: in the system's encoding of file names.
+            a->setText(placeholder ? QStringLiteral("Recent File")
+                                   : QFile::decodeName(QByteArray::fromStdString(ui.m_strText)));
             a->setEnabled(!placeholder);
             continue;
         }
@@ -723,6 +747,11 @@ QMenu* CMainFrame::BuildMenu(const klr::MenuItem& item)
 {
     auto* menu = new QMenu(klr::FromAnsi(item.text), this);
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+    // The menu with the window arrangement lists the open report windows.
+    const bool windowMenu = std::any_of(item.items.begin(), item.items.end(),
+                                        [](const klr::MenuItem& m) { return m.id == ID_WINDOW_CASCADE; });
+    if (windowMenu)
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
     for (const klr::MenuItem& child : item.items) {
         if (child.IsPopup()) {
             menu->addMenu(BuildMenu(child));
@@ -740,6 +769,36 @@ QMenu* CMainFrame::BuildMenu(const klr::MenuItem& item)
         }
     }
     return menu;
+}
+
+void CMainFrame::FillWindowList(QMenu* menu)
+{
+    static const char* const kListItem = "klrWindowListItem";
+    for (QAction* a : menu->actions())
+        if (a->property(kListItem).toBool()) {
+            menu->removeAction(a);
+            delete a;
+        }
+    const QList<QMdiSubWindow*> windows = m_wndMdiClient.subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    menu->addSeparator()->setProperty(kListItem, true);
+    int number = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++number;
+        QString title = w->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(
+            (number < 10 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(number).arg(title));
+        a->setProperty(kListItem, true);
+        a->setCheckable(true);
+        a->setChecked(w == m_wndMdiClient.currentSubWindow());
+        QPointer<QMdiSubWindow> window(w);
+        connect(a, &QAction::triggered, this, [window] {
+            if (auto* frame = dynamic_cast<CSplitFrame*>(window.data()))
+                frame->ActivateFrame();
+        });
+    }
 }
 
 const std::vector<QMenu*>& CMainFrame::GetMenus(UINT nIDResource)

@@ -136,6 +136,10 @@ private:
     void OnSubWindowActivated();
     void UpdateKeyIndicators();
     QMenu* BuildMenu(const klr::MenuItem& item);
+    // After the Window menu's own items: one checkable item per open report
+    // window, numbered in the order they were opened, the active one
+    // checked; choosing one brings that window to the front.
+    void FillWindowList(QMenu* menu);
     QAction* MakeAction(UINT nID, const QString& text, QObject* parent);
     void ApplyUpdate(UINT nID, const CCmdUI& ui, bool enabled);
 
@@ -162,7 +166,8 @@ void SetClockSource(std::function<void(int& hour, int& minute)> source);
 // it is empty, absolute, holds a '/' or '\\' or a ".." part, so that no file
 // outside the help folder is ever renamed.
 bool HelpFileInFolder(const std::string& folder, const std::string& name, std::string& path);
-// Opens the help file at the help path with the desktop's handler, or says
-// that no help file is installed.
+// Opens the help file at the help path with the desktop's handler; says that
+// no help file is installed when there is none, and names the file when the
+// desktop could not open it.
 void OpenHelpFile(const std::string& helpPath);
 } // namespace klr

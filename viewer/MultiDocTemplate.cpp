@@ -4,6 +4,7 @@
 
 #include "DornickApp.h"
 #include "MainFrame.h"
+#include "ReportDocument.h"
 #include "SplitFrame.h"
 #include "View.h"
 
@@ -38,8 +39,9 @@ bool CMultiDocTemplate::GetDocString(std::string& rString, DocStringIndex index)
 
 CDocument* CMultiDocTemplate::FindDocument(const std::string& path) const
 {
+    // The same file under another name (a link) is the same report.
     for (const auto& d : m_docList)
-        if (!path.empty() && d->GetPathName() == path)
+        if (!path.empty() && klr::SameFile(d->GetPathName(), path))
             return d.get();
     return nullptr;
 }

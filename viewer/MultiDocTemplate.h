@@ -45,7 +45,8 @@ public:
     // Part index of the document string; false when it is empty.
     bool GetDocString(std::string& rString, DocStringIndex index) const;
 
-    // The document open on path, or nullptr.
+    // The document open on the file at path (also reached through another
+    // name of it, a link), or nullptr.
     CDocument* FindDocument(const std::string& path) const;
     // Creates a document, its child frame in pMainFrame and its view, and
     // opens path in it; nullptr (nothing left behind) when any step fails.

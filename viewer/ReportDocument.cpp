@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "AnsiText.h"
 #include "DornickApp.h"
@@ -38,6 +39,28 @@ bool DialogPrompt(std::string& fileName, const std::string& filterName, const st
     fileName = QFile::encodeName(dialog->selectedFiles().front()).toStdString();
     return true;
 }
+
+// The Save copy as dialog. As with a path that must exist, a name in a
+// folder that does not exist is refused and the user stays in the dialog.
+class SaveCopyDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            QFileInfo target(files.front());
+            if (!target.isDir() && !QFileInfo(target.absolutePath()).isDir()) {
+                AfxMessageBox(ToAnsi(target.absoluteFilePath()) +
+                                  "\nPath does not exist.\nCheck the path and try again.",
+                              MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 bool CheckTrailer(const std::string& path)
 {
@@ -93,7 +116,7 @@ SaveCopyPrompt SetSaveCopyPrompt(SaveCopyPrompt prompt)
 std::unique_ptr<QFileDialog> MakeSaveCopyDialog(const std::string& fileName, const std::string& filterName,
                                                 const std::string& filterExt, QWidget* owner)
 {
-    auto dialog = std::make_unique<QFileDialog>(owner, QStringLiteral("Save as copy"));
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<SaveCopyDialog>(owner, QStringLiteral("Save as copy"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

@@ -27,7 +27,8 @@ SaveCopyPrompt SetSaveCopyPrompt(SaveCopyPrompt prompt);
 
 // The file dialog of Save copy as: title "Save as copy", the template's
 // filter and "All Files (*.*)", the extension as default suffix, fileName
-// proposed, and a question before an existing file is replaced.
+// proposed, a question before an existing file is replaced, and a name in a
+// folder that does not exist refused with the dialog still open.
 std::unique_ptr<QFileDialog> MakeSaveCopyDialog(const std::string& fileName, const std::string& filterName,
                                                 const std::string& filterExt, QWidget* owner);
 

@@ -234,7 +234,10 @@ void CReportScrollView::OnDraw(CDC* pDC)
     const double yBottomR = m_dScale != 0 ? static_cast<int>(B / m_dScale) : 0.0;
 
     const int n = pReport->m_pDoc->m_nWorkPageCount;
-    const int f = std::max(1, std::min<int>(pReport->m_pPages->PageAtPosition(static_cast<int>(yTopR), 0), n));
+    // Pages are looked up among the working pages only: pages above the
+    // working count keep the tops of an earlier layout.
+    const int f = std::max(
+        1, std::min<int>(pReport->m_pPages->PageAtPosition(static_cast<int>(yTopR), static_cast<WORD>(n)), n));
     const int nUnits = app ? app->m_nUnitsPerInch : U;
     long long C = 0;
     int i = f;
@@ -242,20 +245,16 @@ void CReportScrollView::OnDraw(CDC* pDC)
         CPageInfoObj* pPage = pReport->m_pPages->GetPage(static_cast<WORD>(i));
         if (!pPage)
             break;
+        // Every page stands at its working top, where the search finds its
+        // text, and reaches down by its working height.
         const int t = pPage->m_nWorkTop;
         const int first = static_cast<int>(-t * m_dScale - T);
-        if (i == f)
-            pDC->SetViewportOrg(-p.x, first);
-        else
-            pDC->SetViewportOrg(-p.x, static_cast<int>(std::clamp<long long>(C - T, INT_MIN, INT_MAX)));
-        const short r = DrawReportPage(pPage, pDC, ClampShort(static_cast<double>(static_cast<long long>(yTopR - t))),
-                                       ClampShort(-yBottomR - t - 700), nUnits);
-        // The next page starts under the lowest y the page reached. Under a
-        // filter that y comes back negative (downward); without one the page
-        // draw gives the page's stored height, a positive count: both stand
-        // for the same downward distance.
-        const int drawn = static_cast<int>(std::abs(static_cast<int>(r)) * m_dScale);
-        C = i == f ? static_cast<long long>(T) + first + drawn : C + drawn;
+        pDC->SetViewportOrg(-p.x, first);
+        DrawReportPage(pPage, pDC, ClampShort(static_cast<double>(static_cast<long long>(yTopR - t))),
+                       ClampShort(-yBottomR - t - 700), nUnits);
+        // Stored heights are positive, filtered ones negative: both reach down.
+        const short h = static_cast<short>(pPage->m_nWorkHeight);
+        C = static_cast<long long>(T) + first + static_cast<int>(std::abs(static_cast<int>(h)) * m_dScale);
         ++i;
         if (C >= B)
             break;
@@ -725,7 +724,7 @@ void CReportScrollView::OnSetFocus()
     app->m_pMainWnd->SetToolbarType(m_nToolbarType);
     const long long w = IsTallReport() ? -(y * m_nTotalHeightDev / kScrollMax + c) : -(y + c);
     const WORD page = pReport->m_pPages->PageAtPosition(
-        static_cast<int>(std::clamp<double>(w / m_dScale, INT_MIN, INT_MAX)), 0);
+        static_cast<int>(std::clamp<double>(w / m_dScale, INT_MIN, INT_MAX)), pReport->m_pDoc->m_nWorkPageCount);
     app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(page, pReport->m_pDoc->m_nWorkPageCount));
 }
 

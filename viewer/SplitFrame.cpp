@@ -1,13 +1,14 @@
 #include "SplitFrame.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "AnsiText.h"
 #include "Commands.h"
 #include "MainFrame.h"
 #include "View.h"
@@ -65,6 +66,12 @@ private:
 CSplitFrame::CSplitFrame(CMultiDocTemplate* pTemplate) : m_pTemplate(pTemplate)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The workspace closes the active report window on Ctrl+F4 and Ctrl+W
+    // wherever the focus is; the same keys on the window's own menu would
+    // make them ambiguous, and then neither would close it.
+    if (QMenu* menu = systemMenu())
+        for (QAction* a : menu->actions())
+            a->setShortcuts({});
     AddCommand(ID_WINDOW_SPLIT, [this] { OnWindowSplit(); });
     AddUpdate(ID_WINDOW_SPLIT, [this](CCmdUI* pCmdUI) {
         pCmdUI->Enable(GetActiveDocument() != nullptr && m_viewFactory != nullptr);
@@ -92,7 +99,7 @@ bool CSplitFrame::Create(CMainFrame* pMainFrame, CCreateContext* pContext)
         return false;
     setWindowIcon(pMainFrame->windowIcon());
     if (pContext && pContext->m_pCurrentDoc)
-        setWindowTitle(klr::FromAnsi(pContext->m_pCurrentDoc->GetTitle()));
+        setWindowTitle(QFile::decodeName(QByteArray::fromStdString(pContext->m_pCurrentDoc->GetTitle())));
     pMainFrame->m_wndMdiClient.addSubWindow(this);
     return true;
 }
@@ -132,7 +139,7 @@ bool CSplitFrame::OnCreateClient(CCreateContext* pContext)
 void CSplitFrame::OnUpdateFrameTitle()
 {
     if (CDocument* doc = GetActiveDocument())
-        setWindowTitle(klr::FromAnsi(doc->GetTitle()));
+        setWindowTitle(QFile::decodeName(QByteArray::fromStdString(doc->GetTitle())));
     if (m_pMainFrame)
         m_pMainFrame->UpdateTitle();
 }
@@ -144,6 +151,16 @@ void CSplitFrame::ShowFrame()
     showMaximized();
     if (m_pActiveView)
         m_pActiveView->setFocus(Qt::OtherFocusReason);
+}
+
+QSize CSplitFrame::sizeHint() const
+{
+    // A report window that is not maximised (cascaded, restored) takes three
+    // quarters of the workspace; the views alone would ask only for their
+    // minimum.
+    if (QMdiArea* area = mdiArea())
+        return (area->viewport()->size() * 3 / 4).expandedTo(minimumSizeHint());
+    return QMdiSubWindow::sizeHint();
 }
 
 void CSplitFrame::ActivateFrame()

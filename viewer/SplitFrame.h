@@ -45,6 +45,8 @@ public:
     void ViewDestroyed(CView* pView);
     CDocument* GetActiveDocument() const;
     CMultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
+    // Three quarters of the workspace: the size of a cascaded window.
+    QSize sizeHint() const override;
 
     QSplitter* m_wndSplitter = nullptr;
 

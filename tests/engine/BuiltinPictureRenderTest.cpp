@@ -6,28 +6,13 @@
 #include "ImageDC.h"
 #include "MetaFile.h"
 #include "PictureObj.h"
+#include "QtGuiEnvironment.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QGuiApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "engine_tests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 const QRgb kPaper = qRgb(200, 200, 200);
 

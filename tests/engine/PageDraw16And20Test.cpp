@@ -230,10 +230,11 @@ TEST(Find20, SearchPlacesWithoutPendingRuns)
     fixture::Load(rep, Tech20(), "find20.klr");
     int run = 0, pos = 0;
     EXPECT_EQ(rep.FindText("FAR", 0, 1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, &run, &pos, 1, 0), -2800);
-    // The search knows no rollback: G3, dropped by the drawing, is found at
-    // the place it would take.
-    EXPECT_EQ(rep.FindText("G3", 0, 1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, &run, &pos, 1, 0), -3200);
-    EXPECT_EQ(run, 5);
+    // G3, held back and then dropped by the drawing, is not found either.
+    run = 0;
+    EXPECT_EQ(rep.FindText("G3", 0, 1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, &run, &pos, 1, 0), FIND_NOT_FOUND);
+    EXPECT_EQ(run, 0);
+    EXPECT_EQ(rep.FindText("C1", 0, 1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, &run, &pos, 1, 0), -3100);
     // The header block with its operation filled in; page 1 is the
     // extract's first page, which has no header block.
     rep.m_pDoc->m_nLanguage = 3;

@@ -130,8 +130,8 @@ TEST_F(Draw10, FilterClosesGapsAndDrawsTheHeaderBlock)
     CRecordingDC dc;
     // Layout step -2000, first gap -400: AAA at -2400..-2600; BBB hidden;
     // CCC keeps the hidden run's distance under AAA (-200): -2800..-3000;
-    // the border follows 100 below: -3000..-3100.
-    EXPECT_EQ(Draw(1, dc, 0, 1), -3000);
+    // the border follows 100 below: -3000..-3100, the page's lowest point.
+    EXPECT_EQ(Draw(1, dc, 0, 1), -3100);
     const auto t = Texts(dc);
     ASSERT_NE(Find(t, "Page 1"), nullptr);
     EXPECT_EQ(Find(t, "Page 1")->y, -300);

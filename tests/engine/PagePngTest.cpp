@@ -2,6 +2,8 @@
 // a filter and its first pages are drawn through the QPainter backend into
 // images on the offscreen platform. Ink must stand where the recording
 // backend says each run was drawn, and the page must stay white elsewhere.
+// Built only with the QPainter backends.
+#if __has_include("ImageDC.h")
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -14,25 +16,10 @@
 #include "KlRepObj20.h"
 #include "MessageRecorder.h"
 #include "PageFixture.h"
+#include "QtGuiEnvironment.h"
 #include "RecordingDC.h"
 
 namespace {
-
-class QtGui : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "engine_tests";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv);
-        }
-    }
-};
-const auto* g_gui = ::testing::AddGlobalTestEnvironment(new QtGui);
 
 const int kLevels[6] = {7, 0, 0, 0, 0, 0};
 const int kNoLevels[6] = {};
@@ -171,3 +158,4 @@ TEST_F(PagePng, Tech20)
 }
 
 } // namespace
+#endif

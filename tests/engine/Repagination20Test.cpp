@@ -117,9 +117,10 @@ TEST(Repagination20, GroupRolledBackMovesWholeToTheNextPage)
     ASSERT_NE(p2, nullptr);
     EXPECT_EQ(r.m_pDoc->m_nWorkPageCount, 2);
     EXPECT_EQ(p1->m_nWorkEnd, fx.pages[0].offsets[10]);
-    EXPECT_EQ(p1->m_nWorkHeight, static_cast<WORD>(-13000));
+    // Page 1 is as tall as its drawing: down to run 9's bottom.
+    EXPECT_EQ(p1->m_nWorkHeight, static_cast<WORD>(-12000));
     EXPECT_EQ(p2->m_nWorkStart, fx.pages[0].offsets[10]);
-    EXPECT_EQ(p2->m_nWorkTop, -13000);
+    EXPECT_EQ(p2->m_nWorkTop, -12000);
     ExpectConsistent(r);
 }
 
@@ -174,7 +175,9 @@ TEST(Repagination20, BreakAtCodeThreeAddsOneStep)
     Loaded(rb, b, "three20.KLR");
     ApplyObs(ra);
     ApplyObs(rb);
-    EXPECT_EQ(rb.m_pDoc->m_nWorkTotalHeight - ra.m_pDoc->m_nWorkTotalHeight, -2000);
+    // The extra step moves the walk's later breaks; the pages are as tall
+    // as their drawings, which have no such step.
+    EXPECT_EQ(rb.m_pDoc->m_nWorkTotalHeight - ra.m_pDoc->m_nWorkTotalHeight, 0);
 
     // Not before a code-4 run: the step waits for the next other run.
     std::vector<int> four = three;

@@ -3,13 +3,20 @@
 // below the page before it; clearing the filter restores the stored layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "FilterFixture.h"
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
+#include "KlRepObj35.h"
+#include "RecordingDC.h"
 
 namespace {
 
@@ -43,10 +50,20 @@ void ExpectRestored(const CKlRepObj& report, const std::string& what)
     }
 }
 
+// The text of run number id: no run's text holds another's.
+std::string RunText(int id)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "R%04d", id);
+    return text;
+}
+
 // A report of pages of runs in stored order (tops going down the page),
 // with random states, levels, blocks, frames, columns, codes and borders.
+// Run k of the report has id k and the text RunText(k).
 klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layoutStep)
 {
+    int nextId = 1;
     klrtest::FilterFixture fx(generation);
     fx.header.layoutStep = static_cast<std::int16_t>(layoutStep);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -67,6 +84,9 @@ klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layo
             klrtest::TextRunRecord run =
                 klrtest::TextAt(top, height, static_cast<std::uint8_t>(pick(32)), {1 + pick(3), pick(3) * 10});
             run.left = static_cast<std::int16_t>(pick(4) == 0 ? 12000 : pick(3) == 0 ? 8000 : 600);
+            run.right = static_cast<std::int16_t>(run.left + 1500);
+            run.runId = nextId;
+            run.text = RunText(nextId++);
             if (pick(3) == 0) run.extension = static_cast<std::uint8_t>(pick(256) & 0x9F);
             if (generation == 3) {
                 if (pick(2)) run.layoutCode = static_cast<std::int8_t>(pick(5));
@@ -119,5 +139,241 @@ TEST(RepaginationInvariants, RandomReportsAndFilters)
         }
     }
 }
+
+
+// What is found is what is drawn, in every generation under every filter:
+// one report of a generation under one filter, repaginated, drawn and
+// searched as the views do.
+class Subject {
+public:
+    virtual ~Subject() = default;
+    virtual CKlRepObj& Rep() = 0;
+    // Repaginates under filter combination f; true when a filter is on.
+    virtual bool Apply(int f, const int* levels) = 0;
+    virtual short Draw(CPageInfoObj* page, CDC* dc) = 0;
+    virtual int Find(const std::string& text, int yStart, bool up, int* run) = 0;
+
+protected:
+    int m_f = 0;
+    const int* m_levels = nullptr;
+    bool Set(int f, const int* levels, bool stateOn)
+    {
+        m_f = f;
+        m_levels = levels;
+        return stateOn || levels[0] != 0 || levels[1] != 0;
+    }
+    int A() const { return m_f & 1; }
+    int B() const { return (m_f >> 1) & 1; }
+    int C() const { return m_f == 5; }
+    int Section() const { return m_f % 3 == 0 ? -1 : m_f % 6; }
+};
+
+template <class Report>
+class Subject10 : public Subject {
+public:
+    Report rep;
+    CKlRepObj& Rep() override { return rep; }
+    bool Apply(int f, const int* levels) override
+    {
+        const bool on = Set(f, levels, (f & 1) || ((f >> 1) & 1) || f == 5);
+        rep.ApplyFilter(A(), B(), C(), A(), levels, Section());
+        return on;
+    }
+    short Draw(CPageInfoObj* page, CDC* dc) override
+    {
+        return rep.DrawPage(page, dc, 32767, -32768, 0, A(), B(), C(), A(), -1, 0, 0, m_levels, 1440);
+    }
+    int Find(const std::string& text, int yStart, bool up, int* run) override
+    {
+        int pos = 0;
+        return rep.FindText(text, yStart, A(), B(), C(), A(), m_levels, run, &pos, 1, up ? 1 : 0);
+    }
+};
+
+class Subject16 : public Subject {
+public:
+    CKlRepObj16 rep;
+    CKlRepObj& Rep() override { return rep; }
+    bool Apply(int f, const int* levels) override
+    {
+        const bool on = Set(f, levels, (f & 1) || ((f >> 1) & 1) || f >= 3);
+        rep.ApplyFilter(A(), B(), C(), f == 3, f == 4, f == 6, f == 7, f >= 5, levels);
+        return on;
+    }
+    short Draw(CPageInfoObj* page, CDC* dc) override
+    {
+        return rep.DrawPage(page, dc, 32767, -32768, 0, A(), B(), C(), -1, 0, 0, m_f == 3, m_f == 4, m_f == 6,
+                            m_f == 7, m_f >= 5, m_levels, 1440);
+    }
+    int Find(const std::string& text, int yStart, bool up, int* run) override
+    {
+        int pos = 0;
+        return rep.FindText(text, yStart, A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, m_f == 7, m_f >= 5, m_levels,
+                            run, &pos, 1, up ? 1 : 0);
+    }
+};
+
+class Subject20 : public Subject {
+public:
+    CKlRepObj20 rep;
+    CKlRepObj& Rep() override { return rep; }
+    short Op() const { return static_cast<short>(m_f == 7 ? 2 : 0); }
+    bool Apply(int f, const int* levels) override
+    {
+        const bool on = Set(f, levels, (f & 1) || ((f >> 1) & 1) || f == 3 || f == 4 || f == 5 || f == 6 || f == 7);
+        rep.ApplyFilter(A(), B(), C(), f == 3, f == 4, f == 6, A(), levels, Op(), Section());
+        return on;
+    }
+    short Draw(CPageInfoObj* page, CDC* dc) override
+    {
+        return rep.DrawPage(page, dc, 32767, -32768, 0, A(), B(), C(), -1, 0, 0, m_f == 3, m_f == 4, m_f == 6, A(),
+                            m_levels, Op(), 1440);
+    }
+    int Find(const std::string& text, int yStart, bool up, int* run) override
+    {
+        int pos = 0;
+        return rep.FindText(text, yStart, A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, A(), m_levels, Op(), run, &pos,
+                            1, up ? 1 : 0);
+    }
+};
+
+std::unique_ptr<Subject> MakeSubject(WORD generation)
+{
+    switch (generation) {
+    case 1: return std::make_unique<Subject10<CKlRepObj>>();
+    case 2: return std::make_unique<Subject16>();
+    case 3: return std::make_unique<Subject20>();
+    default: return std::make_unique<Subject10<CKlRepObj35>>();
+    }
+}
+
+// A text drawn on a page: its text and its y on the page.
+using Drawn = std::vector<std::pair<std::string, int>>;
+
+Drawn DrawOne(Subject& s, int n, short* result = nullptr)
+{
+    CRecordingDC dc;
+    const short r = s.Draw(s.Rep().m_pPages->GetPage(static_cast<WORD>(n)), &dc);
+    if (result)
+        *result = r;
+    Drawn out;
+    for (const auto& t : dc.Device().texts)
+        out.push_back({t.text, t.y});
+    return out;
+}
+
+// Every hit of "R" going one way, each search starting at the hit before:
+// (run id, y).
+std::vector<std::pair<int, int>> AllHits(Subject& s, bool up)
+{
+    std::vector<std::pair<int, int>> hits;
+    int y = up ? -(1 << 30) : 1;
+    for (int k = 0; k < 5000; ++k) {
+        int run = -1;
+        const int hit = s.Find("R", y, up, &run);
+        if (hit == FIND_NOT_FOUND)
+            break;
+        // Find Next moves on.
+        EXPECT_TRUE(up ? hit > y : hit < y) << "from " << y << " to " << hit;
+        if (up ? hit <= y : hit >= y)
+            break;
+        hits.push_back({run, hit});
+        y = hit;
+    }
+    return hits;
+}
+
+class FindDrawInvariants : public ::testing::TestWithParam<WORD> {};
+
+TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
+{
+    const WORD generation = GetParam();
+    std::mt19937 rng(1213 + generation);
+    const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
+    for (int round = 0; round < 36; ++round) {
+        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        klrtest::FilterFixture fx = RandomReport(generation, rng, step);
+        const std::string path = fx.Write("found" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
+        int runs = 0;
+        for (const auto& page : fx.pages)
+            runs += static_cast<int>(page.records.size());
+        for (int f = 0; f < 8; ++f) {
+            const std::string what = "round " + std::to_string(round) + " filter " + std::to_string(f);
+            SCOPED_TRACE(what);
+            auto s = MakeSubject(generation);
+            s->Rep().Load(path);
+            const bool on = s->Apply(f, levelSets[f % 4]);
+            const CKlRepObj& rep = s->Rep();
+            const int count = rep.m_pDoc->m_nWorkPageCount;
+            // Searches before any page is drawn.
+            const auto downBefore = AllHits(*s, false);
+            const auto upBefore = AllHits(*s, true);
+
+            std::vector<Drawn> drawn(static_cast<std::size_t>(count) + 1);
+            std::map<std::string, int> drawnAt; // report y of each drawn text
+            for (int n = 1; n <= count; ++n) {
+                short result = 0;
+                drawn[n] = DrawOne(*s, n, &result);
+                const CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
+                ASSERT_NE(page, nullptr);
+                const short height = static_cast<short>(page->m_nWorkHeight);
+                if (on) {
+                    // The page is as tall as its drawing reaches, and no
+                    // text stands below it.
+                    EXPECT_EQ(result, height) << "page " << n;
+                    for (const auto& [text, y] : drawn[n])
+                        EXPECT_GE(y, height) << text << " on page " << n;
+                }
+                for (const auto& [text, y] : drawn[n]) {
+                    EXPECT_EQ(drawnAt.count(text), 0u) << text << " drawn twice";
+                    drawnAt[text] = page->m_nWorkTop + y;
+                }
+                // No record in two working pages.
+                for (int m = 1; m < n; ++m) {
+                    const CPageInfoObj* other = rep.m_pPages->GetPage(static_cast<WORD>(m));
+                    if (page->m_nWorkEnd > page->m_nWorkStart && other->m_nWorkEnd > other->m_nWorkStart) {
+                        EXPECT_TRUE(page->m_nWorkStart >= other->m_nWorkEnd || page->m_nWorkEnd <= other->m_nWorkStart)
+                            << "pages " << m << " and " << n;
+                    }
+                }
+            }
+            // The same page draws the same way twice, backwards and after
+            // any other page.
+            for (int n = count; n >= 1; --n) {
+                EXPECT_EQ(DrawOne(*s, n), drawn[n]) << "page " << n << " drawn again";
+                if (n < count) {
+                    EXPECT_EQ(DrawOne(*s, n), drawn[n]) << "page " << n << " after page " << n + 1;
+                }
+            }
+            // Every run is found where it is drawn, and only there.
+            for (int id = 1; id <= runs; ++id) {
+                int run = -1;
+                const int hit = s->Find(RunText(id), 1, false, &run);
+                const auto at = drawnAt.find(RunText(id));
+                if (at == drawnAt.end()) {
+                    EXPECT_EQ(hit, FIND_NOT_FOUND) << RunText(id) << " found but not drawn";
+                } else if (at->second < 1) {
+                    // (A search from the report's top reaches the runs drawn
+                    // below it.)
+                    EXPECT_EQ(hit, at->second) << RunText(id);
+                    EXPECT_EQ(run, id) << RunText(id);
+                }
+            }
+            // A search gives the same hits after the pages were drawn.
+            EXPECT_EQ(AllHits(*s, false), downBefore);
+            EXPECT_EQ(AllHits(*s, true), upBefore);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 3, 4),
+                         [](const auto& info) { return "tech" + std::to_string(info.param == 1   ? 10
+                                                                                : info.param == 3 ? 20
+                                                                                                  : 35); });
+// Tech 16 takes part once its drawing and search share their placement.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Later, FindDrawInvariants, ::testing::Values(2),
+                         [](const auto&) { return std::string("tech16"); });
 
 } // namespace

@@ -116,8 +116,9 @@ TEST(Repagination10, BreaksBeforeTheRunThatDoesNotFit)
     EXPECT_EQ(p2->m_nWorkStart, fx.pages[0].offsets[13]);
     EXPECT_EQ(p2->m_nWorkTop, -15200);
     EXPECT_EQ(p2->m_nOrientation, 1) << "added pages are portrait";
-    // Runs 14 and 15 follow below the step.
-    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -16200 + kStep - 2000);
+    // Runs 14 and 15 follow below the step; page 2 is as tall as its
+    // drawing, whose first run comes 400 (not the chained 200) under it.
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -16200 + kStep - 2000 - 200);
     EXPECT_EQ(p2->m_nWorkEnd, static_cast<int>(fx.pages[0].offsets.back() + fx.pages[0].records.back().size()));
     ExpectConsistent(r);
 
@@ -221,7 +222,8 @@ TEST(Repagination10, ExtractFirstPageKeepsItsPositionsAndEndsBelow5000)
     // The extract run keeps its stored bottom as y; the first run of page 2
     // starts 400 below (not chained: a page top) and ends below -5000,
     // which closes the extract page before it.
-    EXPECT_EQ(p1->m_nWorkStart, fx.pages[0].offsets[1]);
+    // The extract's first page is drawn from its stored start.
+    EXPECT_EQ(p1->m_nWorkStart, fx.pages[0].offsets[0]);
     EXPECT_EQ(r.m_pDoc->m_nWorkPageCount, 2);
     EXPECT_EQ(p1->m_nWorkEnd, fx.pages[1].offsets[0]);
     EXPECT_EQ(p1->m_nWorkHeight, static_cast<WORD>(-3200));
@@ -369,10 +371,10 @@ TEST(Repagination10, RecordReachingPastItsPageEndsThatPageOnly)
     CKlRepObj r;
     r.Load(path);
     ApplyObs(r);
-    // Page 1's first run (to -2600), then both runs of page 2, chained: the
-    // first at the same stored top goes 200 up beside it, the second 100
-    // below.
-    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -2900);
+    // The walk takes page 1's first run (to -2600), then both runs of page
+    // 2; the drawing reads the long record over page 2's runs, so the page
+    // shows the first run only and is as tall as that.
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -2600);
     EXPECT_EQ(r.m_pPages->GetPage(1)->m_nWorkEnd, r.m_pPages->GetPage(2)->m_nEnd);
     ExpectConsistent(r);
 }

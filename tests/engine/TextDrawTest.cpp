@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // Font 1 of 200 units: with the recording metric 'M' and 'F' measure 100,
@@ -51,60 +54,102 @@ protected:
     CRecordingDC dc;
 };
 
-TEST_F(TextDraw, SpreadsARunOverItsRectangle)
+// Recording widths: 'M' 100, 'A' 125, 'C' 150, ' ' 150, 0x80 125, 0xD7 162.
+TEST_F(TextDraw, AdvancesAddUpToEachPiecesTarget)
 {
-    BOOL ok = FALSE;
-    // 100 and 100 in 240: D = 40, f = 0.1, c = 10 for both.
-    EXPECT_EQ(Advances("MM", 240, {}, &ok), (std::vector<int>{100, 110}));
-    EXPECT_TRUE(ok);
-    // Narrower than measured (D = -40, c = -10): the first character
-    // shrinks by 10 and gives 10 more to the second, which gains them.
-    EXPECT_EQ(Advances("MM", 160, {}, &ok), (std::vector<int>{80, 110}));
-    EXPECT_TRUE(ok);
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        std::vector<short> tabs;
+        std::vector<int> advances;
+        BOOL applies;
+        // [from, to, target] of each piece spread to its width.
+        std::vector<std::array<int, 3>> pieces;
+    } cases[] = {
+        // 100 and 100 in 240: each character takes its share, 120.
+        {"two characters", "MM", 240, {}, {120, 120}, TRUE, {{0, 2, 240}}},
+        {"narrower than its text", "MM", 160, {}, {80, 80}, TRUE, {{0, 2, 160}}},
+        // Running positions 106.7, 240, 400 rounded: 107, 240, 400.
+        {"uneven widths", "MAC", 400, {}, {107, 133, 160}, TRUE, {{0, 3, 400}}},
+        // One character, a TAB, one more, with stops 300, 50, 200.
+        {"tab stops", "M\tM", 0, {300, 50, 200}, {300, 50, 200}, TRUE, {{0, 1, 300}, {2, 3, 200}}},
+        {"piece narrower than its stop", "MM\tM", 0, {150, 20, 50}, {75, 75, 20, 50}, TRUE,
+         {{0, 2, 150}, {3, 4, 50}}},
+        // A leading TAB takes the whole first stop; so does a TAB after a TAB.
+        {"leading TAB", "\tM", 0, {300, 200}, {300, 200}, TRUE, {{1, 2, 200}}},
+        {"TAB after TAB", "\t\tM", 0, {300, 50, 100}, {300, 50, 100}, TRUE, {{2, 3, 100}}},
+        // Nothing to change still counts as applying with tab stops.
+        {"piece at its stop", "M", 0, {100}, {100}, TRUE, {{0, 1, 100}}},
+        // More pieces than stops: the TAB past them advances by a blank and
+        // the piece keeps its widths.
+        {"past the last stop", "M\tM", 0, {100}, {100, 150, 100}, TRUE, {{0, 1, 100}}},
+        // The euro sign before a multiplication sign keeps no width, also
+        // when the rest is spread.
+        {"overlay pair fitting exactly", "M\x80\xD7", 262, {}, {100, 0, 162}, FALSE, {}},
+        {"overlay pair with slack", "M\x80\xD7", 300, {}, {115, 0, 185}, TRUE, {{0, 3, 300}}},
+        {"overlay pair narrower", "M\x80\xD7", 200, {}, {76, 0, 124}, TRUE, {{0, 3, 200}}},
+    };
+    for (const Case& c : cases) {
+        BOOL ok = -1;
+        const std::vector<int> adv = Advances(c.text, c.width, c.tabs, &ok);
+        EXPECT_EQ(adv, c.advances) << c.name;
+        EXPECT_EQ(ok, c.applies) << c.name;
+        for (const auto& [from, to, target] : c.pieces) {
+            int sum = 0;
+            for (int k = from; k < to; ++k) {
+                EXPECT_GE(adv[static_cast<std::size_t>(k)], 0) << c.name;
+                sum += adv[static_cast<std::size_t>(k)];
+            }
+            EXPECT_EQ(sum, target) << c.name << " piece " << from;
+        }
+    }
     // Already as wide as its rectangle: the font's own spacing.
+    BOOL ok = TRUE;
     Advances("MM", 200, {}, &ok);
     EXPECT_FALSE(ok);
     CTextObj run;
     RECT r{0, 0, 100, 0};
-    int adv[1];
-    EXPECT_FALSE(run.CalcSpacing(&dc, &r, "M", 0, adv, 0, nullptr));
-}
-
-TEST_F(TextDraw, TabStopsGivePiecesTheirWidths)
-{
-    BOOL ok = FALSE;
-    // One character, a TAB, one more, with tab stops 300, 50, 200: the
-    // first piece is spread with target 300 (it gains half the difference),
-    // the TAB takes 50, and the last piece's spreading takes its gain from
-    // the TAB before it.
-    EXPECT_EQ(Advances("M\tM", 0, {300, 50, 200}, &ok), (std::vector<int>{200, 0, 150}));
-    EXPECT_TRUE(ok);
-    // A leading TAB takes the first stop; so does a TAB after a TAB.
-    EXPECT_EQ(Advances("\t\tM", 0, {300, 50, 100}, &ok), (std::vector<int>{300, 50, 100}));
-    EXPECT_TRUE(ok);
-    // Nothing to change still counts as applying.
-    EXPECT_EQ(Advances("M", 0, {100}, &ok), (std::vector<int>{100}));
-    EXPECT_TRUE(ok);
-    // More pieces than stops: a TAB past them advances by a blank (' ' is
-    // 150 here) and the piece keeps its widths.
-    EXPECT_EQ(Advances("M\tM", 0, {100}), (std::vector<int>{100, 150, 100}));
-    // Tab stops announced but none given.
-    CTextObj run;
-    RECT r{0, 0, 0, 0};
     int adv[3];
+    EXPECT_FALSE(run.CalcSpacing(&dc, &r, "M", 0, adv, 0, nullptr));
+    // Tab stops announced but none given.
     EXPECT_FALSE(run.CalcSpacing(&dc, &r, "M\tM", 3, adv, 2, nullptr));
 }
 
-TEST_F(TextDraw, EuroBeforeMultiplicationSignTakesNoWidth)
+TEST_F(TextDraw, EuroSignIsDrawnOnTheMultiplicationSign)
 {
-    // 0x80 before 0xD7 measures 0, so both are drawn at one place.
-    EXPECT_EQ(Advances("M\x80\xD7", 263), (std::vector<int>{100, 0, 162}));
-    // Drawing inserts the 0x80 itself, in front of the first 0xD7.
-    CTextObj run = Run("M\xD7", 0, 263);
-    run.Draw(&dc, &fonts, 0, 1, 0, nullptr, 0, 0, -1, 0, 0);
-    EXPECT_EQ(run.m_strText, "M\x80\xD7");
-    ASSERT_EQ(dc.Device().texts.size(), 1u);
-    EXPECT_EQ(dc.Device().texts[0].positions, (std::vector<int>{0, 100, 100, 262}));
+    struct Case {
+        const char* name;
+        std::string text;
+        int right;
+        std::vector<int> positions;
+    } cases[] = {
+        // Drawing inserts the 0x80 in front of the first 0xD7: "M\x80\xD7"
+        // is spread to 263 with the euro sign taking no width.
+        {"spread", "M\xD7", 263, {0, 100, 100, 263}},
+        // The rest already fills the rectangle: the measured widths, the
+        // euro sign still without width.
+        {"fitting without it", "M\xD7", 262, {0, 100, 100, 262}},
+        // The whole text with the euro sign measures exactly the
+        // rectangle's width, so that the spacing declines: the measured
+        // widths are still spread over the rectangle, with no place of its
+        // own for the euro sign.
+        {"fitting with it", "M\xD7", 387, {0, 148, 148, 387}},
+        // A pair already in the text gets no second euro sign.
+        {"pair in the text", "M\x80\xD7", 263, {0, 100, 100, 263}},
+    };
+    for (const Case& c : cases) {
+        CRecordingDC out;
+        CTextObj run = Run(c.text, 0, c.right);
+        for (int pass = 0; pass < 2; ++pass) {
+            // Drawing the same run again draws the same.
+            run.Draw(&out, &fonts, 0, 1, 0, nullptr, 0, 0, -1, 0, 0);
+            ASSERT_EQ(out.Device().texts.size(), static_cast<std::size_t>(pass + 1)) << c.name;
+            EXPECT_EQ(out.Device().texts[pass].text, "M\x80\xD7") << c.name;
+            EXPECT_EQ(out.Device().texts[pass].positions, c.positions) << c.name << " pass " << pass;
+        }
+        EXPECT_EQ(run.m_strText, c.text) << c.name;
+    }
 }
 
 TEST_F(TextDraw, AccentedLettersMeasureAsTheirPlainLetters)
@@ -130,7 +175,7 @@ TEST_F(TextDraw, DrawsTheWholeRunClippedToItsRectangle)
     CTextObj run = Run("MM", 1000, 1240);
     run.Draw(&dc, &fonts, 300, 1, 0, nullptr, 0, 0, -1, 0, 0);
     ASSERT_EQ(dc.Log().size(), 1u);
-    EXPECT_EQ(dc.Log()[0], "Text (1000,-100) \"MM\" pos=[0,100,210] clip=(1000,-300,1240,-100) "
+    EXPECT_EQ(dc.Log()[0], "Text (1000,-100) \"MM\" pos=[0,120,240] clip=(1000,-300,1240,-100) "
                            "font(Arial,-200,400,0,0) fg=#000000 bk=#ffffff");
     // On the screen the run moves by 100 - xOffset and uses the screen font.
     CRecordingDC screen;
@@ -166,7 +211,8 @@ TEST_F(TextDraw, TabsBecomeBlanksAndUseTheRunsStops)
     run.Draw(&dc, &fonts, 0, 1, 0, nullptr, 0, 0, -1, 0, 0);
     ASSERT_EQ(dc.Device().texts.size(), 1u);
     EXPECT_EQ(dc.Device().texts[0].text, "M M");
-    EXPECT_EQ(dc.Device().texts[0].positions, (std::vector<int>{0, 200, 200, 350}));
+    // The first M spread to 300, the TAB 50, the last M spread to 200.
+    EXPECT_EQ(dc.Device().texts[0].positions, (std::vector<int>{0, 300, 350, 550}));
 }
 
 struct Piece {
@@ -194,8 +240,8 @@ TEST_F(TextDraw, FindHitSplitsIntoHeadTailAndHighlightedHit)
     } cases[] = {
         // Font spacing (400 wide in 400): head "M", tail "M", hit "MM".
         {1, 2, 400, {"M", "M", "MM"}, {0, 300, 100}},
-        // With advances (440): 100, 100, 100, 105.
-        {1, 2, 440, {"M", "M", "MM"}, {0, 300, 100}},
+        // With advances (440): 110 each.
+        {1, 2, 440, {"M", "M", "MM"}, {0, 330, 110}},
         // A hit at 0 draws no head; one reaching the end no tail.
         {0, 2, 400, {"MM", "MM"}, {200, 0}},
         {2, 2, 400, {"MM", "MM"}, {0, 200}},
@@ -231,6 +277,47 @@ TEST_F(TextDraw, FindHitSplitsIntoHeadTailAndHighlightedHit)
         CTextObj r = Run("MMMM", 0, 400, 7);
         r.Draw(&o, &fonts, 0, 1, 0, nullptr, 0, 0, id, pos, len);
         EXPECT_EQ(o.Device().texts.size(), 1u);
+    }
+}
+
+TEST_F(TextDraw, FindHitIsPlacedFromTheAdvances)
+{
+    // "2\xD7" "3 KEY" is drawn as "2\x80\xD7" "3 KEY"; the find position
+    // counts the run's own text, without the inserted euro sign.
+    struct Case {
+        const char* name;
+        std::string text;
+        int right, pos, len;
+        std::vector<std::string> texts; // head, tail, hit (those drawn)
+    } cases[] = {
+        {"after the overlay pair", "2\xD7" "3 KEY", 1200, 4, 3, {"2\x80\xD7" "3 ", "KEY"}},
+        {"before it", "KEY 2\xD7" "3", 1200, 0, 3, {" 2\x80\xD7" "3", "KEY"}},
+        // A hit starting at the multiplication sign takes the euro sign.
+        {"at it", "2\xD7" "3 KEY", 1200, 1, 2, {"2", " KEY", "\x80\xD7" "3"}},
+        {"ending before it", "KEY\xD7", 900, 0, 3, {"\x80\xD7", "KEY"}},
+        {"fitting exactly", "2\xD7" "3 KEY", 1048, 4, 3, {"2\x80\xD7" "3 ", "KEY"}},
+        {"spread", "MMMM", 440, 1, 2, {"M", "M", "MM"}},
+    };
+    for (const Case& c : cases) {
+        CRecordingDC out;
+        CTextObj run = Run(c.text, 0, c.right, 7);
+        run.Draw(&out, &fonts, 0, 1, 0, nullptr, 0, 0, 7, c.pos, c.len);
+        auto pieces = Pieces(out);
+        ASSERT_EQ(pieces.size(), c.texts.size()) << c.name;
+        const auto& texts = out.Device().texts;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].text, c.texts[i]) << c.name << " " << i;
+            EXPECT_EQ(pieces[i].highlighted, i + 1 == pieces.size()) << c.name << " " << i;
+            // Each piece ends at its clip's right edge: the head at the
+            // hit, the hit at the tail, the tail at the rectangle's edge.
+            EXPECT_EQ(pieces[i].x + texts[i].positions.back(), pieces[i].clip.right) << c.name << " " << i;
+            EXPECT_EQ(pieces[i].x, pieces[i].clip.left) << c.name << " " << i;
+        }
+        EXPECT_EQ(std::max_element(pieces.begin(), pieces.end(),
+                                   [](const Piece& a, const Piece& b) { return a.clip.right < b.clip.right; })
+                      ->clip.right,
+                  c.right)
+            << c.name;
     }
 }
 

@@ -336,7 +336,7 @@ TEST_F(AppStartup, PrintOptionAloneOpensNothingAndStaysOpen)
 {
     auto app = std::make_unique<CountingApp>();
     CountingApp* counting = app.get();
-    Start(std::move(app), {"/r/a.KLR", "-p"});
+    Start(std::move(app), {"-p"});
     EXPECT_TRUE(counting->m_opened.empty());
     EXPECT_TRUE(m_app->m_bPrintAndExit);
     QCoreApplication::processEvents();

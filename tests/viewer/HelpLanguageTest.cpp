@@ -142,4 +142,18 @@ TEST_F(HelpLanguageTest, HelpCommandsSayWhenNoHelpFileIsInstalled)
     EXPECT_EQ(m_messages[0], "No help file is installed.");
 }
 
+TEST_F(HelpLanguageTest, AHelpFileTheDesktopCannotOpenIsNamedWithItsPath)
+{
+    WriteFile(m_help, "help");
+    StartWith("EN");
+    // No program on the search path opens files.
+    fs::create_directory(m_dir / "nothing");
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (m_dir / "nothing").c_str(), 1);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_HELP_INDEX));
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "The help file " + m_help + " could not be opened.");
+}
+
 } // namespace

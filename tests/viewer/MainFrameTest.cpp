@@ -1,4 +1,5 @@
 #include <QAction>
+#include <set>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QTest>
 
 #include "Commands.h"
 #include "MultiDocTemplate.h"
@@ -291,6 +293,76 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     EXPECT_TRUE(tpl->GetDocuments().empty());
     EXPECT_EQ(Frame()->GetCurrentMenuId(), UINT(IDR_MAINFRAME));
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Dornick"));
+}
+
+TEST_F(ChildFrameTest, TheWindowMenuListsTheReportsAndTheKeysCloseAndCycleThem)
+{
+    Start();
+    CMultiDocTemplate* tpl = UseProbeTemplate();
+    const char* names[] = {"first.KLR", "second & more.KLR", "third.KLR"};
+    for (const char* name : names)
+        ASSERT_NE(tpl->OpenDocumentFile(std::string("/r/") + name, Frame()), nullptr);
+    QCoreApplication::processEvents();
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    const QList<QMdiSubWindow*> windows = Frame()->m_wndMdiClient.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+
+    QMenu* windowMenu = nullptr;
+    for (QMenu* m : Frame()->GetMenus(IDR_TECH10))
+        if (m->title() == QStringLiteral("&Window"))
+            windowMenu = m;
+    ASSERT_NE(windowMenu, nullptr);
+    // The report windows after the menu's own items, the active one checked.
+    auto listed = [&] {
+        emit windowMenu->aboutToShow();
+        std::vector<std::string> items;
+        for (QAction* a : windowMenu->actions())
+            if (!a->isSeparator() && a->data().isNull())
+                items.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
+        return items;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"&1 first.KLR", "&2 second && more.KLR", "&3 third.KLR *"}));
+    EXPECT_EQ(listed().size(), 3u); // shown again, listed once
+    for (QAction* a : windowMenu->actions())
+        if (a->text() == QStringLiteral("&1 first.KLR"))
+            a->trigger();
+    EXPECT_EQ(Frame()->GetActiveFrame(), windows[0]);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"&1 first.KLR *", "&2 second && more.KLR", "&3 third.KLR"}));
+
+    // Ctrl+F6 and Ctrl+Tab go to the next window, Ctrl+F4 and Ctrl+W close
+    // the active one.
+    QTest::keyClick(Frame(), Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(Frame()->GetActiveFrame(), windows[1]);
+    QTest::keyClick(Frame(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Frame()->GetActiveFrame(), windows[2]);
+    QTest::keyClick(Frame(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 2);
+    EXPECT_EQ(tpl->GetDocuments().size(), 2u);
+    EXPECT_EQ(listed().size(), 2u);
+    QTest::keyClick(Frame(), Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 1);
+}
+
+TEST_F(ChildFrameTest, CascadeKeepsReportWindowsAtAUsableSize)
+{
+    Start();
+    CMultiDocTemplate* tpl = UseProbeTemplate();
+    for (const char* name : {"/r/a.KLR", "/r/b.KLR", "/r/c.KLR"})
+        ASSERT_NE(tpl->OpenDocumentFile(name, Frame()), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_WINDOW_CASCADE));
+    const QSize area = Frame()->m_wndMdiClient.viewport()->size();
+    std::set<int> tops; // each window's title bar shows below the one behind it
+    for (QMdiSubWindow* w : Frame()->m_wndMdiClient.subWindowList()) {
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_GE(w->width(), area.width() * 3 / 4 - 1);
+        EXPECT_GE(w->height(), area.height() * 3 / 4 - 1);
+        tops.insert(w->pos().y());
+    }
+    EXPECT_EQ(tops.size(), 3u);
 }
 
 TEST_F(ChildFrameTest, CommandsRouteThroughTheActiveViewAndTheQuickFindBox)

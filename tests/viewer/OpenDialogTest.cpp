@@ -6,7 +6,9 @@
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "Commands.h"
@@ -107,6 +109,54 @@ TEST_F(OpenDialogTest, SelectingAFileShowsItsDescriptionAndFoldersChangeNothing)
     EXPECT_EQ(dlg.m_pDescription->text(), QString());
 
     EXPECT_EQ(CKLROpenDlg(false, nullptr, 0, nullptr, nullptr).m_nIDHelp, 28677u);
+}
+
+TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
+{
+    Start();
+    WriteReport(Path("a.KLR"), 3);
+    WriteReport(Path("b.KLR"), 1);
+    WriteFile(Path("text.KLR"), "A plain text file, long enough to hold a trailer.\n");
+    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    dlg.setDirectory(QString::fromStdString(m_dir.string()));
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    emit dlg.currentChanged(QString::fromStdString(Path("a.KLR")));
+    ASSERT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(Title(3).c_str()));
+
+    struct Case {
+        const char* typed;
+        std::string description;
+    } cases[] = {
+        {"b.KLR", Title(1)},
+        {"text.KLR", ""},       // no report
+        {"missing.KLR", ""},    // no file
+        {"", ""},               // no name
+    };
+    for (const Case& c : cases) {
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(c.description.c_str())) << c.typed;
+    }
+    QTest::keyClicks(edit, QString::fromStdString(Path("a.KLR"))); // a full path
+    EXPECT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(Title(3).c_str()));
+}
+
+TEST_F(OpenDialogTest, FileOpenStartsInTheFolderOfTheLastReportOpened)
+{
+    fs::create_directory(m_dir / "reports");
+    const std::string report = (m_dir / "reports" / "last.KLR").string();
+    WriteReport(report, 1);
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(report), nullptr);
+    QString folder;
+    WhenDialogShows([&](CKLROpenDlg* dlg) {
+        folder = dlg->directory().absolutePath();
+        static_cast<QDialog*>(dlg)->reject();
+    });
+    std::string name;
+    EXPECT_FALSE(m_app->DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true));
+    EXPECT_EQ(folder, QString::fromStdString((m_dir / "reports").string()));
 }
 
 TEST_F(OpenDialogTest, FileOpenOffersTheReportFilterAndAllFilesAndOpensTheChoice)

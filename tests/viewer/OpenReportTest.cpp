@@ -1,6 +1,7 @@
 // Opening reports: generation detection with its retries, the documents of
 // the four generations with their trailer check, the already-open report,
 // the recent-file list, dropped files and the command line.
+#include <QAction>
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -303,6 +304,57 @@ TEST_F(OpenReportTest, AnOpenReportIsBroughtToTheFrontNotOpenedTwice)
     EXPECT_EQ(SubWindows(), 2);
     EXPECT_EQ(m_app->FindTemplate(IDR_TECH10)->GetDocuments().size(), 1u);
     EXPECT_EQ(Frame()->GetActiveFrame(), a->GetFirstView()->GetParentFrame());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(OpenReportTest, AReportReachedThroughALinkIsTheOpenOne)
+{
+    Start();
+    WriteReport(Path("a.KLR"), 1);
+    fs::create_directory(m_dir / "links");
+    fs::create_symlink(Path("a.KLR"), m_dir / "links" / "symbolic.KLR");
+    fs::create_symlink("../a.KLR", m_dir / "links" / "relative.KLR");
+    fs::create_hard_link(Path("a.KLR"), m_dir / "links" / "hard.KLR");
+    CDocument* a = m_app->OpenDocumentFile(Path("a.KLR"));
+    ASSERT_NE(a, nullptr);
+    for (const char* name : {"symbolic.KLR", "relative.KLR", "hard.KLR"})
+        EXPECT_EQ(m_app->OpenDocumentFile((m_dir / "links" / name).string()), a) << name;
+    Settle();
+    EXPECT_EQ(SubWindows(), 1);
+    EXPECT_EQ(m_app->FindTemplate(IDR_TECH10)->GetDocuments().size(), 1u);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(OpenReportTest, AnAccentedFileNameShowsInTheTitleAndTheRecentListAndReopens)
+{
+    // UTF-8, the system's encoding of file names here: "Rapport-été.KLR".
+    const std::string name = "Rapport-\xC3\xA9t\xC3\xA9.KLR";
+    const QString shown = QString::fromUtf8("Rapport-\u00E9t\u00E9.KLR");
+    WriteReport(Path(name), 1);
+    Start();
+    CDocument* doc = m_app->OpenDocumentFile(Path(name));
+    ASSERT_NE(doc, nullptr);
+    Settle();
+    EXPECT_EQ(doc->GetFirstView()->GetParentFrame()->windowTitle(), shown);
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Dornick - [") + shown + QStringLiteral("]"));
+    Frame()->UpdateCommandUI();
+    std::vector<QAction*> recent = Frame()->ActionsFor(ID_FILE_MRU_FILE1);
+    ASSERT_FALSE(recent.empty());
+    for (QAction* a : recent)
+        EXPECT_TRUE(a->text().endsWith(shown)) << a->text().toStdString();
+    doc->OnCloseDocument();
+    Settle();
+    ASSERT_EQ(SubWindows(), 0);
+    Exit();
+    m_app.reset();
+    EXPECT_NE(ReadFile(m_ini).find("File1=" + Path(name)), std::string::npos);
+
+    // The next start reads the name back and reopens the report from the list.
+    Start();
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_MRU_FILE1));
+    Settle();
+    ASSERT_EQ(SubWindows(), 1);
+    EXPECT_EQ(Frame()->GetActiveFrame()->windowTitle(), shown);
     EXPECT_TRUE(m_messages.empty());
 }
 

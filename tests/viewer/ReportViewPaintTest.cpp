@@ -88,6 +88,34 @@ TEST_F(ReportViewPaint, PagesStackUnderEachOtherUntilTheWindowIsFull)
     EXPECT_EQ(Pane(), klr::PageStatusText(static_cast<int>(v->calls.size()), dv->m_pReport->m_pDoc->m_nWorkPageCount));
 }
 
+// A page draw that reports a reach of its own; the view does not go by it.
+class ShortReach : public Rec10 {
+public:
+    short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnits) override
+    {
+        Rec10::DrawReportPage(pPage, pDC, yTop, yBottom, nUnits);
+        return -100;
+    }
+};
+
+TEST_F(ReportViewPaint, EveryPageStandsAtItsWorkingTop)
+{
+    auto dv = Make<CDornickDoc, ShortReach>(PagesReport(1, Pages(3)), 750, 2000);
+    ShortReach* v = dv.view.get();
+    const double s = 96.0 / 1440;
+    for (BOOL obs : {0, 1}) {
+        dv->m_bWithObservation = obs;
+        v->ApplyFilter();
+        v->calls.clear();
+        Paint(v);
+        ASSERT_GE(v->calls.size(), obs ? 1u : 2u) << "obs " << obs;
+        for (const DrawCall& c : v->calls) {
+            const CPageInfoObj* page = dv->m_pReport->m_pPages->GetPage(c.number);
+            EXPECT_EQ(c.origin.y, static_cast<int>(-page->m_nWorkTop * s)) << "page " << c.number << " obs " << obs;
+        }
+    }
+}
+
 TEST_F(ReportViewPaint, ShortReportShowsItsLastPageInThePane)
 {
     auto dv = Make<CDornickDoc, Rec10>(PagesReport(1, Pages(2, 3000)), 750, 900);

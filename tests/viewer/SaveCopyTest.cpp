@@ -154,6 +154,29 @@ TEST_F(SaveCopyTest, TheDialogAsksForACopyWithTheTemplatesFilter)
     EXPECT_EQ(dialog->selectedFiles().value(0), QString::fromStdString(m_report));
 }
 
+TEST_F(SaveCopyTest, TheDialogRefusesAFolderThatDoesNotExistAndStaysOpen)
+{
+    std::unique_ptr<QFileDialog> dialog =
+        klr::MakeSaveCopyDialog(m_report, "H Report Files (*.KLR)", ".KLR", Frame());
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->open();
+    const std::string missing = Path("missing/copy.KLR");
+    dialog->selectFile(QString::fromStdString(missing));
+    static_cast<QDialog*>(dialog.get())->accept();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(m_messages, std::vector<std::string>{missing + "\nPath does not exist.\nCheck the path and try again."});
+    EXPECT_FALSE(fs::exists(m_dir / "missing"));
+
+    // A name in an existing folder is taken.
+    m_messages.clear();
+    dialog->selectFile(QString::fromStdString(Path("copy.KLR")));
+    static_cast<QDialog*>(dialog.get())->accept();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles().value(0), QString::fromStdString(Path("copy.KLR")));
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST(StrFile, CopyBytesCopiesExactlyTheCountOrNothing)
 {
     const std::string src = klrtest::TempFilePath("strfile-src.bin");

@@ -1,0 +1,322 @@
+// The tech 10/35 layout of one page under a filter, shared by the page
+// drawing, the text search and the repagination's measure of a page: the
+// placement state and rules of the shown runs and borders, and the walk
+// over the page's records that applies them. Every walk of a page starts
+// from the same state, so that a page lays out the same way whatever was
+// walked before it.
+#pragma once
+#include "FilterPredicates.h"
+#include "PageWalk.h"
+
+namespace klr {
+
+// The tech 10/35 filter as the page drawing and the search take it.
+struct Filter10 {
+    BOOL obs = 0, noObs = 0, notPresented = 0, actionFrame = 0;
+    const int* levels = nullptr;
+
+    bool AnyLevel(bool above0) const
+    {
+        for (int i = 0; levels && i < 6; ++i)
+            if (above0 ? levels[i] > 0 : levels[i] != 0)
+                return true;
+        return false;
+    }
+    // Whether the page is laid out (hidden objects left out, gaps closed).
+    bool On() const { return obs || noObs || notPresented || AnyLevel(false); }
+    // Whether the drawing's result is the layout's extent rather than the
+    // stored height.
+    bool ResultIsLayout() const { return obs == 1 || noObs == 1 || notPresented == 1 || AnyLevel(true); }
+    bool Shows(bool extract, const CTextObj& run) const
+    {
+        return MatchObject10(obs, noObs, notPresented, levels, actionFrame, extract ? 1 : 0, run);
+    }
+    // Whether the page is drawn as the extract's first page.
+    bool ExtractPage(const CPageInfoObj& page) const
+    {
+        return levels && IsExtractFirstPage10(obs, noObs, notPresented, levels, static_cast<short>(page.m_nNumber)) &&
+               page.m_nWorkStart <= page.m_nEnd;
+    }
+};
+
+// The lowest y reached by a text run.
+inline int RunBottom(const CTextObj& run)
+{
+    return run.m_rect.top < run.m_rect.bottom ? run.m_rect.top : run.m_rect.bottom;
+}
+
+// The placement state that the tech 10/35 and tech 20 layouts share.
+struct RunPlacementBase {
+    const short tm; // minus the top margin: the start value of the bottoms
+    const short layoutStep;
+    short runY = 0, prevTop = 0, prevBottom, hiddenTop = 0;
+    int placed = 0, inFrame = 0;
+    short frameBottom = 0, lastBorderBottom = 0;
+    bool headerDone = false;
+    // The lowest y that a drawn object reaches; 0 while nothing is laid out.
+    short lowest = 0;
+
+    RunPlacementBase(short minusTopMargin, short step)
+        : tm(minusTopMargin), layoutStep(step), prevBottom(minusTopMargin)
+    {
+    }
+
+    void Reach(int y)
+    {
+        if (y < lowest)
+            lowest = static_cast<short>(y);
+    }
+
+    // A run the filter hides, with its stored top.
+    void Hide(short top)
+    {
+        if (top == prevTop)
+            return;
+        if (top > hiddenTop && inFrame == 0) {
+            prevTop = 0;
+            prevBottom = tm;
+            hiddenTop = 0;
+        }
+        if (placed == 1)
+            hiddenTop = top;
+        placed = 0;
+    }
+
+    // The page-header block goes above the first run laid out, once.
+    bool NeedsHeader() const { return !headerDone && runY == 0; }
+    void BelowHeader()
+    {
+        headerDone = true;
+        runY = layoutStep;
+    }
+};
+
+struct RunPlacement10 : RunPlacementBase {
+    struct BorderPlace {
+        short y1, y2;
+    };
+
+    short frameTop = 0;
+
+    using RunPlacementBase::RunPlacementBase;
+
+    // A shown run of the extract's first page, at its stored place.
+    void Extract(short top, short bottom)
+    {
+        prevTop = top;
+        prevBottom = bottom;
+        runY = bottom;
+        placed = 1;
+    }
+
+    // Places a shown run with its stored top and bottom; returns its moved
+    // top (runY is then its moved bottom).
+    short Place(short top, short bottom, bool actionFrame)
+    {
+        int gap = 0;
+        if (actionFrame) {
+            int ref;
+            if (inFrame == 0) {
+                runY = static_cast<short>(runY - 200);
+                inFrame = 1;
+                frameTop = static_cast<short>(top + 200);
+                ref = static_cast<short>(bottom + 200);
+            } else {
+                ref = frameBottom;
+            }
+            if (top > frameTop)
+                ref = tm;
+            if (placed == 1) {
+                gap = top - ref;
+            } else if (ref <= -layoutStep) {
+                gap = -400;
+            } else {
+                gap = hiddenTop - ref;
+                if (gap >= 0)
+                    gap = -200;
+            }
+            frameTop = top;
+            frameBottom = bottom;
+        } else {
+            if (top > prevTop) {
+                prevBottom = tm;
+                hiddenTop = 0;
+            }
+            if (placed == 1) {
+                gap = top - prevBottom;
+            } else if (prevBottom == tm) {
+                gap = -400;
+            } else {
+                gap = hiddenTop - prevBottom;
+                if (gap >= 0)
+                    gap = -200;
+            }
+            prevTop = top;
+            prevBottom = bottom;
+            inFrame = 0;
+        }
+        runY = static_cast<short>(runY + gap);
+        const short movedTop = runY;
+        runY = static_cast<short>(runY + (bottom - top));
+        placed = 1;
+        return movedTop;
+    }
+
+    // Moves a shown border with its stored y1, y2 under the runs laid out:
+    // its bottom keeps its distance to the bottom of the run it was stored
+    // under; after an action frame (afterFrame) the layout goes on 200
+    // above its bottom.
+    BorderPlace PlaceBorder(short y1, short y2, bool afterFrame)
+    {
+        const short refBottom = afterFrame ? frameBottom : prevBottom;
+        const short newY2 = static_cast<short>(runY + (y2 - refBottom));
+        const short newY1 = static_cast<short>(newY2 - (y2 - y1));
+        if (afterFrame)
+            runY = static_cast<short>(newY2 - 200);
+        lastBorderBottom = newY2;
+        Reach(newY1 < newY2 ? newY1 : newY2);
+        return {newY1, newY2};
+    }
+};
+
+// What a page's layout walk leaves.
+struct PageLayout {
+    bool whole = false; // the walk read the whole range
+    short lowest = 0;   // the lowest y reached by a drawn object, 0 for none
+};
+
+// Walks a page of a tech 10/35 report through the body window into the
+// objects o and hands what it places to sink:
+//   Run(run, parag): a run at its final place (its stored one without a
+//     filter; action-frame runs are not shown then);
+//   ExtractRun(run, parag): a shown run of the extract's first page, at
+//     its stored place, whose placeholders are still to be filled;
+//   Header(): the page-header block, above the first run laid out;
+//   StoredBorder(border): a border without a filter (not after an
+//     action-frame run), at its stored place;
+//   Border(border): a shown border under a filter, moved;
+//   Picture(shown, record): a picture; shown is false where the filter
+//     leaves pictures out;
+//   Done(): the walk is to end; Below(run): the run ends below the band.
+// Under a filter the extract's first page keeps its stored places for the
+// records of its stored range; records after it are laid out.
+template <class Sink>
+PageLayout LayOutPage10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10& f, const PageObjects& o, Sink& sink)
+{
+    RunPlacement10 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep);
+    const bool filter = f.On();
+    const bool extract = filter && f.ExtractPage(page);
+    const int start = extract ? page.m_nStart : page.m_nWorkStart;
+    auto inExtract = [&](const WalkRecord& rec) { return extract && rec.start < page.m_nEnd; };
+    bool stop = false;
+    PageLayout out;
+    out.whole = WalkPageObjects(
+        rep, start, page.m_nWorkEnd, o, stop,
+        [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) {
+            if (!filter) {
+                if (run.m_bActionFrame)
+                    return;
+                p.Reach(RunBottom(run));
+                sink.Run(run, parag);
+                stop = sink.Done() || sink.Below(run);
+                return;
+            }
+            const short top = static_cast<short>(run.m_rect.top);
+            const short bottom = static_cast<short>(run.m_rect.bottom);
+            const bool x = inExtract(rec);
+            if (!f.Shows(x, run)) {
+                p.Hide(top);
+                return;
+            }
+            if (x) {
+                p.Extract(top, bottom);
+                p.Reach(RunBottom(run));
+                sink.ExtractRun(run, parag);
+                stop = sink.Done() || sink.Below(run);
+                return;
+            }
+            if (p.NeedsHeader()) {
+                sink.Header();
+                p.BelowHeader();
+                if (sink.Done()) {
+                    stop = true;
+                    return;
+                }
+            }
+            run.m_rect.top = p.Place(top, bottom, run.m_bActionFrame == 1);
+            run.m_rect.bottom = p.runY;
+            p.Reach(RunBottom(run));
+            sink.Run(run, parag);
+            stop = sink.Done() || sink.Below(run);
+        },
+        [&](CBorderObj& b, const WalkRecord& rec) {
+            if (!filter) {
+                if (!o.text.m_bActionFrame)
+                    sink.StoredBorder(b);
+                return;
+            }
+            if (!f.Shows(inExtract(rec), o.text))
+                return;
+            const auto moved = p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2),
+                                             o.text.m_bActionFrame != 0);
+            b.m_nY1 = static_cast<WORD>(moved.y1);
+            b.m_nY2 = static_cast<WORD>(moved.y2);
+            sink.Border(b);
+        },
+        [&](const WalkRecord& rec) {
+            const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
+            sink.Picture(!filter || (extract && recEnd < page.m_nEnd), rec);
+        });
+    out.lowest = p.lowest;
+    return out;
+}
+
+// What the drawing sinks of tech 10/35 and 20 share: runs and pictures
+// drawn in the band, borders as they come, the walk stopped below the band.
+struct DrawSinkBase {
+    CKlRepObj& rep;
+    CDC* pDC;
+    const CPageInfoObj& page;
+    BOOL bScreen;
+    FindHit hit;
+    short yTop, yBottom;
+
+    bool InBand(const CTextObj& run) const { return klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom); }
+    void Run(CTextObj& run, const ParagraphArgs& parag)
+    {
+        if (InBand(run))
+            DrawRun(rep, run, pDC, parag, bScreen, hit);
+    }
+    void StoredBorder(CBorderObj& b) { DrawStoredBorder(rep, b, pDC, bScreen, yTop, yBottom); }
+    void Border(CBorderObj& b) { DrawBorder(rep, b, pDC, bScreen); }
+    void Picture(bool shown, const WalkRecord&)
+    {
+        if (shown && klr::InBand(PictureTop(*rep.m_pPicture), PictureBottom(*rep.m_pPicture), yTop, yBottom))
+            DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
+    }
+    bool Done() const { return false; }
+    bool Below(const CTextObj& run) const { return run.m_rect.bottom < yBottom; }
+};
+
+// A sink that only lays out: the repagination's measure of a page.
+struct MeasureSink {
+    void Run(CTextObj&, const ParagraphArgs&) {}
+    void ExtractRun(CTextObj&, const ParagraphArgs&) {}
+    void Header() {}
+    void StoredBorder(CBorderObj&) {}
+    void Border(CBorderObj&) {}
+    void Picture(bool, const WalkRecord&) {}
+    bool Done() const { return false; }
+    bool Below(const CTextObj&) const { return false; }
+};
+
+// The record objects of a walk of its own (a search or a measure).
+struct OwnPageObjects {
+    CParagObj parag;
+    CTextObj text;
+    CBorderObj border;
+    CPictureObj picture;
+    PageObjects Objects() { return PageObjects{parag, text, border, picture}; }
+};
+
+} // namespace klr

@@ -1,0 +1,254 @@
+// The tech 20 layout of one page under a filter, shared by the page
+// drawing, the text search and the repagination's measure of a page: the
+// placement state and rules (the layout codes holding back and rolling back
+// groups of runs, runs far to the right moved onto the line of the run
+// before) and the walk over the page's records that applies them. Every
+// walk of a page starts from the same state.
+#pragma once
+#include "KlRepObj20.h"
+#include "RunPlacement10.h"
+
+namespace klr {
+
+// The tech 20 filter as the page drawing and the search take it.
+struct Filter20 {
+    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, notApplying = 0, actionFrame = 0;
+    const int* levels = nullptr;
+    short operation = 0;
+
+    bool On() const
+    {
+        bool anyLevel = false;
+        for (int i = 0; levels && i < 6; ++i)
+            anyLevel = anyLevel || levels[i] != 0;
+        return obs || noObs || notPresented || measure || infraction || notApplying || anyLevel || operation != 0;
+    }
+    bool Shows(bool extract, const CTextObj& run) const
+    {
+        return MatchObject20(obs, noObs, notPresented, measure, infraction, notApplying, actionFrame, levels,
+                             operation, extract ? 1 : 0, run);
+    }
+    bool ExtractPage(const CPageInfoObj& page) const
+    {
+        return levels &&
+               IsExtractFirstPage20(obs, noObs, notPresented, measure, infraction, notApplying, levels, operation,
+                                    static_cast<short>(page.m_nNumber)) &&
+               page.m_nWorkStart <= page.m_nEnd;
+    }
+};
+
+struct RunPlacement20 : RunPlacementBase {
+    short prevCode = 0;
+    int code4Seen = 0, code4Run = 0;
+    short lastLeft = 0, lastPlacedTop = 0;
+    short snapY = 0, snapBorder = 0; // the walk's start until a snapshot is taken
+
+    using RunPlacementBase::RunPlacementBase;
+
+    void Extract(short bottom)
+    {
+        runY = bottom;
+        snapY = runY;
+        snapBorder = lastBorderBottom;
+        placed = 1;
+    }
+
+    // Whether a run of this code drops the runs held back (held) and sets
+    // the layout back to the snapshot.
+    bool RollBack(short code, bool held)
+    {
+        if (!held || !((code == 2 && prevCode == 4) || (code == 1 && code4Seen == 0)))
+            return false;
+        code4Seen = 0;
+        runY = snapY;
+        lastBorderBottom = snapBorder;
+        return true;
+    }
+
+    // Places a shown run (after RollBack); returns its moved top and
+    // bottom in top, bottom.
+    void Place(short& top, short& bottom, short left, short code, bool actionFrame)
+    {
+        if (code == 2 && prevCode != 2) {
+            snapY = runY;
+            snapBorder = lastBorderBottom;
+        }
+        if (code != 4)
+            code4Run = 0;
+        int ref;
+        int gapPrevTop = prevTop;
+        if (actionFrame) {
+            if (inFrame == 0) {
+                runY = static_cast<short>(runY - 200);
+                inFrame = 1;
+                ref = static_cast<short>(bottom + 200);
+            } else {
+                ref = frameBottom;
+            }
+            if (top > 0)
+                ref = tm;
+        } else if (top > 0) {
+            hiddenTop = 0;
+            gapPrevTop = 0;
+            ref = tm;
+        } else {
+            ref = prevBottom;
+        }
+        int gap;
+        if (placed == 1) {
+            gap = top - ref;
+        } else if (ref == tm) {
+            gap = -200;
+        } else {
+            gap = (left > 5000 && !(code4Seen == 1 && code4Run == 1)) ? gapPrevTop - ref : hiddenTop - ref;
+            if (gap >= 0)
+                gap = -200;
+        }
+        if (actionFrame) {
+            frameBottom = bottom;
+        } else {
+            prevTop = top;
+            prevBottom = bottom;
+            inFrame = 0;
+        }
+        runY = static_cast<short>(runY + gap);
+        if (code == 4) {
+            code4Seen = 1;
+            code4Run = 1;
+        }
+        const short height = static_cast<short>(bottom - top);
+        top = runY;
+        runY = static_cast<short>(runY + height);
+        bottom = runY;
+        placed = 1;
+        // A run far to the right stands on the line of the run before it.
+        if (left - lastLeft > 4000 && lastPlacedTop != 0) {
+            const short d = static_cast<short>(lastPlacedTop - top);
+            top = static_cast<short>(top + d);
+            bottom = static_cast<short>(bottom + d);
+            runY = static_cast<short>(runY + d);
+            prevTop = static_cast<short>(prevTop + d);
+        }
+        lastLeft = left;
+        lastPlacedTop = top;
+    }
+};
+
+// Walks a page of a tech 20 report as LayOutPage10 does, with the sink of
+// LayOutPage10. Runs of layout code 2 and 3 are held back until a later run
+// of another code (or the end of the walk) lets them go, in their order,
+// before it; a rollback drops them, and they are then neither drawn nor
+// found. The band plays no part in that: the walk does not stop while runs
+// are held back. A run without a layout byte takes the code of the body run
+// before it (CKlRepObj20::LayoutCodeAt).
+template <class Sink>
+PageLayout LayOutPage20(CKlRepObj20& rep, const CPageInfoObj& page, const Filter20& f, const PageObjects& o,
+                        Sink& sink)
+{
+    RunPlacement20 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep);
+    const bool filter = f.On();
+    const bool extract = filter && f.ExtractPage(page);
+    auto inExtract = [&](const WalkRecord& rec) { return extract && rec.start < page.m_nEnd; };
+    CTextArray held;
+    bool stop = false, below = false;
+    auto emit = [&](CTextObj& run, const ParagraphArgs& parag) {
+        p.Reach(RunBottom(run));
+        sink.Run(run, parag);
+    };
+    auto release = [&](const ParagraphArgs& parag) {
+        for (int k = 0; k < held.GetSize(); ++k)
+            emit(*held.GetAt(k), parag);
+        held.RemoveAll();
+    };
+    if (filter)
+        o.text.m_nLayoutCode = rep.LayoutCodeAt(page.m_nWorkStart);
+    PageLayout out;
+    out.whole = WalkPageObjects(
+        rep, page.m_nWorkStart, page.m_nWorkEnd, o, stop,
+        [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) {
+            if (!filter) {
+                if (run.m_bActionFrame)
+                    return;
+                emit(run, parag);
+                stop = sink.Done() || sink.Below(run);
+                return;
+            }
+            short top = static_cast<short>(run.m_rect.top);
+            short bottom = static_cast<short>(run.m_rect.bottom);
+            const short left = static_cast<short>(run.m_rect.left);
+            const short code = run.m_nLayoutCode;
+            const bool x = inExtract(rec);
+            const bool shown = f.Shows(x, run);
+            if (x) {
+                if (shown) {
+                    p.Extract(bottom);
+                    p.Reach(RunBottom(run));
+                    sink.ExtractRun(run, parag);
+                    stop = sink.Done();
+                }
+                p.prevCode = code;
+                return;
+            }
+            if (!shown) {
+                p.Hide(top);
+                p.prevCode = code;
+                return;
+            }
+            if (p.NeedsHeader()) {
+                sink.Header();
+                p.BelowHeader();
+                if (sink.Done()) {
+                    stop = true;
+                    return;
+                }
+            }
+            if (p.RollBack(code, !held.IsEmpty()))
+                held.RemoveAll();
+            p.Place(top, bottom, left, code, run.m_bActionFrame != 0);
+            run.m_rect.top = top;
+            run.m_rect.bottom = bottom;
+            if (code == 2 || code == 3) {
+                held.Add(&run);
+            } else {
+                release(parag);
+                emit(run, parag);
+            }
+            below = below || sink.Below(run);
+            stop = sink.Done() || (below && held.IsEmpty());
+            p.prevCode = code;
+        },
+        [&](CBorderObj& b, const WalkRecord& rec) {
+            if (!filter) {
+                if (!o.text.m_bActionFrame)
+                    sink.StoredBorder(b);
+                return;
+            }
+            const bool x = inExtract(rec);
+            if (!f.Shows(x, o.text))
+                return;
+            if (!x) {
+                const bool afterFrame = o.text.m_bActionFrame != 0;
+                const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+                const short newY2 = static_cast<short>(p.runY + (y2 - (afterFrame ? p.frameBottom : p.prevBottom)));
+                b.m_nY1 = static_cast<WORD>(static_cast<short>(newY2 - (y2 - y1)));
+                b.m_nY2 = static_cast<WORD>(newY2);
+                p.lastBorderBottom = newY2;
+                if (afterFrame)
+                    p.runY = static_cast<short>(newY2 - 200);
+            }
+            const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+            p.Reach(y1 < y2 ? y1 : y2);
+            sink.Border(b);
+        },
+        [&](const WalkRecord& rec) {
+            const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
+            sink.Picture(!filter || (extract && recEnd <= page.m_nEnd), rec);
+        });
+    if (!held.IsEmpty() && !sink.Done())
+        release(ParagraphArgs::Of(o.parag));
+    held.RemoveAll();
+    out.lowest = p.lowest;
+    return out;
+}
+
+} // namespace klr
