@@ -25,19 +25,6 @@ namespace {
 
 using namespace printtest;
 
-// Output of a shell command.
-std::string Shell(const std::string& cmd)
-{
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
 int FreePort()
 {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -107,7 +94,7 @@ protected:
         setenv("CUPS_SERVER", m_socket.c_str(), 1);
         bool up = false;
         for (int i = 0; i < 200 && !up; ++i) {
-            up = fs::exists(m_socket) && Shell("lpstat -r 2>&1").find("is running") != std::string::npos;
+            up = fs::exists(m_socket) && CommandOutput("lpstat -r 2>&1").find("is running") != std::string::npos;
             if (!up)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -129,7 +116,7 @@ protected:
     // log.
     std::vector<LoggedJob> FinishedJobs()
     {
-        for (int i = 0; i < 600 && !Shell("lpstat -o 2>/dev/null").empty(); ++i)
+        for (int i = 0; i < 600 && !CommandOutput("lpstat -o 2>/dev/null").empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::vector<LoggedJob> jobs;
         std::istringstream log(ReadFile((m_cups / "log/page_log").string()));
@@ -143,7 +130,7 @@ protected:
     // Jobs the server took, printed or not.
     int JobsTaken()
     {
-        const std::string list = Shell("lpstat -W all -o klrtest 2>/dev/null");
+        const std::string list = CommandOutput("lpstat -W all -o klrtest 2>/dev/null");
         return static_cast<int>(std::count(list.begin(), list.end(), '\n'));
     }
     void Settle()

@@ -150,16 +150,22 @@ inline int InkIn(const QImage& img, double x0, double y0, double x1, double y1)
     return ink;
 }
 
-inline std::string PdfTitle(const std::string& pdf)
+// What a shell command writes to its standard output.
+inline std::string CommandOutput(const std::string& cmd)
 {
-    const std::string cmd = "pdfinfo '" + pdf + "' 2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
+        char buf[4096];
+        for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, got);
         pclose(p);
     }
+    return out;
+}
+
+inline std::string PdfTitle(const std::string& pdf)
+{
+    const std::string out = CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
     const std::size_t at = out.find("Title:");
     if (at == std::string::npos)
         return {};
@@ -187,16 +193,12 @@ inline bool CaptureJob(const klr::PrintJobFile& job, const std::string& out, std
 inline std::vector<bool> PdfInfoLandscape(const std::string& pdf)
 {
     std::vector<bool> pages;
-    const std::string cmd = "pdfinfo -f 1 -l 100000 '" + pdf + "' 2>/dev/null";
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) {
-            int n = 0;
-            double w = 0, h = 0;
-            if (std::sscanf(buf, "Page %d size: %lf x %lf", &n, &w, &h) == 3)
-                pages.push_back(w > h);
-        }
-        pclose(p);
+    std::istringstream out(CommandOutput("pdfinfo -f 1 -l 100000 '" + pdf + "' 2>/dev/null"));
+    for (std::string line; std::getline(out, line);) {
+        int n = 0;
+        double w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &n, &w, &h) == 3)
+            pages.push_back(w > h);
     }
     return pages;
 }

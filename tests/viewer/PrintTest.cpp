@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "FittedReport.h"
+#include "QPainterDevice.h"
 #include "PrintFixture.h"
 #include "PrintingDialog.h"
 
@@ -154,6 +156,59 @@ TEST_F(PrintFixture, NoPageOfAStackedTwoPagesPrintOverlapsAnother)
         view.OnPrintTwoPages();
         EXPECT_GT(pairs, 0);
         EXPECT_EQ(view.m_drawn.size(), words.size());
+    }
+}
+
+// Runs of blanks and line ends become one blank.
+std::string Squeezed(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+TEST_F(PrintFixture, PrintedPdfGivesTheWordsOfFittedRunsBack)
+{
+    m_bToFile = true;
+    const int levels[6] = {7, 0, 0, 0, 0, 0};
+    for (int gen = 1; gen <= 4; ++gen) {
+        TestPrintView view(gen);
+        klrtest::FittedReport made;
+        const std::string path = (m_dir / ("fitted" + std::to_string(gen) + ".klr")).string();
+        klrtest::WriteFittedReport(path, static_cast<WORD>(gen), &made);
+        view.m_rep->Load(path);
+        ASSERT_TRUE(view.m_rep->m_pDoc) << gen;
+        // Every body run shows with its level chosen.
+        if (gen == 2)
+            static_cast<CKlRepObj16&>(*view.m_rep).ApplyFilter(0, 0, 0, 0, 0, 0, 0, 0, levels);
+        else if (gen == 3)
+            static_cast<CKlRepObj20&>(*view.m_rep).ApplyFilter(0, 0, 0, 0, 0, 0, 0, levels, 0, -1);
+        else
+            view.m_rep->ApplyFilter(0, 0, 0, 0, levels, -1);
+        std::copy(std::begin(levels), std::end(levels), view.m_filter.m_nLevelFilter);
+        for (const bool twoPages : {false, true}) {
+            fs::remove(m_out);
+            if (twoPages)
+                view.OnPrintTwoPages();
+            else
+                view.OnFilePrint();
+            const std::string text = Squeezed(CommandOutput("pdftotext -enc UTF-8 '" + m_out + "' -"));
+            ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) gave nothing";
+            for (const klrtest::FittedRun& r : made.runs) {
+                if (r.page == 0)
+                    continue; // the page-header block is not part of the page drawing
+                const std::string words = Squeezed(
+                    klr::Cp1252ToQString(r.run.text.data(), static_cast<int>(r.run.text.size())).toUtf8().toStdString());
+                EXPECT_NE(text.find(words), std::string::npos)
+                    << "tech gen " << gen << (twoPages ? ", two pages" : "") << ": \"" << words << "\" not in:\n"
+                    << text;
+            }
+        }
     }
 }
 
