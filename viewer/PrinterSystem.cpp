@@ -163,10 +163,7 @@ void ReadChoices(const QPrinter& printer, PRINTDLG& pd, const PrinterOptions& di
     }
     if (c.pageList.empty() && !printer.pageRanges().isEmpty())
         ParsePageList(printer.pageRanges().toString().toStdString(), c.pageList);
-    // The dialog counts odd and even from the first page it prints: from an
-    // even From page it swaps the two. The print counts by page number.
-    if (c.pageSet != PageSet::All && printer.printRange() == QPrinter::PageRange && printer.fromPage() % 2 == 0)
-        c.pageSet = c.pageSet == PageSet::Odd ? PageSet::Even : PageSet::Odd;
+    // Odd and even count by the report's page numbers, as its pages show.
     if (printer.duplex() == QPrinter::DuplexLongSide || printer.duplex() == QPrinter::DuplexAuto)
         pd.options.emplace_back("sides", "two-sided-long-edge");
     else if (printer.duplex() == QPrinter::DuplexShortSide)
@@ -271,17 +268,6 @@ bool SystemSubmitJob(const PrintJobFile& job)
                                   job.strTitle.c_str(), count, options);
     cupsFreeOptions(count, options);
     return id > 0;
-}
-
-std::string JobOutputPath(const std::string& path, int nJob)
-{
-    if (nJob <= 1)
-        return path;
-    const std::size_t slash = path.find_last_of('/');
-    std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        dot = path.size();
-    return path.substr(0, dot) + "-" + std::to_string(nJob) + path.substr(dot);
 }
 
 } // namespace klr

@@ -102,8 +102,4 @@ std::string PrinterPort(const std::string& printer);
 // Settings read back from a printer after a Qt dialog.
 void ReadPrinterSettings(const QPrinter& printer, DevNames& names, DevMode& mode);
 
-// The output file of job nJob (1 for the first) of a PDF printer writing to
-// path: the path itself for the first job, "name-<n>.ext" for the others.
-std::string JobOutputPath(const std::string& path, int nJob);
-
 } // namespace klr

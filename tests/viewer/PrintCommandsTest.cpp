@@ -58,7 +58,7 @@ protected:
         fs::copy_file(tmp, path, fs::copy_options::overwrite_existing);
         return path;
     }
-    std::string Job(int n) const { return klr::JobOutputPath(m_out, n); }
+    std::string Job(int n) const { return JobOutputPath(m_out, n); }
     CReportScrollView* ActiveReportView() const { return dynamic_cast<CReportScrollView*>(Frame()->GetActiveView()); }
 
     std::string m_out;

@@ -174,6 +174,19 @@ inline std::string PdfTitle(const std::string& pdf)
     return out.substr(b, e - b);
 }
 
+// The file of the nth job kept by a test (1 for the first): the path
+// itself for the first job, "name-<n>.ext" for the others.
+inline std::string JobOutputPath(const std::string& path, int nJob)
+{
+    if (nJob <= 1)
+        return path;
+    const std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(nJob) + path.substr(dot);
+}
+
 // A printer's finished job handed over: a copy of its file goes to the
 // first free numbered name after out (out.pdf, out-2.pdf, ...), the job is
 // noted.
@@ -181,10 +194,10 @@ inline bool CaptureJob(const klr::PrintJobFile& job, const std::string& out, std
 {
     jobs.push_back(job);
     int n = 1;
-    while (fs::exists(klr::JobOutputPath(out, n)))
+    while (fs::exists(JobOutputPath(out, n)))
         ++n;
     std::error_code ec;
-    fs::copy_file(job.strFile, klr::JobOutputPath(out, n), ec);
+    fs::copy_file(job.strFile, JobOutputPath(out, n), ec);
     return !ec;
 }
 
@@ -273,7 +286,7 @@ protected:
         view.m_rep->Load(fixture::Write(r, name));
         ASSERT_TRUE(view.m_rep->m_pDoc);
     }
-    std::string Job(int n) const { return klr::JobOutputPath(m_out, n); }
+    std::string Job(int n) const { return JobOutputPath(m_out, n); }
     int JobFiles() const
     {
         int n = 0;

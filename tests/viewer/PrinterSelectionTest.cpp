@@ -177,9 +177,9 @@ TEST_F(PrintFixture, DefaultsWithoutAnyPrinterFail)
 
 TEST(JobOutputPath, LaterJobsOfAPdfPrinterGoToNumberedFiles)
 {
-    EXPECT_EQ(klr::JobOutputPath("/tmp/a/out.pdf", 1), "/tmp/a/out.pdf");
-    EXPECT_EQ(klr::JobOutputPath("/tmp/a/out.pdf", 3), "/tmp/a/out-3.pdf");
-    EXPECT_EQ(klr::JobOutputPath("/tmp/a.b/out", 2), "/tmp/a.b/out-2");
+    EXPECT_EQ(JobOutputPath("/tmp/a/out.pdf", 1), "/tmp/a/out.pdf");
+    EXPECT_EQ(JobOutputPath("/tmp/a/out.pdf", 3), "/tmp/a/out-3.pdf");
+    EXPECT_EQ(JobOutputPath("/tmp/a.b/out", 2), "/tmp/a.b/out-2");
 }
 
 } // namespace
