@@ -82,7 +82,7 @@ public:
                          BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bScreen,
                          BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
                          BOOL bOfficialReport);
-    short DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+    short DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
                           BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                           const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                           BOOL bNonRegularControl, BOOL bOfficialReport);

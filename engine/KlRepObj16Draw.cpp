@@ -65,7 +65,7 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     auto header = [&](bool beforeRun) {
         if (p.runY != 0 || lead)
             return;
-        const short bottom = DrawHeaderBlock(pDC, bScreen, static_cast<short>(pPage->m_nWorkNumber),
+        const short bottom = DrawHeaderBlock(pDC, bScreen, pPage->m_nWorkNumber,
                                              bWithObservation, bWithoutObservation, bNotPresented, nFoundRun,
                                              nFoundPos, nFindLength, nLevelFilter, bWithMeasure, bWithInfraction,
                                              bRegularControl, bNonRegularControl, bOfficialReport);

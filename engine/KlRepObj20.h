@@ -33,7 +33,7 @@ public:
     void SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, BOOL bWithObservation,
                          BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bScreen,
                          BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying, short nOperationType);
-    short DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+    short DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
                           BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                           const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
                           short nOperationType);

@@ -27,7 +27,7 @@ struct DrawSink20 : klr::DrawSinkBase {
     }
     void Header()
     {
-        rep20.DrawHeaderBlock(pDC, bScreen, static_cast<short>(page.m_nWorkNumber), f.obs, f.noObs, f.notPresented,
+        rep20.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented,
                               hit.run, static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels,
                               f.measure, f.infraction, f.notApplying, f.operation);
     }

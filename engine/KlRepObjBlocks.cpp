@@ -120,7 +120,7 @@ int FindInBlock10(CKlRepObj& rep, klr::ByteSpan block, int statedLength, std::st
 
 } // namespace
 
-short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation,
+short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
                                  BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
                                  short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
                                  BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
@@ -134,7 +134,7 @@ short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWith
                       });
 }
 
-short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, short nPage, BOOL bWithObservation,
+short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
                                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
                                    short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
                                    BOOL bWithInfraction, BOOL bNotApplying, short nOperationType)

@@ -26,7 +26,7 @@ struct DrawSink10 : klr::DrawSinkBase {
     }
     void Header()
     {
-        rep.DrawHeaderBlock(pDC, bScreen, static_cast<short>(page.m_nWorkNumber), f.obs, f.noObs, f.notPresented,
+        rep.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented,
                             hit.run, static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, 0, 0, 0,
                             0, 0);
     }

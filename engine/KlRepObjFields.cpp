@@ -274,7 +274,7 @@ void Substitute(CKlRepObj& rep, const FieldArgs& a)
         r += FixedTail(rest, 8);
     }
     if (has("PAGENUMTOT$")) {
-        const int count = rep.m_pDoc ? static_cast<short>(rep.m_pDoc->m_nWorkPageCount) : 0;
+        const int count = rep.m_pDoc ? rep.m_pDoc->m_nWorkPageCount : 0;
         std::snprintf(number, sizeof number, "%d/    %d", a.nPage, count);
         r = number;
         r += FixedTail(rest, 11);

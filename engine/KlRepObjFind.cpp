@@ -54,7 +54,7 @@ struct Search {
     {
         if (!rep.m_pDoc || !rep.m_pPages)
             return;
-        const int last = static_cast<short>(rep.m_pDoc->m_nWorkPageCount);
+        const int last = rep.m_pDoc->m_nWorkPageCount;
         for (int n = st.up ? 1 : downStart; n <= last && !st.done; ++n) {
             CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
             if (!page)

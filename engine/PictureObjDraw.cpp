@@ -59,10 +59,11 @@ void CPictureObj::PlayInFrame(CDC* pDC, short xOffset)
     const POINT vOrg = pDC->GetViewportOrg();
     const SIZE vExt = pDC->GetViewportExt();
 
-    // Window extents beyond 1440 are brought back to it, the viewport
-    // extent of that axis scaled alike.
+    // Window extents are brought to 1440 (keeping their sign), the viewport
+    // extent of that axis scaled alike, so that a picture grows and shrinks
+    // with the page at every screen scale. Paper maps 1440 units already.
     auto clamp = [](LONG w, LONG p, LONG& w2, LONG& p2) {
-        w2 = std::clamp<LONG>(w, -1440, 1440);
+        w2 = w == 0 ? 0 : (w < 0 ? -1440 : 1440);
         p2 = (w2 != w && w != 0) ? static_cast<LONG>(static_cast<double>(w2) / w * p) : p;
     };
     LONG wx, px, wy, py;

@@ -10,6 +10,12 @@ MessageBoxHook& Hook()
     return hook;
 }
 
+MessageBoxAround& Around()
+{
+    static MessageBoxAround around;
+    return around;
+}
+
 int DefaultAnswer(unsigned type)
 {
     switch (type & 0x0F) {
@@ -26,10 +32,25 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
     return std::exchange(Hook(), std::move(hook));
 }
 
+MessageBoxAround SetMessageBoxAround(MessageBoxAround around)
+{
+    return std::exchange(Around(), std::move(around));
+}
+
 int AfxMessageBox(const std::string& text, unsigned type)
 {
-    if (Hook())
-        return Hook()(text, type);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return DefaultAnswer(type);
+    // A copy: the box's own event loop may install another one.
+    const MessageBoxAround around = Around();
+    if (around)
+        around(true);
+    int answer;
+    if (Hook()) {
+        answer = Hook()(text, type);
+    } else {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        answer = DefaultAnswer(type);
+    }
+    if (around)
+        around(false);
+    return answer;
 }

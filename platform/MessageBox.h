@@ -23,5 +23,11 @@ using MessageBoxHook = std::function<int(const std::string& text, unsigned type)
 // Installs hook (an empty function restores the default); returns the previous one.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
+// Runs around every message box, whatever answers it: with true before the
+// box shows, with false once it is answered. The viewer takes its busy
+// cursor down meanwhile. Returns the previous one.
+using MessageBoxAround = std::function<void(bool bShowing)>;
+MessageBoxAround SetMessageBoxAround(MessageBoxAround around);
+
 // Shows text with the buttons and icon of type; returns the button chosen.
 int AfxMessageBox(const std::string& text, unsigned type = MB_OK);

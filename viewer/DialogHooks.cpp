@@ -1,5 +1,6 @@
 #include "DialogHooks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Commands.h"
@@ -25,8 +26,8 @@ FindGeometry GeometryOf(CReportScrollView* v, const TDoc& doc, bool bTrueClient)
     g.nScrollY = v->GetScrollPosition().y;
     g.nScrollHeight = v->m_totalDev.cy;
     g.nDeviceScrollY = v->GetDeviceScrollPosition().y;
+    g.nScrollLimit = std::max(0, v->VerticalLimit());
     g.nClientHeight = bTrueClient ? v->height() : v->ClientSize().cy;
-    g.nTotalHeightDev = v->m_nTotalHeightDev;
     g.dScale = v->m_dScale;
     if (doc.m_pReport && doc.m_pReport->m_pDoc)
         g.nReportBottom = doc.m_pReport->m_pDoc->m_nWorkTotalHeight;

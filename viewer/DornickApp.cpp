@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -78,6 +80,13 @@ int ShowMessageBox(const std::string& text, unsigned type)
     default:
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    }
+    // A box of a short text is still as wide as its caption and the title
+    // bar's buttons need, so that the window manager does not cut it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 140;
+        grid->addItem(new QSpacerItem(caption, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     switch (box.exec()) {
     case QMessageBox::Cancel:
@@ -285,14 +294,17 @@ std::string CDornickApp::DetectReportGeneration(const std::string& path)
 
 CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
 {
-    // 1, 2. The generation, waiting a while for a file still being written.
+    // 1, 2. The generation, waiting a while for a file that may still be
+    // being written or renamed into place. A folder, a FIFO or a device is
+    // refused at once. The message names the file and why.
     std::string generation;
-    bool valid = klr::RetryUntilValid([&] {
+    const bool valid = !klr::IsOtherThanFile(pathIn) && klr::RetryUntilValid([&] {
         generation = DetectReportGeneration(pathIn);
         return generation != "INVALID";
     });
     if (!valid) {
-        AfxMessageBox("Error : Invalid report, can't find tech version", MB_OK);
+        AfxMessageBox("Error : Invalid report, can't find tech version\n" + klr::ReportFileProblemLine(pathIn),
+                      MB_OK);
         return nullptr;
     }
 

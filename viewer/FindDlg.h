@@ -46,4 +46,5 @@ protected:
 
 private:
     bool FindWhatHasFocus() const;
+    void FitControls(QLabel* label, QGroupBox* group);
 };

@@ -299,8 +299,10 @@ bool CFindBar::eventFilter(QObject* watched, QEvent* event)
             int key = static_cast<QKeyEvent*>(event)->key();
             if (PreTranslateKey(key))
                 return true;
-        } else if (event->type() == QEvent::FocusIn && watched == m_wndQuickFind->lineEdit()) {
-            // After the click that gave the focus has placed the caret.
+        } else if (event->type() == QEvent::FocusIn) {
+            // By a click or by the keyboard (the box holds the focus, its
+            // edit field follows it), after the click that gave the focus
+            // has placed the caret.
             QTimer::singleShot(0, this, [this] { OnSetFocusQuickFind(); });
         }
     }

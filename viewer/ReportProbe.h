@@ -15,4 +15,16 @@ namespace klr {
 // header then keeps its defaults). Other programs may hold the file open.
 bool ReadReportHeader(const std::string& path, CDocObj& header);
 
+// True when path names something that exists and is not a regular file (a
+// folder, a FIFO, a device): no wait can make it a report.
+bool IsOtherThanFile(const std::string& path);
+
+// Why the file at path does not open as a report, for the reader: "no such
+// file", "permission denied", "a folder, not a file", "not a regular
+// file", "empty file", "not a report", or the system's own word.
+std::string ReportFileProblem(const std::string& path);
+
+// The second line of a refused open: the file's full path and the reason.
+std::string ReportFileProblemLine(const std::string& path);
+
 } // namespace klr

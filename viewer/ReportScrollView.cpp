@@ -43,6 +43,15 @@ int ScrollWidth(bool bLandscape)
     return bLandscape ? static_cast<int>(p * 11.6929f) : static_cast<int>(p * 8.2677f);
 }
 
+int ReachWidth(bool bLandscape, int nPageWidth, int nPageHeight, int nLeftMargin, double dScale)
+{
+    const int pageWidth = std::abs(nPageWidth);
+    const int widest = bLandscape ? std::max(pageWidth, std::abs(nPageHeight)) : pageWidth;
+    const double right = std::ceil((static_cast<double>(widest) - 2.0 * nLeftMargin + 100.0) * dScale);
+    const double reach = std::clamp(right, 0.0, static_cast<double>(INT_MAX / 2));
+    return std::max(ScrollWidth(bLandscape), static_cast<int>(reach));
+}
+
 int TotalHeightDev(int nWorkTotalHeight, double dScale)
 {
     // A height beyond the range of int stops well inside it.
@@ -54,11 +63,14 @@ int TotalHeightDev(int nWorkTotalHeight, double dScale)
     return static_cast<int>(h);
 }
 
-int DeviceTop(int pos, int nTotalHeightDev)
+int LineStep(int nTotalHeightDev)
 {
-    if (nTotalHeightDev <= kScrollMax)
-        return pos;
-    return static_cast<int>(static_cast<float>(nTotalHeightDev) / 32767.0f * static_cast<float>(pos));
+    return std::clamp(nTotalHeightDev / 100, 1, 327);
+}
+
+int PageStep(int nClientHeight, int nLineStep)
+{
+    return std::max(1, nClientHeight - nLineStep);
 }
 
 std::string PageStatusText(int page, int count)
@@ -86,16 +98,6 @@ short UnitsPerInch16(int nUnitsPerInch)
 
 using namespace klr;
 
-namespace {
-
-// A step in positions of a tall report: step x 32767 / H, truncated.
-int TallStep(int step, int h)
-{
-    return h > kScrollMax ? static_cast<int>(static_cast<long long>(step) * kScrollMax / h) : step;
-}
-
-} // namespace
-
 CReportScrollView::CReportScrollView(QWidget* parent, int nToolbarType, int nFitWidth, int nTotalWidth)
     : CView(parent), m_nToolbarType(nToolbarType), m_nFitWidth(nFitWidth)
 {
@@ -105,6 +107,7 @@ CReportScrollView::CReportScrollView(QWidget* parent, int nToolbarType, int nFit
         bar->setRange(0, 0);
         bar->setFocusPolicy(Qt::NoFocus);
         bar->hide();
+        bar->installEventFilter(this);
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, bar](int action) { OnBarAction(bar == m_pVBar, action); });
     }
@@ -203,32 +206,32 @@ void CReportScrollView::OnDraw(CDC* pDC)
     if (U != 0)
         m_dScale = std::fabs(96.0 / U);
 
-    const int nWidth = ScrollWidth(bLandscape);
+    // Every part of the widest page can be scrolled to, at any scale.
+    const CDocObj& header = *pReport->m_pDoc;
+    const int nWidth =
+        ReachWidth(bLandscape, header.m_nPageWidth, header.m_nPageHeight, header.m_nLeftMargin, m_dScale);
     const POINT p0 = GetScrollPosition();
 
-    const int H = TotalHeightDev(pReport->m_pDoc->m_nWorkTotalHeight, m_dScale);
+    // Positions are device pixels. The line step is a hundredth of the
+    // height, at most 327 pixels; the page step is the window less a line,
+    // so that no Page Down passes over a line unseen.
+    const int H = TotalHeightDev(header.m_nWorkTotalHeight, m_dScale);
     m_nTotalHeightDev = H;
-    if (H > kScrollMax) {
-        SetScrollSizes(MM_TEXT, SIZE{nWidth, kScrollMax});
-        SIZE page = m_pageDev, line = m_lineDev;
-        page.cy = TallStep(page.cy, H);
-        line.cy = TallStep(line.cy, H);
-        SetScrollSizes(MM_TEXT, SIZE{nWidth, kScrollMax}, page, line);
-    } else {
-        SetScrollSizes(MM_TEXT, SIZE{nWidth, H});
-    }
+    SetScrollSizes(MM_TEXT, SIZE{nWidth, H});
+    const int line = LineStep(H);
+    SetScrollSizes(MM_TEXT, SIZE{nWidth, H}, SIZE{m_pageDev.cx, PageStep(ClientSize().cy, line)},
+                   SIZE{m_lineDev.cx, line});
 
     // The same report line stays at the window top when the scale changed.
     int y1 = p0.y;
     if (H != H0 && H0 != 0 && s0 != 0 && H != 0) {
-        double d = H0 > kScrollMax ? p0.y / 32767.0 * H0 : p0.y;
-        d = d / s0 * m_dScale;
-        y1 = H <= kScrollMax ? static_cast<int>(d) : static_cast<int>(32767.0 / H * d);
+        const double d = p0.y / s0 * m_dScale;
+        y1 = static_cast<int>(std::clamp(d, 0.0, static_cast<double>(INT_MAX)));
         ScrollToPosition(POINT{p0.x, y1});
     }
 
     const POINT p = GetScrollPosition();
-    const int T = H <= kScrollMax ? std::max(y1, p.y) : DeviceTop(p.y, H);
+    const int T = std::max(y1, p.y);
     const int B = T + Hw;
     const double yTopR = m_dScale != 0 ? -T / m_dScale : 0.0;
     const double yBottomR = m_dScale != 0 ? static_cast<int>(B / m_dScale) : 0.0;
@@ -364,8 +367,6 @@ void CReportScrollView::UpdateBars()
     SIZE need, range;
     POINT move;
     GetScrollBarState(sizeClient, need, range, move, TRUE);
-    if (IsTallReport())
-        range.cy = m_totalDev.cy - static_cast<int>(static_cast<long long>(sizeClient.cy) * kScrollMax / m_nTotalHeightDev);
     // Qt keeps a position inside its bar's range: the ranges are set
     // first, then the position, which comes out as the position set and
     // then cut back by the new ranges.
@@ -401,8 +402,6 @@ void CReportScrollView::GetScrollBarState(SIZE sizeClient, SIZE& needSb, SIZE& s
         needSb.cx = 1;
         sizeRange.cy += sb.cy;
     }
-    if (IsTallReport())
-        sizeRange.cy = kScrollMax;
     if (sizeRange.cx > 0 && ptMove.x >= sizeRange.cx)
         ptMove.x = sizeRange.cx;
     if (sizeRange.cy > 0 && ptMove.y >= sizeRange.cy)
@@ -411,8 +410,6 @@ void CReportScrollView::GetScrollBarState(SIZE sizeClient, SIZE& needSb, SIZE& s
 
 int CReportScrollView::VerticalLimit() const
 {
-    if (IsTallReport())
-        return m_totalDev.cy - static_cast<int>(static_cast<long long>(height()) * kScrollMax / m_nTotalHeightDev);
     return m_pVBar->maximum();
 }
 
@@ -439,11 +436,11 @@ BOOL CReportScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
 {
     const POINT orig = GetDeviceScrollPosition();
     int x = orig.x, y = orig.y;
-    const int H = m_nTotalHeightDev;
+    // SB_BOTTOM goes to the end of the range, which OnScrollBy keeps to.
     auto apply = [&](UINT code, int& v, int line, int page) {
         switch (code) {
         case SB_TOP: v = 0; break;
-        case SB_BOTTOM: v = kScrollMax; break;
+        case SB_BOTTOM: v = INT_MAX; break;
         case SB_LINEUP: v -= line; break;
         case SB_LINEDOWN: v += line; break;
         case SB_PAGEUP: v -= page; break;
@@ -453,7 +450,7 @@ BOOL CReportScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
         }
     };
     apply(nScrollCode & 0xFF, x, m_lineDev.cx, m_pageDev.cx);
-    apply((nScrollCode >> 8) & 0xFF, y, TallStep(m_lineDev.cy, H), TallStep(m_pageDev.cy, H));
+    apply((nScrollCode >> 8) & 0xFF, y, m_lineDev.cy, m_pageDev.cy);
     const BOOL bResult = OnScrollBy(SIZE{x - orig.x, y - orig.y}, bDoScroll);
     if (bResult && bDoScroll)
         RepaintNow();
@@ -509,35 +506,33 @@ void CReportScrollView::OnBarAction(bool bVertical, int action)
 
 void CReportScrollView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
 {
+    // Each step is applied once, in pixels; the last step towards either
+    // end may be shorter, so that the first and the last line are reached.
     const POINT orig = GetDeviceScrollPosition();
-    const int H = m_nTotalHeightDev;
-    const long long l = TallStep(m_lineDev.cy, H);
-    const long long g = TallStep(m_pageDev.cy, H);
+    const long long l = m_lineDev.cy;
+    const long long g = m_pageDev.cy;
     const long long n = nRepCnt;
     long long x = orig.x, y = orig.y;
     switch (nChar) {
     case VK_UP:
-        if (orig.y != 0)
-            y = orig.y - l * n;
+        y = std::max<long long>(0, orig.y - l * n);
         break;
     case VK_DOWN:
-        if (orig.y + l * n <= m_totalDev.cy)
-            y = orig.y + l * n;
+        y = orig.y + l * n;
         break;
     case VK_PRIOR:
-        if (orig.y != 0)
-            y = std::max<long long>(0, orig.y - g * n);
+        y = std::max<long long>(0, orig.y - g * n);
         break;
     case VK_NEXT:
-        if (orig.y + g * n <= m_totalDev.cy)
-            y = orig.y + g * n;
+        y = orig.y + g * n;
         break;
     case VK_HOME:
         x = 0;
         y = 0;
         break;
     case VK_END:
-        y = m_totalDev.cy - 20;
+        // The end of the last page at the window's bottom.
+        y = VerticalLimit();
         break;
     case VK_LEFT:
         if (m_bHorizontalKeys && orig.x > 0)
@@ -550,6 +545,7 @@ void CReportScrollView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
     default:
         break;
     }
+    y = std::min<long long>(y, std::max(0, VerticalLimit()));
     if (x == orig.x && y == orig.y)
         return;
     if (m_totalDev.cy != 0)
@@ -590,23 +586,20 @@ UINT CReportScrollView::WheelScrollLines()
     return static_cast<UINT>(QApplication::wheelScrollLines());
 }
 
+int CReportScrollView::WheelStep(short zDelta, int lineStep, int pageStep) const
+{
+    // A notch moves the desktop's lines per notch, at most a page, or a
+    // page for WHEEL_PAGESCROLL: the same distance up and down.
+    const UINT L = WheelScrollLines();
+    long long perNotch = pageStep;
+    if (L != WHEEL_PAGESCROLL)
+        perNotch = std::min<long long>(static_cast<long long>(L) * lineStep, pageStep);
+    return static_cast<int>(-static_cast<long long>(zDelta) * perNotch / 120);
+}
+
 BOOL CReportScrollView::OnMouseWheel(UINT nFlags, short zDelta, POINT)
 {
-    if (nFlags & (MK_SHIFT | MK_CONTROL))
-        return FALSE;
-    const UINT L = WheelScrollLines();
-    const int lines = L == WHEEL_PAGESCROLL ? 0 : static_cast<int>(std::min<UINT>(L, INT_MAX));
-    BOOL bResult = FALSE;
-    auto step = [&](int lineStep, int pageStep) {
-        const int k = ::MulDiv(-zDelta, lines, 120);
-        if (k == -1 || L == WHEEL_PAGESCROLL)
-            return zDelta > 0 ? -pageStep : pageStep;
-        return std::min(k * lineStep, pageStep);
-    };
-    if (BarUsable(m_pVBar))
-        bResult = OnScrollBy(SIZE{0, step(m_lineDev.cy, m_pageDev.cy)}, TRUE);
-    else if (BarUsable(m_pHBar))
-        bResult = OnScrollBy(SIZE{step(m_lineDev.cx, m_pageDev.cx), 0}, TRUE);
+    const BOOL bResult = DoFrameworkWheel(nFlags, zDelta);
     if (bResult)
         RepaintNow();
     return bResult;
@@ -616,18 +609,23 @@ BOOL CReportScrollView::DoFrameworkWheel(UINT nFlags, short zDelta)
 {
     if (nFlags & (MK_SHIFT | MK_CONTROL))
         return FALSE;
-    const UINT L = WheelScrollLines();
-    const int lines = L == WHEEL_PAGESCROLL ? 0 : static_cast<int>(std::min<UINT>(L, INT_MAX));
-    auto step = [&](int lineStep, int pageStep) {
-        if (L == WHEEL_PAGESCROLL)
-            return zDelta > 0 ? -pageStep : pageStep;
-        return std::min(::MulDiv(-zDelta, lines, 120) * lineStep, pageStep);
-    };
-    BOOL bResult = FALSE;
     if (BarUsable(m_pVBar))
-        bResult = OnScrollBy(SIZE{0, step(m_lineDev.cy, m_pageDev.cy)}, TRUE);
-    else if (BarUsable(m_pHBar))
-        bResult = OnScrollBy(SIZE{step(m_lineDev.cx, m_pageDev.cx), 0}, TRUE);
+        return OnScrollBy(SIZE{0, WheelStep(zDelta, m_lineDev.cy, m_pageDev.cy)}, TRUE);
+    if (BarUsable(m_pHBar))
+        return OnScrollBy(SIZE{WheelStep(zDelta, m_lineDev.cx, m_pageDev.cx), 0}, TRUE);
+    return FALSE;
+}
+
+BOOL CReportScrollView::OnWheelPixels(int dx, int dy)
+{
+    // Without a vertical bar the vertical move goes across, as a notch does.
+    if (!BarUsable(m_pVBar)) {
+        dx += dy;
+        dy = 0;
+    }
+    const BOOL bResult = OnScrollBy(SIZE{dx, dy}, TRUE);
+    if (bResult && m_bOwnWheel)
+        RepaintNow();
     return bResult;
 }
 
@@ -638,12 +636,39 @@ void CReportScrollView::wheelEvent(QWheelEvent* event)
         flags |= MK_SHIFT;
     if (event->modifiers() & Qt::ControlModifier)
         flags |= MK_CONTROL;
-    const int dy = event->angleDelta().y();
-    const short zDelta = static_cast<short>(std::clamp(dy, -32768, 32767));
+    if (flags & (MK_SHIFT | MK_CONTROL)) {
+        event->ignore();
+        return;
+    }
+    // A touchpad tells its move in pixels: the view follows it exactly.
+    const QPoint pixels = event->pixelDelta();
+    if (!pixels.isNull()) {
+        event->setAccepted(OnWheelPixels(-pixels.x(), -pixels.y()) != 0);
+        return;
+    }
+    // Angles add up to whole notches of 120, so that many small turns move
+    // as far as one notch of the same size.
+    m_nWheelAngle = std::clamp(m_nWheelAngle + event->angleDelta().y(), -120 * 270, 120 * 270);
+    const int notches = m_nWheelAngle / 120;
+    if (notches == 0) {
+        event->accept();
+        return;
+    }
+    m_nWheelAngle -= notches * 120;
+    const short zDelta = static_cast<short>(notches * 120);
     const QPoint pos = event->position().toPoint();
     const BOOL handled = m_bOwnWheel ? OnMouseWheel(flags, zDelta, POINT{pos.x(), pos.y()})
                                      : DoFrameworkWheel(flags, zDelta);
     event->setAccepted(handled != 0);
+}
+
+bool CReportScrollView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == m_pVBar || watched == m_pHBar)) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return CView::eventFilter(watched, event);
 }
 
 QAction* CReportScrollView::TrackPopup(QMenu* pMenu, const QPoint& screenPos)
@@ -722,7 +747,7 @@ void CReportScrollView::OnSetFocus()
     const long long y = GetScrollPosition().y;
     const long long c = ClientSize().cy;
     app->m_pMainWnd->SetToolbarType(m_nToolbarType);
-    const long long w = IsTallReport() ? -(y * m_nTotalHeightDev / kScrollMax + c) : -(y + c);
+    const long long w = -(y + c);
     const WORD page = pReport->m_pPages->PageAtPosition(
         static_cast<int>(std::clamp<double>(w / m_dScale, INT_MIN, INT_MAX)), pReport->m_pDoc->m_nWorkPageCount);
     app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(page, pReport->m_pDoc->m_nWorkPageCount));

@@ -1,10 +1,10 @@
 // The scroll view all report views derive from: a window with its own two
-// scroll bars, the report painted page after page, and scrolling that maps
-// the vertical range of a tall report (more than 32767 device units high)
-// onto positions 0..32767, where position p stands for device y
-// p x H / 32767. Keys, mouse wheel, context menu, focus and the real-size
-// command are handled here for the four generations; the generation's view
-// gives its report object, its page draw and its differences.
+// scroll bars, the report painted page after page, and scrolling in device
+// pixels. The bars hold 32-bit positions, so a report of any length keeps
+// one position per pixel and every line of it can be brought into view.
+// Keys, mouse wheel, context menu, focus and the real-size command are
+// handled here for the four generations; the generation's view gives its
+// report object, its page draw and its differences.
 #pragma once
 #include <string>
 
@@ -19,7 +19,6 @@ struct SheetEntry;
 
 namespace klr {
 
-inline constexpr int kScrollMax = 32767;
 inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFFu;
 
 // Scroll-bar request codes of the scroll messages.
@@ -55,11 +54,21 @@ enum : int { MM_SCALETOFIT = -1 };
 int FittedUnitsPerInch(int fitWidth, int windowWidth);
 // Horizontal scroll size: 1227 with a landscape page, else 868.
 int ScrollWidth(bool bLandscape);
+// Horizontal scroll size at a scale: the fixed size above, or more when the
+// widest page's text reaches further on the screen. A page's x stands at
+// x - left margin + 100 there, and its text ends a margin (taken as wide as
+// the left one) short of its right edge. The widest page is the page
+// width, or for a report with a landscape page the larger of page width
+// and height.
+int ReachWidth(bool bLandscape, int nPageWidth, int nPageHeight, int nLeftMargin, double dScale);
 // Device height of a report of the given (negative) total height at
 // scale, with the 50 added.
 int TotalHeightDev(int nWorkTotalHeight, double dScale);
-// Device y at the top of a window whose vertical scroll position is pos.
-int DeviceTop(int pos, int nTotalHeightDev);
+// Vertical line step of a report nTotalHeightDev pixels high: a hundredth
+// of it, at least 1 and at most 327 pixels.
+int LineStep(int nTotalHeightDev);
+// Vertical page step: the client height less one line step, at least 1.
+int PageStep(int nClientHeight, int nLineStep);
 // " %d/%d ".
 std::string PageStatusText(int page, int count);
 // A report coordinate as the 16-bit value the page draw takes: values
@@ -88,7 +97,7 @@ public:
     void OnQuickFind(const std::string& text) override;
     virtual void OnDraw(CDC* pDC);
 
-    // Scroll machinery with the tall-report mapping.
+    // Scroll machinery; positions are device pixels.
     virtual void UpdateBars();
     virtual void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = SIZE{},
                                 const SIZE& sizeLine = SIZE{});
@@ -101,9 +110,7 @@ public:
     void SetScaleToFitSize(SIZE sizeTotal);
     POINT GetScrollPosition() const;
     POINT GetDeviceScrollPosition() const;
-    bool IsTallReport() const { return m_nTotalHeightDev > klr::kScrollMax; }
-    // Maximum of the vertical positions: the bar's range, or for a tall
-    // report 32767 less the client height in positions.
+    // Maximum of the vertical positions: the bar's range.
     int VerticalLimit() const;
 
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -142,6 +149,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The wheel over the view's own scroll bars scrolls the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Tech 10 and 16 handle the wheel themselves; tech 20 and 35 leave it
     // to the scroll view's own handling.
@@ -156,17 +165,23 @@ protected:
     static QAction* TrackPopup(QMenu* pMenu, const QPoint& screenPos);
     // Lines per wheel notch.
     static UINT WheelScrollLines();
-    // The framework's wheel: the page step only for WHEEL_PAGESCROLL.
+    // The framework's wheel: the same steps, without the repaint at once.
     BOOL DoFrameworkWheel(UINT nFlags, short zDelta);
+    // A wheel's move in device pixels (a touchpad's): dx across, dy down.
+    BOOL OnWheelPixels(int dx, int dy);
 
 private:
     void LayoutBars();
     void OnBarAction(bool bVertical, int action);
     bool BarUsable(const QScrollBar* bar) const;
     void ShowBar(QScrollBar* bar, bool bShow, int nMax);
+    // The vertical wheel step of zDelta (120 a notch, negative downward).
+    int WheelStep(short zDelta, int lineStep, int pageStep) const;
     int m_nToolbarType;
     int m_nFitWidth;
     bool m_bCreated = false;
     QScrollBar* m_pHBar = nullptr;
     QScrollBar* m_pVBar = nullptr;
+    // Angle of wheel turns not yet added up to a whole notch.
+    int m_nWheelAngle = 0;
 };

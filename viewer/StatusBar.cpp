@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include "AnsiText.h"
 #include "Commands.h"
 
@@ -91,8 +93,14 @@ bool CStatusBar::SetPaneText(int nIndex, const std::string& text, bool bUpdate)
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return false;
-    QLabel* label = m_panes[static_cast<std::size_t>(nIndex)].label;
+    const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    QLabel* label = pane.label;
     label->setText(klr::FromAnsi(text));
+    // A pane is at least as wide as it was given, and as wide as its text
+    // needs: a long page count is never cut.
+    if (nIndex != 0)
+        label->setFixedWidth(std::max(pane.width, label->fontMetrics().horizontalAdvance(label->text())) +
+                             kPaneBorder);
     if (bUpdate)
         label->repaint();
     return true;

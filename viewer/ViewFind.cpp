@@ -7,8 +7,6 @@ namespace klr {
 
 namespace {
 
-constexpr double kScrollMax = 32767.0;
-
 // trunc toward zero, kept inside the range of int.
 int TruncToInt(double v)
 {
@@ -23,24 +21,13 @@ int TruncToInt(double v)
     return static_cast<int>(v);
 }
 
-bool Tall(const FindGeometry& g) { return g.nTotalHeightDev > 32767; }
-
 } // namespace
-
-int FindClientHeight(const FindGeometry& g)
-{
-    int h = g.nClientHeight;
-    if (Tall(g))
-        h = TruncToInt(h * kScrollMax / g.nTotalHeightDev);
-    return h;
-}
 
 int ReportYOfScroll(const FindGeometry& g, int scrollY)
 {
     if (g.dScale == 0.0)
         return 0;
-    int y = Tall(g) ? TruncToInt(-static_cast<double>(scrollY) * g.nTotalHeightDev / kScrollMax / g.dScale)
-                    : TruncToInt(-scrollY / g.dScale);
+    int y = TruncToInt(-scrollY / g.dScale);
     if (y > 0)
         y = -y;
     return y;
@@ -48,19 +35,19 @@ int ReportYOfScroll(const FindGeometry& g, int scrollY)
 
 int ScrollOfReportY(const FindGeometry& g, int reportY)
 {
-    if (Tall(g))
-        return TruncToInt(-static_cast<double>(reportY) * g.dScale * kScrollMax / g.nTotalHeightDev);
     return TruncToInt(-static_cast<double>(reportY) * g.dScale);
 }
 
-int FindStartY(const FindGeometry& g, const FindVariant& v, int nFindY, int nFindScrollY)
+int FindStartY(const FindGeometry& g, int nFindY, int nFindScrollY)
 {
-    const int h = FindClientHeight(g);
-    const int e = g.nScrollHeight - h;
-    if (g.nDeviceScrollY == e && nFindScrollY > g.nScrollY)
+    // The view stands at the end of its range, short of where the last hit
+    // asked to be: that hit is still in view.
+    if (g.nDeviceScrollY >= g.nScrollLimit && nFindScrollY > g.nScrollY)
         return nFindY;
-    if (v.bStartAtHitWhenAllShown && g.nScrollHeight < h)
+    // The whole report fits the window.
+    if (g.nScrollHeight < g.nClientHeight)
         return nFindY;
+    // The view still shows the last hit at its top.
     if (g.nScrollY == nFindScrollY)
         return nFindY;
     return ReportYOfScroll(g, g.nScrollY);

@@ -18,44 +18,41 @@
 
 namespace klr {
 
-
-
-// What a view reads of itself before a search.
+// What a view reads of itself before a search. Scroll positions are
+// device pixels.
 struct FindGeometry {
-    int nScrollY = 0;        // S: the scroll position's y
-    int nScrollHeight = 0;   // Ht: height of the total scroll size
-    int nDeviceScrollY = 0;  // D: the device scroll position's y
-    int nClientHeight = 0;   // h: the client height, device pixels
-    int nTotalHeightDev = 0; // T: the whole report's height, device pixels
-    double dScale = 0.0;     // device pixels per report unit; 0 before the first drawing
-    int nReportBottom = 0;   // report y of the report's end (a search start before the first drawing)
+    int nScrollY = 0;       // S: the scroll position's y
+    int nScrollHeight = 0;  // Ht: height of the total scroll size
+    int nDeviceScrollY = 0; // D: the device scroll position's y
+    int nScrollLimit = 0;   // E: the last vertical position of the range
+    int nClientHeight = 0;  // h: the client height, device pixels
+    double dScale = 0.0;    // device pixels per report unit; 0 before the first drawing
+    int nReportBottom = 0;  // report y of the report's end (a search start before the first drawing)
 };
 
 // How the generations' views differ.
 struct FindVariant {
-    bool bStartAtHitWhenAllShown; // a report that fits the window starts at the last hit
-    bool bScrollOnlyWhenTaller;   // scroll to a hit only when the report is taller than the window
-    const char* pszNotFound;      // the miss's message
+    bool bScrollOnlyWhenTaller; // scroll to a hit only when the report is taller than the window
+    const char* pszNotFound;    // the miss's message
 };
-inline constexpr FindVariant kFindTech10{false, false, "Text not found\n"};
-inline constexpr FindVariant kFindTech16{true, true, "Text not found"};
-inline constexpr FindVariant kFindTech20{false, false, "Text not found\n"};
+inline constexpr FindVariant kFindTech10{false, "Text not found\n"};
+inline constexpr FindVariant kFindTech16{true, "Text not found"};
+inline constexpr FindVariant kFindTech20{false, "Text not found\n"};
 inline constexpr FindVariant kFindTech35 = kFindTech10;
 
 // The generation's text search under the document's filter: text, start
 // y, out run and position, letter case, upward.
 using FindSearch = std::function<int(const std::string&, int, int*, int*, BOOL, BOOL)>;
 
-// The client height in scroll units (the tall-report mapping applied).
-int FindClientHeight(const FindGeometry& g);
 // Report y of a scroll position (the window's top edge), never above 0;
 // 0 before the first drawing.
 int ReportYOfScroll(const FindGeometry& g, int scrollY);
 // Scroll position of a report y.
 int ScrollOfReportY(const FindGeometry& g, int reportY);
-// The start of a search: the last hit while the view still shows it,
-// else the window's top edge.
-int FindStartY(const FindGeometry& g, const FindVariant& v, int nFindY, int nFindScrollY);
+// The start of a search: the last hit while the view still shows it (at
+// its top, at the end of the range, or with the whole report in the
+// window), else the window's top edge; so find next always moves on.
+int FindStartY(const FindGeometry& g, int nFindY, int nFindScrollY);
 // The start of a search after "Retry": the report's top downward, the
 // bottom of the scroll range upward.
 int FindRetryStartY(const FindGeometry& g, BOOL bFindUp);
@@ -71,8 +68,7 @@ int FindInView(Doc& doc, const std::string& text, const FindGeometry& g, const F
 {
     if (text.empty() || !search)
         return 0;
-    const int h = FindClientHeight(g);
-    int start = FindStartY(g, v, doc.m_nFindY, doc.m_nFindScrollY);
+    int start = FindStartY(g, doc.m_nFindY, doc.m_nFindScrollY);
     for (;;) {
         int run = 0, pos = 0;
         const int r = search(text, start, &run, &pos, doc.m_bMatchCase, doc.m_bFindUp);
@@ -84,7 +80,7 @@ int FindInView(Doc& doc, const std::string& text, const FindGeometry& g, const F
             if (g.dScale != 0.0) {
                 const int y = ScrollOfReportY(g, r);
                 doc.m_nFindScrollY = y;
-                if (!v.bScrollOnlyWhenTaller || g.nScrollHeight > h)
+                if (!v.bScrollOnlyWhenTaller || g.nScrollHeight > g.nClientHeight)
                     if (scrollTo)
                         scrollTo(y);
                 if (redraw)

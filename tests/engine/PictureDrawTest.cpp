@@ -124,6 +124,41 @@ TEST(PictureDraw, PlaysItsMetafileIntoTheFrameWithClampedExtents)
     EXPECT_EQ(dc2.Log()[0], "Rectangle (40,40,200,200) pen(0,1,#000000) brush(0,#ffffff)");
 }
 
+TEST(PictureDraw, AScreenPictureScalesWithThePageAtEveryScale)
+{
+    // The picture at x 1440, y 720, 1440 units square: where the page is
+    // drawn at U units per inch (window extent U to 96 pixels) it covers
+    // 1440 x 96 / U pixels, as the page's text does; on paper (1440 units
+    // to the printer's pixels) it keeps its size.
+    klrtest::PictureRecord rec;
+    rec.type = 3;
+    rec.x = 1440;
+    rec.y = 720;
+    rec.width = rec.height = rec.extX = rec.extY = 1440;
+    rec.bits = SquareMetafile();
+    struct Case {
+        int window, viewport;
+        const char* drawn;
+    } cases[] = {
+        {1728, 96, "Rectangle (80,40,160,120) pen(0,1,#000000) brush(0,#ffffff)"},
+        {1440, 96, "Rectangle (96,48,192,144) pen(0,1,#000000) brush(0,#ffffff)"},
+        {720, 96, "Rectangle (192,96,384,288) pen(0,1,#000000) brush(0,#ffffff)"},
+        {480, 96, "Rectangle (288,144,576,432) pen(0,1,#000000) brush(0,#ffffff)"},
+        {1440, 600, "Rectangle (600,300,1200,900) pen(0,1,#000000) brush(0,#ffffff)"},
+    };
+    for (const Case& c : cases) {
+        CPictureObj pic = Parsed(rec);
+        CRecordingDC dc;
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(c.window, c.window);
+        dc.SetViewportExt(c.viewport, -c.viewport);
+        pic.Draw(&dc, 0);
+        ASSERT_EQ(dc.Log().size(), 1u) << c.window;
+        EXPECT_EQ(dc.Log()[0], c.drawn) << c.window << " to " << c.viewport;
+        EXPECT_EQ(dc.GetWindowExt(), (SIZE{c.window, c.window}));
+    }
+}
+
 TEST(PictureDraw, BadMetafileBytesDrawNothing)
 {
     klrtest::PictureRecord rec;

@@ -93,9 +93,11 @@ TEST_F(Fields, PageNumbersAndUnknownKeywords)
     // keyword's length as if it stood right after the "$$".
     EXPECT_EQ(Sub10("$$PAGENUM$ of $$PAGENUMTOT$", 3), "3/    12 $$PAGENUMTOT$");
     EXPECT_EQ(Sub10("$$PAGENUM$ $$X", 0), "3 $$X");
-    // The page count is read as a signed 16-bit number.
+    // Page counts and numbers are unsigned, up to 65535.
     rep10.m_pDoc->m_nWorkPageCount = 0xFFFF;
-    EXPECT_EQ(Sub10("$$PAGENUMTOT$", 3, {}, 2), "2/    -1");
+    EXPECT_EQ(Sub10("$$PAGENUMTOT$", 3, {}, 2), "2/    65535");
+    rep10.m_pDoc->m_nWorkPageCount = 40000;
+    EXPECT_EQ(Sub10("$$PAGENUMTOT$", 3, {}, 39999), "39999/    40000");
 }
 
 TEST_F(Fields, ExtractTitles)

@@ -178,17 +178,46 @@ TEST_F(DialogHooksTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
     m_app->m_pCurrentView = nullptr;
 }
 
-TEST_F(DialogHooksTest, InATallReportEachFindStartsAtTheLastHit)
+TEST_F(DialogHooksTest, InALongReportEachFindStartsAtTheLastHit)
 {
     auto dv = Make<CDornickDoc, CDornickView>(klrtest::PagesReport(1, klrtest::Pages(40)), 750, 400);
     Paint(dv.view.get());
-    ASSERT_TRUE(dv.view->IsTallReport());
+    ASSERT_GT(dv.view->m_nTotalHeightDev, 32767);
     dv->m_bMatchCase = 1;
     EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -2 * 16838 - 1000);
     EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_nFindScrollY);
     EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -29 * 16838 - 1000);
     EXPECT_EQ(dv->m_nFoundRun, 129);
     EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -30 * 16838 - 1000);
+}
+
+TEST_F(DialogHooksTest, InAShortReportFindNextMovesOnInEveryGeneration)
+{
+    // Three short pages: the whole report fits the window.
+    const fixture::Report r = klrtest::PagesReport(1, klrtest::Pages(3, 2000));
+    auto t10 = Make<CDornickDoc, CDornickView>(r);
+    fixture::Report r16 = r, r20 = r, r35 = r;
+    r16.generation = 2;
+    r20.generation = 3;
+    r35.generation = 4;
+    auto t16 = Make<CDornickDoc16, CDornickView16>(r16);
+    auto t20 = Make<CDornickDoc20, CDornickView20>(r20);
+    auto t35 = Make<CDornickDoc35, CDornickView35>(r35);
+    const std::pair<CReportScrollView*, const int*> views[] = {{t10.view.get(), &t10->m_nFoundRun},
+                                                              {t16.view.get(), &t16->m_nFoundRun},
+                                                              {t20.view.get(), &t20->m_nFoundRun},
+                                                              {t35.view.get(), &t35->m_nFoundRun}};
+    for (const auto& [v, foundRun] : views) {
+        Paint(v);
+        ASSERT_EQ(v->VerticalLimit(), 0) << v->GetRuntimeClassName();
+        EXPECT_EQ(klr::FindInReportView(v, "Row "), -1000) << v->GetRuntimeClassName();
+        EXPECT_EQ(*foundRun, 100);
+        // F3 moves on to the next page's row each time.
+        EXPECT_TRUE(v->OnCommand(ID_EDIT_FIND_NEXT));
+        EXPECT_EQ(*foundRun, 101) << v->GetRuntimeClassName();
+        EXPECT_TRUE(v->OnCommand(ID_EDIT_FIND_NEXT));
+        EXPECT_EQ(*foundRun, 102) << v->GetRuntimeClassName();
+    }
 }
 
 TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)

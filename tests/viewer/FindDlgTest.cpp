@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +163,68 @@ TEST_F(FindDlgTest, EnterInTheFindWhatBoxFinds)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_strFindWhat, "eta");
     EXPECT_EQ(History().front(), "eta");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindDlgTest, TheFocusStartsInTheFindWhatBoxWithItsTextSelected)
+{
+    CFindDlg dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == dlg.m_wndFindWhat || focus == dlg.m_wndFindWhat->lineEdit());
+    // What the reader types at once is the text to find; Enter finds it.
+    for (const char* key : {"n", "e", "t"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    EXPECT_EQ(dlg.m_wndFindWhat->currentText(), QStringLiteral("net"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &enter);
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(dlg.GetEndResult(), IDOK);
+    EXPECT_EQ(dlg.m_strFindWhat, "net");
+}
+
+TEST_F(FindDlgTest, NoCaptionIsCutAndTheDirectionButtonsSitInTheirGroup)
+{
+    const QFont original = QApplication::font();
+    for (int points : {6, 9, 16}) {
+        QFont f = original;
+        f.setPointSize(points);
+        QApplication::setFont(f);
+        {
+            CFindDlg dlg;
+            dlg.OnInitDialog();
+            const QRect all = dlg.rect();
+            auto* group = dlg.findChild<QGroupBox*>();
+            auto* label = dlg.findChild<QLabel*>();
+            ASSERT_NE(group, nullptr);
+            ASSERT_NE(label, nullptr);
+            for (QWidget* w : std::initializer_list<QWidget*>{dlg.m_pMatchCase, dlg.m_pUp, dlg.m_pDown, label,
+                                                               dlg.m_pFind, dlg.m_pCancel}) {
+                EXPECT_GE(w->width(), w->sizeHint().width()) << points << " pt " << w->metaObject()->className();
+                EXPECT_TRUE(all.contains(w->geometry())) << points << " pt " << w->metaObject()->className();
+            }
+            EXPECT_TRUE(all.contains(group->geometry())) << points;
+            EXPECT_TRUE(all.contains(dlg.m_wndFindWhat->geometry())) << points;
+            for (QRadioButton* r : {dlg.m_pUp, dlg.m_pDown}) {
+                EXPECT_TRUE(group->geometry().contains(r->geometry())) << points;
+                // Below the group's caption.
+                EXPECT_GE(r->y(), group->y() + group->fontMetrics().height()) << points;
+            }
+            EXPECT_FALSE(dlg.m_pUp->geometry().intersects(dlg.m_pDown->geometry())) << points;
+            EXPECT_FALSE(dlg.m_pMatchCase->geometry().intersects(group->geometry())) << points;
+            EXPECT_FALSE(label->geometry().intersects(dlg.m_wndFindWhat->geometry())) << points;
+            EXPECT_FALSE(group->geometry().intersects(dlg.m_pFind->geometry())) << points;
+        }
+        QApplication::setFont(original);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <set>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -121,6 +122,24 @@ TEST_F(MainFrameTest, StatusBarPanes)
         }
     }
     EXPECT_EQ(sb.CommandToIndex(ID_INDICATOR_CLOCK), 5);
+}
+
+TEST_F(MainFrameTest, ThePagePaneIsAsWideAsItsText)
+{
+    Start();
+    CStatusBar& sb = Frame()->m_wndStatusBar;
+    QLabel* pane = sb.PaneLabel(1);
+    ASSERT_NE(pane, nullptr);
+    const int narrow = pane->width();
+    for (const char* text : {" 3/8 ", " 19989/20000 ", " 65535/65535 "}) {
+        sb.SetPaneText(1, text);
+        const int needs = pane->fontMetrics().horizontalAdvance(QString::fromLatin1(text));
+        EXPECT_GE(pane->contentsRect().width(), needs) << text;
+        EXPECT_GE(pane->width(), narrow) << text;
+    }
+    // Back to a short text, back to the pane's own width.
+    sb.SetPaneText(1, " 3/8 ");
+    EXPECT_EQ(pane->width(), narrow);
 }
 
 TEST_F(MainFrameTest, ClockShowsHourAndMinute)
@@ -293,6 +312,31 @@ TEST_F(ChildFrameTest, ReportWindowOpensMaximisedWithItsSplitter)
     EXPECT_TRUE(tpl->GetDocuments().empty());
     EXPECT_EQ(Frame()->GetCurrentMenuId(), UINT(IDR_MAINFRAME));
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Dornick"));
+}
+
+TEST_F(ChildFrameTest, TheQuickFindBoxSelectsItsTextWhenItGainsTheFocus)
+{
+    Start();
+    CDocument* doc = UseProbeTemplate()->OpenDocumentFile("/r/a.KLR", Frame());
+    ASSERT_NE(doc, nullptr);
+    QApplication::setActiveWindow(Frame());
+    QCoreApplication::processEvents();
+    Frame()->UpdateCommandUI();
+    QComboBox* box = Frame()->m_wndToolBar.m_wndQuickFind;
+    ASSERT_TRUE(box->isEnabled());
+    box->setEditText(QStringLiteral("needle"));
+    // A click, the keyboard, or any other way into the box.
+    for (Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::TabFocusReason, Qt::OtherFocusReason}) {
+        doc->GetFirstView()->setFocus();
+        box->lineEdit()->deselect();
+        box->lineEdit()->setCursorPosition(2);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(box->hasFocus());
+        box->setFocus(reason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus()) << reason;
+        EXPECT_EQ(box->lineEdit()->selectedText().toStdString(), "needle") << reason;
+    }
 }
 
 TEST_F(ChildFrameTest, TheWindowMenuListsTheReportsAndTheKeysCloseAndCycleThem)

@@ -8,6 +8,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Commands.h"
 #include "DornickDoc.h"
 #include "DornickDoc16.h"
@@ -30,6 +33,12 @@ namespace fs = std::filesystem;
 
 const char kNoGeneration[] = "Error : Invalid report, can't find tech version";
 const char kInvalidReport[] = "Error : Invalid report";
+
+// The message of a refused open: the first line, then the file and why.
+std::string NoGeneration(const std::string& path, const std::string& reason)
+{
+    return std::string(kNoGeneration) + "\n" + path + ": " + reason;
+}
 
 // Writes a report of generation code g made by the report writer.
 klrtest::Bytes WriteReport(const std::string& path, WORD generation)
@@ -218,18 +227,95 @@ TEST_F(OpenReportTest, AFileThatNeverReadsAsAReportIsRetriedThenReported)
 {
     Start();
     WriteFile(Path("text.KLR"), "no report at all, just text of some length\n");
-    for (const std::string& path : {Path("text.KLR"), Path("missing.KLR")}) {
+    const std::pair<std::string, std::string> cases[] = {{Path("text.KLR"), "not a report"},
+                                                         {Path("missing.KLR"), "no such file"}};
+    for (const auto& [path, reason] : cases) {
         m_waits = 0;
         m_messages.clear();
         EXPECT_EQ(m_app->OpenDocumentFile(path), nullptr);
         EXPECT_EQ(m_waits, 50); // 51 attempts, 50 waits of 100 ms
-        EXPECT_EQ(m_messages, std::vector<std::string>{kNoGeneration});
+        EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(path, reason)});
     }
     Settle();
     EXPECT_EQ(SubWindows(), 0);
     for (const auto& t : m_app->GetDocTemplates())
         EXPECT_TRUE(t->GetDocuments().empty());
     EXPECT_EQ((*m_app->m_pRecentFileList)[0], "");
+}
+
+TEST_F(OpenReportTest, EachKindOfBadPathIsAnsweredWithItsNameAndReason)
+{
+    Start();
+    fs::create_directory(Path("folder.KLR"));
+    ASSERT_EQ(mkfifo(Path("fifo.KLR").c_str(), 0600), 0);
+    WriteFile(Path("empty.KLR"), "");
+    std::string noise(4096, '\0');
+    unsigned x = 12345;
+    for (char& c : noise)
+        c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    noise[0] = 1; // even with the marker it is no report
+    WriteFile(Path("noise.KLR"), noise);
+    WriteReport(Path("locked.KLR"), 1);
+    fs::permissions(Path("locked.KLR"), fs::perms::none);
+    const bool canReadAnything = ::access(Path("locked.KLR").c_str(), R_OK) == 0; // as root
+
+    struct Case {
+        std::string path;
+        int waits; // what exists and is no file is refused at once
+        const char* reason;
+    } cases[] = {
+        {Path("missing.KLR"), 50, "no such file"},
+        {Path("nofolder/x.KLR"), 50, "no such file"},
+        {Path("folder.KLR"), 0, "a folder, not a file"},
+        {Path("fifo.KLR"), 0, "not a regular file"},
+        {"/dev/null", 0, "not a regular file"},
+        {Path("empty.KLR"), 50, "empty file"},
+        {Path("noise.KLR"), 50, "not a report"},
+        {Path("locked.KLR"), 50, "permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (c.path == Path("locked.KLR") && canReadAnything)
+            continue;
+        m_waits = 0;
+        m_cursorsDuringWaits.clear();
+        std::vector<bool> busyOverBox;
+        SetMessageBoxHook([&](const std::string& text, unsigned) {
+            m_messages.push_back(text);
+            busyOverBox.push_back(QGuiApplication::overrideCursor() != nullptr);
+            return 1;
+        });
+        m_messages.clear();
+        EXPECT_EQ(m_app->OpenDocumentFile(c.path), nullptr) << c.path;
+        EXPECT_EQ(m_waits, c.waits) << c.path;
+        EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(c.path, c.reason)});
+        // The busy cursor shows while the retries wait, and never over the
+        // message.
+        for (Qt::CursorShape shape : m_cursorsDuringWaits)
+            EXPECT_EQ(shape, Qt::WaitCursor) << c.path;
+        EXPECT_EQ(busyOverBox, std::vector<bool>{false}) << c.path;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.path;
+    }
+    fs::permissions(Path("locked.KLR"), fs::perms::owner_all);
+    Settle();
+    EXPECT_EQ(SubWindows(), 0);
+}
+
+TEST_F(OpenReportTest, TheRetryWaitKeepsTheWindowsPainting)
+{
+    // The wait of the retries when none is injected: a window asked to
+    // paint paints during it.
+    klr::SetRetryWait({});
+    struct Counting : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } w;
+    w.resize(100, 100);
+    w.show();
+    QCoreApplication::processEvents();
+    const int before = w.paints;
+    w.update();
+    klr::WaitPainting(1);
+    EXPECT_GT(w.paints, before);
 }
 
 TEST_F(OpenReportTest, AReportBeingWrittenOpensOnceItReadsAsOne)
@@ -384,7 +470,7 @@ TEST_F(OpenReportTest, RecentFileEntryOpensAndAGoneFileLeavesTheList)
     // A recent file that has gone: reported, and removed from the list.
     fs::remove(Path("b.KLR"));
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_MRU_FILE1 + 1));
-    EXPECT_EQ(m_messages, std::vector<std::string>{kNoGeneration});
+    EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(Path("b.KLR"), "no such file")});
     EXPECT_EQ((*m_app->m_pRecentFileList)[0], Path("a.KLR"));
     EXPECT_EQ((*m_app->m_pRecentFileList)[1], "");
     Exit();
@@ -411,7 +497,7 @@ TEST_F(OpenReportTest, DroppedFilesOpenOneAfterTheOther)
     EXPECT_EQ(SubWindows(), 2);
     EXPECT_EQ(m_app->FindTemplate(IDR_TECH10)->GetDocuments().size(), 1u);
     EXPECT_EQ(m_app->FindTemplate(IDR_TECH35)->GetDocuments().size(), 1u);
-    EXPECT_EQ(m_messages, std::vector<std::string>{kNoGeneration});
+    EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(Path("three.txt"), "not a report")});
 }
 
 TEST_F(OpenReportTest, CommandLinePathOpensTheReport)

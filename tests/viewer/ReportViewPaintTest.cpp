@@ -265,30 +265,24 @@ using namespace klrtest;
 // The report y at the window top of a painted view.
 double TopReportY(const CReportScrollView* v)
 {
-    return klr::DeviceTop(v->GetDeviceScrollPosition().y, v->m_nTotalHeightDev) / v->m_dScale;
+    return v->GetDeviceScrollPosition().y / v->m_dScale;
 }
 
-TEST_F(ReportViewPaint, ResizingKeepsTheLineAtTheTopAlsoThroughTheTallMapping)
+TEST_F(ReportViewPaint, ResizingKeepsTheLineAtTheTopAlsoInLongReports)
 {
     auto dv = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(30)), 1500, 600);
     CDornickView* v = dv.view.get();
     Paint(v);
-    ASSERT_TRUE(v->IsTallReport()); // 67402 pixels at 720 units per inch
-    v->OnScroll((klr::SB_THUMBTRACK << 8) | 0xFF, 16383);
+    ASSERT_EQ(v->m_nTotalHeightDev, 67402); // pixels at 720 units per inch
+    v->OnScroll((klr::SB_THUMBTRACK << 8) | 0xFF, 33700);
     Paint(v);
     const double before = TopReportY(v);
     ASSERT_GT(before, 200000);
-    struct Step {
-        int width;
-        bool tall;
-    } steps[] = {{750, true}, {375, false}, {1000, true}, {1500, true}};
-    for (const Step& s : steps) {
-        v->resize(s.width, 600);
+    for (int width : {750, 375, 1000, 1500}) {
+        v->resize(width, 600);
         Paint(v);
-        EXPECT_EQ(v->IsTallReport(), s.tall) << s.width;
-        // The same report line, up to the truncations of the mapping (a
-        // few pixels).
-        EXPECT_NEAR(TopReportY(v), before, 6 / v->m_dScale) << s.width;
+        // The same report line, up to a pixel of truncation.
+        EXPECT_NEAR(TopReportY(v), before, 2 / v->m_dScale) << width;
     }
 }
 

@@ -1,7 +1,7 @@
 // The views' find steps over writer-built reports with the generation's
 // real text search: where each search starts, the hit remembered, scrolled
 // to and drawn highlighted, the miss with Retry and Cancel, both
-// directions, letter case, tall reports and a view not drawn yet.
+// directions, letter case, long reports and a view not drawn yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,21 +26,16 @@ struct Doc {
     int m_nFoundPos = 0;
 };
 
-// A view's scrolling: positions 0 .. range - client height.
+// A view's scrolling in device pixels: positions 0 .. range - client height.
 struct View {
     int range = 0;  // Ht
     int client = 0; // h
-    int total = 0;  // T
     double scale = 0;
     int pos = 0;
     int redraws = 0;
     std::vector<int> scrolls;
 
-    int Limit() const
-    {
-        const int h = total > 32767 ? static_cast<int>(client * 32767.0 / total) : client;
-        return std::max(0, range - h);
-    }
+    int Limit() const { return std::max(0, range - client); }
     void ScrollTo(int y)
     {
         scrolls.push_back(y);
@@ -52,8 +47,8 @@ struct View {
         g.nScrollY = pos;
         g.nDeviceScrollY = pos;
         g.nScrollHeight = range;
+        g.nScrollLimit = Limit();
         g.nClientHeight = client;
-        g.nTotalHeightDev = total;
         g.dScale = scale;
         return g;
     }
@@ -111,8 +106,7 @@ protected:
         ASSERT_TRUE(m_rep.m_pDoc);
         const int height = -m_rep.m_pDoc->m_nWorkTotalHeight;
         m_view.scale = 96.0 / 1440.0;
-        m_view.total = static_cast<int>(height * m_view.scale) + 50;
-        m_view.range = m_view.total;
+        m_view.range = static_cast<int>(height * m_view.scale) + 50;
         m_view.client = 500;
         // Letter case counts unless a test says otherwise, so that the
         // lower-case "needle" stays out of the way.
@@ -280,44 +274,55 @@ TEST_F(ViewFindTest, AViewNotDrawnYetOnlyRemembersTheHit)
     EXPECT_EQ(starts.back(), m_rep.m_pDoc->m_nWorkTotalHeight);
 }
 
-TEST_F(ViewFindTest, AReportThatFitsTheWindow)
+TEST_F(ViewFindTest, InAReportThatFitsTheWindowFindNextMovesOnInEveryGeneration)
 {
-    Load(NeedleReport(), "find_fits.KLR");
-    m_view.client = m_view.range + 100;
-    // Tech 10, 20 and 35 start at the top again and again.
-    Find("Needle");
-    EXPECT_TRUE(m_view.scrolls.size() == 1 && m_view.pos == 0);
-    EXPECT_EQ(Find("Needle"), -2000);
-    // Tech 16 steps from hit to hit and does not scroll.
-    m_view.scrolls.clear();
-    EXPECT_EQ(Find("Needle", klr::kFindTech16), -kPage - 3000);
-    EXPECT_EQ(Find("Needle", klr::kFindTech16), -2 * kPage - 4000);
-    EXPECT_TRUE(m_view.scrolls.empty());
-    ScriptedBoxes boxes({IDCANCEL});
-    EXPECT_EQ(Find("Needle", klr::kFindTech16), FIND_NOT_FOUND);
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Text not found"}));
+    struct Case {
+        const char* name;
+        klr::FindVariant variant;
+        bool scrolls;
+    } cases[] = {{"tech 10", klr::kFindTech10, true},
+                 {"tech 16", klr::kFindTech16, false},
+                 {"tech 20", klr::kFindTech20, true},
+                 {"tech 35", klr::kFindTech35, true}};
+    for (const Case& c : cases) {
+        Load(NeedleReport(), std::string("find_fits_") + c.name + ".KLR");
+        m_doc = Doc{};
+        m_doc.m_bMatchCase = 1;
+        m_view.client = m_view.range + 100;
+        m_view.pos = 0;
+        m_view.scrolls.clear();
+        EXPECT_EQ(Find("Needle", c.variant), -2000) << c.name;
+        EXPECT_EQ(Find("Needle", c.variant), -kPage - 3000) << c.name;
+        EXPECT_EQ(Find("Needle", c.variant), -2 * kPage - 4000) << c.name;
+        EXPECT_EQ(m_view.pos, 0) << c.name;
+        EXPECT_EQ(m_view.scrolls.empty(), !c.scrolls) << c.name;
+        ScriptedBoxes boxes({IDCANCEL});
+        EXPECT_EQ(Find("Needle", c.variant), FIND_NOT_FOUND) << c.name;
+        EXPECT_EQ(boxes.texts, (std::vector<std::string>{c.variant.pszNotFound})) << c.name;
+    }
 }
 
-TEST_F(ViewFindTest, TallReportsUseTheScrollMappingBothWays)
+TEST_F(ViewFindTest, LongReportsScrollToTheHitsPixel)
 {
+    // Far past 32767 pixels a hit is scrolled to its own pixel row, and the
+    // window top is read back the same way.
     fixture::Report r = NeedleReport(10);
-    Load(r, "find_tall.KLR");
+    Load(r, "find_long.KLR");
     m_view.scale = 0.2;
-    m_view.total = static_cast<int>(10 * kPage * m_view.scale) + 50;
-    ASSERT_GT(m_view.total, 32767);
-    m_view.range = 32767;
+    m_view.range = static_cast<int>(10 * kPage * m_view.scale) + 50;
+    ASSERT_GT(m_view.range, 32767);
     Find("Needle");
     Find("Needle");
-    const int expectedScroll = static_cast<int>((kPage + 3000) * 0.2 * 32767.0 / m_view.total);
+    const int expectedScroll = static_cast<int>((kPage + 3000) * 0.2);
     EXPECT_EQ(m_doc.m_nFindScrollY, expectedScroll);
     EXPECT_EQ(m_view.pos, expectedScroll);
-    // The next search starts at that hit, not at a rounded window top.
     EXPECT_EQ(Find("Needle"), -9 * kPage - 11000);
     EXPECT_EQ(starts.back(), -kPage - 3000);
-    // Scrolled elsewhere: the window's top through the mapping.
-    m_view.pos = 10000;
+    EXPECT_EQ(m_view.pos, static_cast<int>((9 * kPage + 11000) * 0.2));
+    // Scrolled elsewhere: the window's top.
+    m_view.pos = 30000;
     Find("Needle");
-    EXPECT_EQ(starts.back(), static_cast<int>(-10000.0 * m_view.total / 32767.0 / 0.2));
+    EXPECT_EQ(starts.back(), static_cast<int>(-30000 / 0.2));
 }
 
 TEST_F(ViewFindTest, TheHitIsDrawnHighlighted)
