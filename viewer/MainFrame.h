@@ -101,7 +101,6 @@ public:
     // off (only closing the report or the program still acts): the
     // preview's own tool bar and keys are the only commands.
     void SetPreviewLock(bool bLocked);
-    bool IsPreviewLocked() const { return m_bPreviewLock; }
     // Updates every menu item, button and the quick-find box now.
     void UpdateCommandUI();
     // The same, once control returns to the event loop.
