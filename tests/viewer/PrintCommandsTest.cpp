@@ -2,11 +2,15 @@
 // on the command line print with the default printer and close, the Print
 // command goes through the dialog, and Print Preview takes over the report
 // window until it is closed.
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
 
 #include "Commands.h"
 #include "DornickView.h"
 #include "PrintFixture.h"
+#include "PrintingDialog.h"
 #include "ReportPreviewView.h"
 #include "ReportScrollView.h"
 #include "SplitFrame.h"
@@ -108,6 +112,34 @@ TEST_F(PrintCommandsTest, PrintCommandOfAnOpenReportGoesThroughTheDialog)
     EXPECT_EQ(ActiveReportView()->m_bTwoPagesPerSheet, 0);
     EXPECT_EQ(ActiveReportView()->m_pSheets, nullptr);
     EXPECT_EQ(PdfPages(Job(2)).size(), 1u); // the next job: both pages on one sheet
+}
+
+TEST_F(PrintCommandsTest, ProgressDialogsCancelStaysEnabledWhileTheMainWindowIsDisabled)
+{
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(Report(1, std::vector<int>(30, 1), "cancel.KLR")), nullptr);
+    Settle();
+    bool sawDialog = false, frameDisabled = false, cancelEnabled = false;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible() && !sawDialog) {
+                sawDialog = true;
+                frameDisabled = !Frame()->isEnabled();
+                if (auto* cancel = dlg->findChild<QPushButton*>()) {
+                    cancelEnabled = cancel->isEnabled();
+                    cancel->click(); // as the user does: a disabled button would not react
+                }
+            }
+    });
+    clicker.start(0);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT));
+    clicker.stop();
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(frameDisabled);
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_TRUE(m_jobs.empty()); // the one job was cancelled: nothing went to the printer
+    EXPECT_TRUE(Frame()->isEnabled());
 }
 
 TEST_F(PrintCommandsTest, PreviewTakesOverTheReportWindowUntilClosed)
