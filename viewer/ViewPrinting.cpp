@@ -101,6 +101,11 @@ public:
         CDocument* doc = m_pView->GetDocument();
         return doc ? doc->GetTitle() : std::string();
     }
+    std::string GetPrintPathName() const override
+    {
+        CDocument* doc = m_pView->GetDocument();
+        return doc ? doc->GetPathName() : std::string();
+    }
     QWidget* GetPrintWindow() override { return m_pView; }
     std::unique_ptr<CReportPreviewView> CreatePreviewView() override
     {
