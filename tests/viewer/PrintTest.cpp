@@ -92,7 +92,7 @@ TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
         EXPECT_TRUE(job.bCollate);
         EXPECT_EQ(job.strTitle, "Control report");
         const klr::PrinterOptions options = klr::JobOptions(job);
-        for (const std::pair<std::string, std::string> want :
+        for (const std::pair<std::string, std::string>& want :
              {std::pair<std::string, std::string>{"copies", "3"}, {"collate", "true"}, {"media", "A4"}})
             EXPECT_NE(std::find(options.begin(), options.end(), want), options.end()) << want.first;
         // The job's temporary file is gone once handed over.
