@@ -86,6 +86,13 @@ TEST_F(PrintCommandsTest, DashPPrintsEachPageInItsOrientationWithoutDialogThenCl
     EXPECT_TRUE(!m_app->m_pMainWnd || !m_app->m_pMainWnd->isVisible());
 }
 
+TEST_F(PrintCommandsTest, AnAccentedReportNameNamesItsJobAsShown)
+{
+    Start({"-p", Report(1, {1}, "Rapport-\xC3\xA9t\xC3\xA9.KLR")}); // UTF-8, as the system names it
+    Settle();
+    EXPECT_EQ(PdfTitle(Job(1)), "Rapport-\xC3\xA9t\xC3\xA9.KLR");
+}
+
 TEST_F(PrintCommandsTest, DashP2PrintsTwoPagesPerSheetThenCloses)
 {
     Start({"-p2", Report(3, {1, 1, 1}, "p2.KLR")});
