@@ -25,13 +25,38 @@ public:
     int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                     int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                     const int* pLevels);
-    // Block searches, page drawing and text search of tech 16.
+    // Block drawing and searches of tech 16: the page-header block's
+    // texts as drawn (action-frame runs only in the official report) and
+    // the page-end block where the drawing moves it (its first object at
+    // yBlockStart), both filled in with the page's working number and the
+    // whole filter.
     int FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
-                          BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
-                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
-    int FindInPageEndBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
-                           BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
-                           int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+                          BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bWithMeasure,
+                          BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
+                          BOOL bOfficialReport, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+    int FindInPageEndBlock(std::string text, int yStart, int nPageTop, short yBlockStart, int nPage,
+                           BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
+                           const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                           BOOL bNonRegularControl, BOOL bOfficialReport, int* pFoundRun, int* pFoundPos,
+                           BOOL bMatchCase, BOOL bFindUp);
+    // The page-end block drawn with its first object at yStart and its
+    // placeholders filled in as the page-header block's are; returns the
+    // bottom of its last object, or yStart when it draws nothing.
+    using CKlRepObj::DrawPageEndBlock;
+    short DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+                           BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
+                           const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                           BOOL bNonRegularControl, BOOL bOfficialReport, short yStart);
+    // Where the blocks end without drawing them: the page-header block's
+    // bottom (0 when it holds nothing), and the page-end block's bottom when
+    // its first object stands at yStart (yStart when it holds nothing).
+    short HeaderBlockBottom(BOOL bOfficialReport);
+    short PageEndBlockBottom(short yStart);
+    // The extent of a working page as its drawing lays it out under the
+    // filter: the bottom of its page-end block, or its running y.
+    short LaidOutPageBottom(const CPageInfoObj& page, BOOL bWithObservation, BOOL bWithoutObservation,
+                            BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                            BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter);
     short DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, BOOL bScreen, BOOL bWithObservation,
                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                    BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,

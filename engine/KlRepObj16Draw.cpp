@@ -11,16 +11,12 @@
 
 namespace {
 
-struct Filter16 {
-    BOOL obs, noObs, notPresented, measure, infraction, regular, nonRegular, official;
-};
-
-// A text run or border under the filter.
-template <class Obj>
-bool Match16(const Filter16& f, bool extract, const int* levels, const Obj& o)
+klr::Filter16 MakeFilter(BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented, BOOL bWithMeasure,
+                         BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
+                         const int* nLevelFilter)
 {
-    return klr::MatchObject16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
-                              f.official, extract ? 1 : 0, levels, o);
+    return klr::Filter16{bWithObservation, bWithoutObservation, bNotPresented,      bWithMeasure,   bWithInfraction,
+                         bRegularControl,  bNonRegularControl,  bOfficialReport,    nLevelFilter};
 }
 
 } // namespace
@@ -37,118 +33,131 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     const bool screen = bScreen == 1;
     klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
     const klr::FindHit hit{nFoundRun, nFoundPos, nFindLength};
-    const Filter16 f{bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                     bWithInfraction,  bRegularControl,     bNonRegularControl, bOfficialReport};
-    bool anyLevel = false, levelAbove0 = false;
-    for (int i = 0; nLevelFilter && i < 6; ++i) {
-        anyLevel = anyLevel || nLevelFilter[i] != 0;
-        levelAbove0 = levelAbove0 || nLevelFilter[i] > 0;
-    }
-    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure || bWithInfraction ||
-                        bRegularControl || bNonRegularControl || bOfficialReport || anyLevel;
-    const bool lead = bOfficialReport == 1 && pPage->m_nWorkNumber <= m_nLeadPortraitPages;
-    static const int kNoLevels[6] = {};
-    const int* levels = lead ? kNoLevels : nLevelFilter;
-    const bool extract =
-        nLevelFilter && klr::IsExtractFirstPage16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                                  bWithInfraction, bRegularControl, bNonRegularControl,
-                                                  bOfficialReport, nLevelFilter,
-                                                  static_cast<short>(pPage->m_nNumber));
-    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin); // the start value of the bottoms
-
-    klr::RunPlacement16 p(tm, m_pDoc->m_nColumn2Left, m_pDoc->m_nColumn3Left);
+    const klr::Filter16 f = MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                       bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                       nLevelFilter);
     bool stop = false;
-    int prevBlock = 0;
-    CTextArray pending;
+    // The last run read is that of this page: a border above the page's
+    // first run, and the separator, do not depend on the page drawn before.
+    *m_pText = CTextObj();
 
-    // The page-header block above the first object laid out on the page.
-    auto header = [&](bool beforeRun) {
-        if (p.runY != 0 || lead)
-            return;
-        const short bottom = DrawHeaderBlock(pDC, bScreen, pPage->m_nWorkNumber,
-                                             bWithObservation, bWithoutObservation, bNotPresented, nFoundRun,
-                                             nFoundPos, nFindLength, nLevelFilter, bWithMeasure, bWithInfraction,
-                                             bRegularControl, bNonRegularControl, bOfficialReport);
-        p.runY = static_cast<short>(bottom + 200);
-        if (beforeRun && m_pDoc->m_nLayoutStep != bottom)
-            m_pDoc->m_nLayoutStep = bottom;
-    };
-
-    const bool whole = klr::WalkDrawnRecords(
-        *this, *pPage, stop,
-        [&](CTextObj& run, const klr::ParagraphArgs& parag) {
-            if (!filter) {
+    if (!f.On()) {
+        const bool whole = klr::WalkDrawnRecords(
+            *this, *pPage, stop,
+            [&](CTextObj& run, const klr::ParagraphArgs& parag) {
                 klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
-                return;
-            }
-            const short top = static_cast<short>(run.m_rect.top);
-            const short bottom = static_cast<short>(run.m_rect.bottom);
-            const short left = static_cast<short>(run.m_rect.left);
-            if (!Match16(f, extract, levels, run)) {
-                p.Hide(top);
-                prevBlock = run.m_bBlockStart;
-                return;
-            }
-            header(true);
-            if (extract && bOfficialReport == 1) {
-                const int at = klr::FindPlaceholder(run.m_strText);
-                if (at >= 0)
-                    SubstituteField(pDC, &run, at, pPage->m_nNumber, bWithObservation, bWithoutObservation,
-                                    bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
-                                    bRegularControl, bNonRegularControl, 1);
-            }
-            const bool blockStart = run.m_bBlockStart == 1 && prevBlock == 0;
-            run.m_rect.top = p.Place(top, bottom, left, blockStart, lead, pending, true);
-            run.m_rect.bottom = p.runY;
-            if (klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom)) {
-                if (left < p.col2 && pPage->m_nWorkOrientation == 0) {
+            },
+            [&](CBorderObj& b) { klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom); },
+            [&](const klr::WalkRecord&) {
+                if (klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture), yTop, yBottom))
+                    klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
+            });
+        short runY = 0;
+        klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, 0,
+                               pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth, runY);
+        return stored;
+    }
+
+    // First-column runs of a landscape page wait in pending until a later
+    // column shows; those in the band are drawn then. The layout holds them
+    // back whether they lie in the band or not, so that the band drawn does
+    // not change where anything goes, and the walk does not stop while any
+    // are held back.
+    CTextArray pending;
+    struct Hooks {
+        CKlRepObj16& rep;
+        CPageInfoObj& page;
+        CDC* pDC;
+        BOOL bScreen;
+        const klr::Filter16& f;
+        const klr::FindHit& hit;
+        short yTop, yBottom;
+        CTextArray& pending;
+        bool& stop;
+
+        short Header(bool beforeRun)
+        {
+            const short bottom = rep.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber,
+                                                     f.obs, f.noObs, f.notPresented, hit.run,
+                                                     static_cast<short>(hit.pos), static_cast<short>(hit.length),
+                                                     f.levels, f.measure, f.infraction, f.regular, f.nonRegular,
+                                                     f.official);
+            if (beforeRun && rep.m_pDoc->m_nLayoutStep != bottom)
+                rep.m_pDoc->m_nLayoutStep = bottom;
+            return bottom;
+        }
+        void Substitute(CTextObj& run, int at)
+        {
+            rep.SubstituteField(pDC, &run, at, page.m_nNumber, f.obs, f.noObs, f.notPresented, f.levels, bScreen,
+                                f.measure, f.infraction, f.regular, f.nonRegular, 1);
+        }
+        void Run(CTextObj& run, const klr::ParagraphArgs& parag, const klr::RunPlacement16::Placed& placed,
+                 const klr::WalkRecord&)
+        {
+            if (placed.dropped)
+                pending.RemoveAll();
+            const bool inBand = klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom);
+            if (placed.held) {
+                if (inBand)
                     pending.Add(&run);
-                } else {
-                    klr::DrawPending(*this, pending, pDC, parag, bScreen, hit);
-                    klr::DrawRun(*this, run, pDC, parag, bScreen, hit);
-                }
+                return;
             }
+            klr::DrawPending(rep, pending, pDC, parag, bScreen, hit);
+            if (inBand)
+                klr::DrawRun(rep, run, pDC, parag, bScreen, hit);
             if (run.m_rect.bottom < yBottom)
                 stop = true;
-            prevBlock = run.m_bBlockStart;
-        },
-        [&](CBorderObj& b) {
-            if (!filter) {
-                klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom);
-                return;
-            }
-            if (!Match16(f, extract, levels, b))
-                return;
-            prevBlock = 0;
-            header(false);
-            const klr::RunPlacement16::BorderPlace moved =
-                p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
-            b.m_nY1 = static_cast<WORD>(moved.y1);
-            b.m_nY2 = static_cast<WORD>(moved.y2);
-            klr::DrawBorder(*this, b, pDC, bScreen);
-        },
-        [&](const klr::WalkRecord&) {
-            if ((!filter || lead) && klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture),
-                                                 yTop, yBottom))
-                klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
-        });
-
-    short runY = p.runY, line = p.borderLine;
-    if (!pending.IsEmpty()) {
-        pending.RemoveAll();
-        runY = p.snap.runY;
-        line = p.snap.borderLine;
-    }
-    if (runY != 0 && !lead) {
-        if (line < runY)
-            runY = line;
-        runY = DrawPageEndBlock(pDC, bScreen, nFoundRun, nFoundPos, nFindLength, runY);
-    }
-    klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, line,
+        }
+        void Border(CBorderObj& b, const klr::WalkRecord&) { klr::DrawBorder(rep, b, pDC, bScreen); }
+        void Picture()
+        {
+            if (klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), yTop, yBottom))
+                klr::DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
+        }
+    } hooks{*this, *pPage, pDC, bScreen, f, hit, yTop, yBottom, pending, stop};
+    const klr::PageEnd16 end =
+        klr::LayOutPage16(*this, *pPage, f, m_nLeadPortraitPages,
+                          klr::PageObjects16{*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, stop, hooks);
+    pending.RemoveAll();
+    short runY = end.runY;
+    if (end.pageEnd)
+        runY = DrawPageEndBlock(pDC, bScreen, pPage->m_nWorkNumber, bWithObservation,
+                                bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength, nLevelFilter,
+                                bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                runY);
+    // A lead page keeps its stored layout and reaches its stored bottom; a
+    // page with nothing laid out reaches its working height.
+    if (f.Lead(*pPage, m_nLeadPortraitPages) || runY == 0)
+        runY = klr::PageBottom(*pPage);
+    klr::DrawPageSeparator(*this, *pPage, pDC, screen, end.whole, end.line,
                            pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth, runY);
-    if (bWithObservation == 1 || bWithoutObservation == 1 || bNotPresented == 1 || bWithMeasure == 1 ||
-        bWithInfraction == 1 || bRegularControl == 1 || bNonRegularControl == 1 || bOfficialReport == 1 ||
-        levelAbove0)
-        return runY;
-    return stored;
+    return f.RunYResult() ? runY : stored;
+}
+
+short CKlRepObj16::LaidOutPageBottom(const CPageInfoObj& page, BOOL bWithObservation, BOOL bWithoutObservation,
+                                     BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction,
+                                     BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
+                                     const int* nLevelFilter)
+{
+    if (!m_pDoc)
+        return 0;
+    const klr::Filter16 f = MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                       bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                       nLevelFilter);
+    struct Hooks {
+        short header;
+        short Header(bool) { return header; }
+        void Substitute(CTextObj&, int) {}
+        void Run(CTextObj&, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed&, const klr::WalkRecord&) {}
+        void Border(CBorderObj&, const klr::WalkRecord&) {}
+        void Picture() {}
+    } hooks{HeaderBlockBottom(bOfficialReport)};
+    CParagObj parag;
+    CTextObj run;
+    CBorderObj border;
+    CPictureObj picture;
+    const bool stop = false;
+    const klr::PageEnd16 end = klr::LayOutPage16(*this, page, f, m_nLeadPortraitPages,
+                                                 klr::PageObjects16{parag, run, border, picture}, stop, hooks);
+    return end.pageEnd ? PageEndBlockBottom(end.runY) : end.runY;
 }

@@ -62,6 +62,6 @@ int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
     filter.m_bOfficialReport = bOfficialReport != 0;
     filter.SetLevels(pLevels);
     klr::RepaginateReport(*this,
-                          [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(walk, filter, m_nLeadPortraitPages); });
+                          [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(*this, walk, filter, m_nLeadPortraitPages); });
     return 0;
 }

@@ -9,18 +9,28 @@
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "PageWalk.h"
+#include "RunPlacement16.h"
 
 namespace {
 
 using Substitution = std::function<void(CTextObj& run, int pos)>;
 
+// The bottom of a picture of a block: pictures count y downward from the
+// page top.
+short PictureBottomY(const CPictureObj& p)
+{
+    return static_cast<short>(-(static_cast<short>(p.m_nY) + static_cast<short>(p.m_nHeight)));
+}
+
 // The common walk of the page-header drawings. drawFrameRuns: action-frame
-// runs are substituted and drawn too.
+// runs are substituted and drawn too. Without a device context nothing is
+// drawn or substituted and only the bottom is worked out (substitution
+// changes no run's height).
 short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, const klr::FindHit& hit,
-                 const Substitution& substitute)
+                 const Substitution& substitute, CBorderObj& border, CPictureObj& picture)
 {
     const klr::ByteSpan block = rep.HeaderBlock();
-    if (block.Size() == 0 || !pDC || !rep.m_pDoc)
+    if (block.Size() == 0 || !rep.m_pDoc)
         return 0;
     CParagObj parag;
     CTextObj run;
@@ -32,11 +42,11 @@ short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, con
                        case klr::REC_PARAGRAPH:
                            return parag.Parse(rec.payload, len);
                        case klr::REC_BORDER: {
-                           const int n = rep.m_pBorder->Parse(rec.payload, len);
+                           const int n = border.Parse(rec.payload, len);
                            if (n != 0) {
-                               klr::DrawBorder(rep, *rep.m_pBorder, pDC, bScreen);
-                               result = static_cast<short>(rep.m_pBorder->m_nSide == 0 ? rep.m_pBorder->m_nY1
-                                                                                        : rep.m_pBorder->m_nY2);
+                               if (pDC)
+                                   klr::DrawBorder(rep, border, pDC, bScreen);
+                               result = static_cast<short>(border.m_nSide == 0 ? border.m_nY1 : border.m_nY2);
                            }
                            return n;
                        }
@@ -44,18 +54,24 @@ short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, con
                            const int n = run.Read(rec.payload, len);
                            if (n == 0 || (run.m_bActionFrame && !drawFrameRuns))
                                return n;
-                           const int pos = klr::FindPlaceholder(run.m_strText);
-                           if (pos >= 0)
-                               substitute(run, pos);
-                           klr::DrawRun(rep, run, pDC, klr::ParagraphArgs::Of(parag), bScreen, hit);
+                           if (pDC) {
+                               const int pos = klr::FindPlaceholder(run.m_strText);
+                               if (pos >= 0)
+                                   substitute(run, pos);
+                               klr::DrawRun(rep, run, pDC, klr::ParagraphArgs::Of(parag), bScreen, hit);
+                           }
                            result = static_cast<short>(run.m_rect.bottom);
                            return n;
                        }
                        case klr::REC_PICTURE: {
-                           const int n = rep.m_pPicture->Parse(rec.payload, len);
+                           const int n = picture.Parse(rec.payload, len);
                            if (n != 0) {
-                               klr::DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, false);
-                               result = static_cast<short>(rep.m_pPicture->m_nY + rep.m_pPicture->m_nHeight);
+                               // Taken before drawing, which may resize a
+                               // built-in picture, so that the bottom is
+                               // the same whether the block is drawn or not.
+                               result = PictureBottomY(picture);
+                               if (pDC)
+                                   klr::DrawPicture(rep, picture, pDC, bScreen, false);
                            }
                            return n;
                        }
@@ -66,43 +82,173 @@ short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, con
     return result;
 }
 
-// The common walk of the block searches.
-int FindInBlock(klr::ByteSpan block, int statedLength, std::string text, int yStart, int nPageTop,
-                int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp, const Substitution& substitute)
-{
-    if (block.Size() == 0)
-        return FIND_NOT_FOUND;
-    const bool matchCase = bMatchCase != 0;
-    const bool up = bFindUp == 1;
-    if (!matchCase)
-        text = klr::ToUpper1252(text);
-    CTextObj run;
-    int result = FIND_NOT_FOUND;
-    klr::WalkBlock(block, statedLength, [&](const klr::WalkRecord& rec) -> int {
-        if (rec.type != klr::REC_TEXT)
-            return rec.length;
-        const int n = run.Read(rec.payload, static_cast<WORD>(rec.length));
-        if (n == 0)
-            return 0;
-        const int pos = klr::FindPlaceholder(run.m_strText);
-        if (pos >= 0)
-            substitute(run, pos);
-        const int y = run.m_rect.top + nPageTop;
+// The direction rule of the block searches over the runs of one block.
+struct BlockFind {
+    BlockFind(std::string find, int start, BOOL bMatchCase, BOOL bFindUp, int* run, int* pos)
+        : text(std::move(find)), matchCase(bMatchCase != 0), up(bFindUp == 1), yStart(start), pFoundRun(run),
+          pFoundPos(pos)
+    {
+        if (!matchCase)
+            text = klr::ToUpper1252(text);
+    }
+    // A run at report y; false when the block's walk ends here.
+    bool Look(const CTextObj& run, int y)
+    {
         if (!up && y >= yStart)
-            return n;
+            return true;
         if (up && y <= yStart)
-            return -1;
+            return false;
         const int at = klr::FindInRunText(text, run.m_strText, matchCase);
         if (at < 0)
-            return n;
+            return true;
         result = y;
         if (pFoundRun)
             *pFoundRun = run.m_nRunId;
         if (pFoundPos)
             *pFoundPos = at;
-        return up ? n : -1;
+        return up;
+    }
+    std::string text;
+    bool matchCase, up;
+    int yStart;
+    int* pFoundRun;
+    int* pFoundPos;
+    int result = FIND_NOT_FOUND;
+};
+
+// The common walk of the page-header searches. frameRuns: action-frame
+// runs are searched too.
+int FindInBlock(klr::ByteSpan block, int statedLength, std::string text, int yStart, int nPageTop,
+                int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp, const Substitution& substitute,
+                bool frameRuns = true)
+{
+    if (block.Size() == 0)
+        return FIND_NOT_FOUND;
+    BlockFind find(std::move(text), yStart, bMatchCase, bFindUp, pFoundRun, pFoundPos);
+    CTextObj run;
+    klr::WalkBlock(block, statedLength, [&](const klr::WalkRecord& rec) -> int {
+        if (rec.type != klr::REC_TEXT)
+            return rec.length;
+        const int n = run.Read(rec.payload, static_cast<WORD>(rec.length));
+        if (n == 0 || (run.m_bActionFrame && !frameRuns))
+            return n;
+        const int pos = klr::FindPlaceholder(run.m_strText);
+        if (pos >= 0)
+            substitute(run, pos);
+        return find.Look(run, run.m_rect.top + nPageTop) ? n : -1;
     });
-    return result;
+    return find.result;
+}
+
+// The page-end block's walk: the whole block moved so that its first
+// object stands at yStart, each object with its top taken in page y
+// (pictures count y downward: their top is -m_nY). visit(type) gets each
+// border, text run and picture moved into o; paragraphs go into o.parag.
+// Returns whether an object was met; bottom gets the new bottom of the
+// last one in block order.
+template <class Visit>
+bool WalkPageEnd(CKlRepObj& rep, short yStart, klr::PageObjects16 o, short& bottom, Visit&& visit)
+{
+    const klr::ByteSpan block = rep.PageEndBlock();
+    if (block.Size() == 0 || !rep.m_pDoc)
+        return false;
+    bool any = false;
+    short target = yStart; // T: where the next object's top goes
+    short ref = 0;         // R: the stored top of the object before
+    // Moves an object whose stored top is y; returns its new top.
+    auto move = [&](short y) -> short {
+        if (ref == 0)
+            ref = y;
+        const short top = static_cast<short>(y + target - ref);
+        ref = y;
+        target = top;
+        return top;
+    };
+    klr::WalkBlock(block, klr::BlockLength(rep.m_pDoc->m_nPageEndBlockStart, rep.m_pDoc->m_nPageEndBlockEnd),
+                   [&](const klr::WalkRecord& rec) -> int {
+                       const WORD len = static_cast<WORD>(rec.length);
+                       switch (rec.type) {
+                       case klr::REC_PARAGRAPH:
+                           return o.parag.Parse(rec.payload, len);
+                       case klr::REC_BORDER: {
+                           const int n = o.border.Parse(rec.payload, len);
+                           if (n != 0) {
+                               CBorderObj& b = o.border;
+                               const short h = static_cast<short>(b.m_nY2 - b.m_nY1);
+                               const short top = move(static_cast<short>(b.m_nY1));
+                               b.m_nY1 = static_cast<WORD>(top);
+                               b.m_nY2 = static_cast<WORD>(static_cast<short>(top + h));
+                               bottom = static_cast<short>(b.m_nY2);
+                               any = true;
+                               visit(rec.type);
+                           }
+                           return n;
+                       }
+                       case klr::REC_TEXT: {
+                           const int n = o.run.Read(rec.payload, len);
+                           if (n != 0) {
+                               const int h = o.run.m_rect.bottom - o.run.m_rect.top;
+                               const short top = move(static_cast<short>(o.run.m_rect.top));
+                               o.run.m_rect.top = top;
+                               o.run.m_rect.bottom = top + h;
+                               bottom = static_cast<short>(o.run.m_rect.bottom);
+                               any = true;
+                               visit(rec.type);
+                           }
+                           return n;
+                       }
+                       case klr::REC_PICTURE: {
+                           const int n = o.picture.Parse(rec.payload, len);
+                           if (n != 0) {
+                               CPictureObj& p = o.picture;
+                               const short stored = static_cast<short>(-static_cast<short>(p.m_nY));
+                               const short top = move(stored);
+                               p.m_nY = static_cast<WORD>(static_cast<short>(-top));
+                               // Frames stand at their own y: they move alike.
+                               if (p.m_nType == 6 || p.m_nType == 7)
+                                   p.m_nExtY = static_cast<WORD>(
+                                       static_cast<short>(static_cast<short>(p.m_nExtY) - (top - stored)));
+                               bottom = PictureBottomY(p);
+                               any = true;
+                               visit(rec.type);
+                           }
+                           return n;
+                       }
+                       default:
+                           return rec.length;
+                       }
+                   });
+    return any;
+}
+
+// Draws the page-end block at yStart; substitute fills the placeholders of
+// its runs (none when empty). Returns whether an object was drawn; bottom
+// gets the last one's new bottom.
+bool DrawPageEnd(CKlRepObj& rep, CDC* pDC, BOOL bScreen, const klr::FindHit& hit, short yStart,
+                 const Substitution& substitute, short& bottom)
+{
+    if (!pDC)
+        return false;
+    CParagObj parag;
+    CTextObj run;
+    return WalkPageEnd(rep, yStart, klr::PageObjects16{parag, run, *rep.m_pBorder, *rep.m_pPicture}, bottom,
+                       [&](BYTE type) {
+                           switch (type) {
+                           case klr::REC_BORDER:
+                               klr::DrawBorder(rep, *rep.m_pBorder, pDC, bScreen);
+                               break;
+                           case klr::REC_TEXT: {
+                               const int pos = substitute ? klr::FindPlaceholder(run.m_strText) : -1;
+                               if (pos >= 0)
+                                   substitute(run, pos);
+                               klr::DrawRun(rep, run, pDC, klr::ParagraphArgs::Of(parag), bScreen, hit);
+                               break;
+                           }
+                           default:
+                               klr::DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, false);
+                               break;
+                           }
+                       });
 }
 
 // A block searched with the placeholders of tech 10/35, which the tech-16
@@ -131,7 +277,8 @@ short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithOb
                           SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation,
                                           bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
                                           bRegularControl, bNonRegularControl, bOfficialReport);
-                      });
+                      },
+                      *m_pBorder, *m_pPicture);
 }
 
 short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
@@ -144,76 +291,56 @@ short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWith
                           SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation,
                                           bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
                                           bNotApplying, nOperationType);
-                      });
+                      },
+                      *m_pBorder, *m_pPicture);
 }
 
 short CKlRepObj::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short nFoundPos, short nFindLength,
                                   short yStart)
 {
-    const klr::ByteSpan block = PageEndBlock();
-    if (block.Size() == 0 || !pDC || !m_pDoc)
+    if (!m_pBorder || !m_pPicture)
         return 0;
-    const klr::FindHit hit{nFoundRun, nFoundPos, nFindLength};
+    short bottom = 0;
+    if (!DrawPageEnd(*this, pDC, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yStart, nullptr, bottom))
+        return 0;
+    return bottom;
+}
+
+short CKlRepObj16::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
+                                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
+                                    short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
+                                    BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
+                                    BOOL bOfficialReport, short yStart)
+{
+    if (!m_pBorder || !m_pPicture)
+        return yStart;
+    short bottom = yStart;
+    DrawPageEnd(*this, pDC, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yStart,
+                [&](CTextObj& run, int pos) {
+                    SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
+                                    nLevelFilter, bScreen, bWithMeasure, bWithInfraction, bRegularControl,
+                                    bNonRegularControl, bOfficialReport);
+                },
+                bottom);
+    return bottom;
+}
+
+short CKlRepObj16::HeaderBlockBottom(BOOL bOfficialReport)
+{
+    CBorderObj border;
+    CPictureObj picture;
+    return DrawHeader(*this, nullptr, 1, bOfficialReport == 1, klr::FindHit{}, nullptr, border, picture);
+}
+
+short CKlRepObj16::PageEndBlockBottom(short yStart)
+{
     CParagObj parag;
     CTextObj run;
-    short result = 0;
-    short target = yStart; // T: where the next object's top goes
-    short ref = 0;         // R: the stored top of the object before
-    // Moves an object whose stored top is y; returns its new top.
-    auto move = [&](short y) -> short {
-        if (ref == 0)
-            ref = y;
-        const short top = static_cast<short>(y + target - ref);
-        ref = y;
-        target = top;
-        return top;
-    };
-    klr::WalkBlock(block, klr::BlockLength(m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd),
-                   [&](const klr::WalkRecord& rec) -> int {
-                       const WORD len = static_cast<WORD>(rec.length);
-                       switch (rec.type) {
-                       case klr::REC_PARAGRAPH:
-                           return parag.Parse(rec.payload, len);
-                       case klr::REC_BORDER: {
-                           const int n = m_pBorder->Parse(rec.payload, len);
-                           if (n != 0) {
-                               CBorderObj& b = *m_pBorder;
-                               const short h = static_cast<short>(b.m_nY2 - b.m_nY1);
-                               const short top = move(static_cast<short>(b.m_nY1));
-                               b.m_nY1 = static_cast<WORD>(top);
-                               b.m_nY2 = static_cast<WORD>(static_cast<short>(top + h));
-                               klr::DrawBorder(*this, b, pDC, bScreen);
-                               result = static_cast<short>(b.m_nY2);
-                           }
-                           return n;
-                       }
-                       case klr::REC_TEXT: {
-                           const int n = run.Read(rec.payload, len);
-                           if (n != 0) {
-                               const int h = run.m_rect.bottom - run.m_rect.top;
-                               const short top = move(static_cast<short>(run.m_rect.top));
-                               run.m_rect.top = top;
-                               run.m_rect.bottom = top + h;
-                               klr::DrawRun(*this, run, pDC, klr::ParagraphArgs::Of(parag), bScreen, hit);
-                               result = static_cast<short>(run.m_rect.bottom);
-                           }
-                           return n;
-                       }
-                       case klr::REC_PICTURE: {
-                           const int n = m_pPicture->Parse(rec.payload, len);
-                           if (n != 0) {
-                               CPictureObj& p = *m_pPicture;
-                               p.m_nY = static_cast<WORD>(move(static_cast<short>(p.m_nY)));
-                               result = static_cast<short>(p.m_nY + p.m_nHeight);
-                               klr::DrawPicture(*this, p, pDC, bScreen, false);
-                           }
-                           return n;
-                       }
-                       default:
-                           return rec.length;
-                       }
-                   });
-    return result;
+    CBorderObj border;
+    CPictureObj picture;
+    short bottom = yStart;
+    WalkPageEnd(*this, yStart, klr::PageObjects16{parag, run, border, picture}, bottom, [](BYTE) {});
+    return bottom;
 }
 
 int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
@@ -230,23 +357,49 @@ int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int
 
 int CKlRepObj16::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
                                    BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter,
-                                   int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
-{
-    return CKlRepObj::FindInHeaderBlock(std::move(text), yStart, nPageTop, nPage, bWithObservation,
-                                        bWithoutObservation, bNotPresented, nLevelFilter, pFoundRun, pFoundPos,
-                                        bMatchCase, bFindUp);
-}
-
-int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
-                                    BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter,
-                                    int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+                                   BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                                   BOOL bNonRegularControl, BOOL bOfficialReport, int* pFoundRun, int* pFoundPos,
+                                   BOOL bMatchCase, BOOL bFindUp)
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock10(*this, PageEndBlock(),
-                         klr::BlockLength(m_pDoc->m_nPageEndBlockStart, m_pDoc->m_nPageEndBlockEnd), std::move(text),
-                         yStart, nPageTop, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                         pFoundRun, pFoundPos, bMatchCase, bFindUp);
+    // The runs as the drawing shows them: action-frame runs only in the
+    // official report, every field filled in with the whole filter.
+    return FindInBlock(HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd),
+                       std::move(text), yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp,
+                       [&](CTextObj& run, int pos) {
+                           SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
+                                           bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction,
+                                           bRegularControl, bNonRegularControl, bOfficialReport);
+                       },
+                       bOfficialReport == 1);
+}
+
+int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, short yBlockStart, int nPage,
+                                    BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
+                                    const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction,
+                                    BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
+                                    int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    // The block's runs where the drawing moves them, filled in as drawn.
+    BlockFind find(std::move(text), yStart, bMatchCase, bFindUp, pFoundRun, pFoundPos);
+    CParagObj parag;
+    CTextObj run;
+    CBorderObj border;
+    CPictureObj picture;
+    bool going = true;
+    short bottom = 0;
+    WalkPageEnd(*this, yBlockStart, klr::PageObjects16{parag, run, border, picture}, bottom, [&](BYTE type) {
+        if (type != klr::REC_TEXT || !going)
+            return;
+        const int pos = klr::FindPlaceholder(run.m_strText);
+        if (pos >= 0)
+            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
+                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
+                            bOfficialReport);
+        going = find.Look(run, nPageTop + run.m_rect.top);
+    });
+    return find.result;
 }
 
 int CKlRepObj20::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,

@@ -1,26 +1,16 @@
-// Text search of the three generations: forwards or backwards from a report
+// Text search of tech 10, 35 and 20: forwards or backwards from a report
 // y, over the working layout under the reader's filter. The search replays
 // the drawing's placement of the shown runs on its own copies of the
-// records, and searches the page-header block (and, in tech 16, the
-// page-end block) with their placeholders filled in.
+// records, and searches the page-header block with its placeholders filled
+// in. The tech 16 search lives in KlRepObj16Find.cpp.
 #include "Cp1252.h"
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
-#include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "PageWalk.h"
-#include "RunPlacement16.h"
 #include "RunPlacement20.h"
 
 namespace {
-
-bool AnyLevel(const int* levels)
-{
-    for (int i = 0; levels && i < 6; ++i)
-        if (levels[i] != 0)
-            return true;
-    return false;
-}
 
 // What a search of any generation shares: the find text, the direction
 // rule and the walk over the pages.
@@ -205,119 +195,5 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                                      bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
                                      nLevelFilter, nOperationType, hitRun, hitPos, bMatchCase, bFindUp);
         });
-    return s.Finish(pFoundRun, pFoundPos);
-}
-
-int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                          BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
-                          BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun,
-                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
-{
-    if (pFoundPos)
-        *pFoundPos = -1;
-    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
-    if (!m_pDoc || !m_pPages)
-        return FIND_NOT_FOUND;
-    const bool filter = bWithObservation || bWithoutObservation || bNotPresented || bWithMeasure ||
-                        bWithInfraction || bRegularControl || bNonRegularControl || bOfficialReport ||
-                        AnyLevel(nLevelFilter);
-    const short tm = static_cast<short>(-m_pDoc->m_nTopMargin);
-    static const int kNoLevels[6] = {};
-    klr::RunPlacement16 p(tm, m_pDoc->m_nColumn2Left, m_pDoc->m_nColumn3Left);
-    CTextArray pending;
-    CTextObj run;
-    CBorderObj border;
-
-    auto match = [&](bool extract, const int* levels, const auto& object) {
-        return klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                  bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                  extract ? 1 : 0, levels, object);
-    };
-
-    // Searches the pending runs before a later run; true when they gave
-    // the hit.
-    auto searchPending = [&](const CPageInfoObj& page) -> bool {
-        if (pending.IsEmpty())
-            return false;
-        int hitRun = 0, hitPos = 0;
-        BOOL done = 0;
-        const int y = pending.Find(s.find, yStart, klr::PageTop(page), &hitRun, &hitPos, bMatchCase, bFindUp, &done);
-        bool hit = false;
-        if (y != FIND_NOT_FOUND) {
-            s.st.Take(y, hitRun, hitPos);
-            hit = true;
-        }
-        if (done)
-            s.st.done = true;
-        return hit;
-    };
-
-    s.Pages(m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount), [&](CPageInfoObj& page) {
-        const bool lead = bOfficialReport == 1 && page.m_nWorkNumber <= m_nLeadPortraitPages;
-        const int* levels = lead ? kNoLevels : nLevelFilter;
-        const bool extract =
-            nLevelFilter && klr::IsExtractFirstPage16(bWithObservation, bWithoutObservation, bNotPresented,
-                                                      bWithMeasure, bWithInfraction, bRegularControl,
-                                                      bNonRegularControl, bOfficialReport, nLevelFilter,
-                                                      static_cast<short>(page.m_nNumber));
-        if (bOfficialReport == 1 && page.m_nWorkNumber == m_nLeadPortraitPages + 1) {
-            p.placed = 0;
-            p.ClearPrevious();
-        }
-        bool first = true;
-        auto onBorder = [&] {
-            if (match(extract, levels, border))
-                p.PlaceBorder(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2),
-                              border.m_nSide == 0);
-        };
-        s.Runs(page, filter, run, border, onBorder, [&]() -> bool {
-            const short top = static_cast<short>(run.m_rect.top);
-            const short bottom = static_cast<short>(run.m_rect.bottom);
-            const short left = static_cast<short>(run.m_rect.left);
-            if (!match(extract, levels, run)) {
-                p.Hide(top);
-                return false;
-            }
-            if (extract) {
-                // The extract's first page keeps its stored places.
-                if (!searchPending(page))
-                    s.Candidate(klr::PageTop(page) + top, run);
-                return s.st.done;
-            }
-            if (first && !lead) {
-                first = false;
-                int hitRun = 0, hitPos = 0;
-                const int y = FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber,
-                                                bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                                                &hitRun, &hitPos, bMatchCase, bFindUp);
-                s.st.TakeBlock(y, hitRun, hitPos);
-                if (s.st.done)
-                    return true;
-                p.ClearPrevious();
-                p.ClearLowest();
-                p.runY = static_cast<short>(m_pDoc->m_nLayoutStep + 200);
-            }
-            const short movedTop = p.Place(top, bottom, left, run.m_bBlockStart == 1, lead, pending, false);
-            if (left < p.col2 && page.m_nWorkOrientation == 0) {
-                CTextObj copy(run);
-                copy.m_rect.bottom = movedTop + (bottom - top);
-                copy.m_rect.top = movedTop;
-                pending.Add(&copy);
-                return false;
-            }
-            if (!searchPending(page) && !s.st.done)
-                s.Candidate(klr::PageTop(page) + movedTop, run);
-            return s.st.done;
-        });
-        pending.RemoveAll();
-        if (!s.st.done && filter && !lead) {
-            int hitRun = 0, hitPos = 0;
-            const int y = FindInPageEndBlock(
-                s.find, yStart, klr::PageTop(page) + klr::PageBottom(page) - m_pDoc->m_nPageEndOffset,
-                page.m_nWorkNumber, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, &hitRun,
-                &hitPos, bMatchCase, bFindUp);
-            s.st.TakeBlock(y, hitRun, hitPos);
-        }
-    });
     return s.Finish(pFoundRun, pFoundPos);
 }

@@ -15,6 +15,8 @@
 #include "PageInfoObj.h"
 #include "TextObj.h"
 
+class CKlRepObj16;
+
 namespace klr {
 
 // The deciphered body window as the walkers see it.
@@ -313,8 +315,9 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
 // without an active filter they restore the stored layout.
 void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
 // leadPortraitPages: the report object's count of leading portrait pages,
-// counted here while it is 0.
-void ApplyFilter16(RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
+// counted here while it is 0. Tech 16 lays its pages out by the drawing of
+// the report.
+void ApplyFilter16(CKlRepObj16& report, RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
 void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
 
 } // namespace klr

@@ -1,11 +1,65 @@
-// The tech 16 placement of the shown runs under a filter, shared by the page
-// drawing and the text search: three text columns, blocks of runs with a
-// snapshot to go back to when held-back first-column runs are dropped, and
-// the lowest places of a block.
+// The tech 16 layout of a page under a filter, shared by the page drawing,
+// the text search and the repagination, so that a run is found where it is
+// drawn and a page is as tall as what its drawing covers: three text
+// columns, blocks of runs with a snapshot to go back to when held-back
+// first-column runs are dropped, the lowest places of a block, the
+// page-header block above the first object and the place where the
+// page-end block goes.
 #pragma once
+#include "FilterPredicates.h"
+#include "KlRepObj.h"
+#include "PageWalk.h"
 #include "TextObj.h"
 
 namespace klr {
+
+// The tech 16 filter state as the drawing, the search and the repagination
+// receive it.
+struct Filter16 {
+    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, regular = 0, nonRegular = 0,
+         official = 0;
+    const int* levels = nullptr;
+
+    bool AnyLevel() const
+    {
+        for (int i = 0; levels && i < 6; ++i)
+            if (levels[i] != 0)
+                return true;
+        return false;
+    }
+    // Whether a filter is on: the page is laid out.
+    bool On() const
+    {
+        return obs || noObs || notPresented || measure || infraction || regular || nonRegular || official ||
+               AnyLevel();
+    }
+    // Whether the drawing's result is its running y rather than the
+    // stored height.
+    bool RunYResult() const
+    {
+        bool above0 = false;
+        for (int i = 0; levels && i < 6; ++i)
+            above0 = above0 || levels[i] > 0;
+        return obs == 1 || noObs == 1 || notPresented == 1 || measure == 1 || infraction == 1 || regular == 1 ||
+               nonRegular == 1 || official == 1 || above0;
+    }
+    bool Extract(const CPageInfoObj& page) const
+    {
+        return levels && IsExtractFirstPage16(obs, noObs, notPresented, measure, infraction, regular, nonRegular,
+                                              official, levels, static_cast<short>(page.m_nNumber));
+    }
+    // The official report's leading portrait pages keep their stored layout.
+    bool Lead(const CPageInfoObj& page, int leadPages) const
+    {
+        return official == 1 && page.m_nWorkNumber <= leadPages;
+    }
+    template <class Obj>
+    bool Shows(bool extract, const int* pageLevels, const Obj& o) const
+    {
+        return MatchObject16(obs, noObs, notPresented, measure, infraction, regular, nonRegular, official,
+                             extract ? 1 : 0, pageLevels, o);
+    }
+};
 
 struct RunPlacement16 {
     struct Snapshot {
@@ -15,6 +69,15 @@ struct RunPlacement16 {
     struct BorderPlace {
         short y1, y2;
     };
+    // Where a shown run went.
+    struct Placed {
+        short top = 0, bottom = 0;
+        bool blockStart = false; // the first block-start run of a sequence
+        short storedBottom = 0;  // the run's stored bottom
+        short prevBottom = 0;    // the previous bottom before the run (stored)
+        bool dropped = false;    // the held-back runs were dropped (rollback)
+        bool held = false;       // the run is held back until a later column shows
+    };
 
     const short tm; // the start value of the bottoms (minus the top margin)
     const short col2, col3;
@@ -23,7 +86,13 @@ struct RunPlacement16 {
     short blockTop = 0;
     int col2Seen = 0, col3Seen = 0;
     short lowestTop = 0, lowestBottom, lastBottom, borderLine = 0;
-    // A rollback before the first block start goes back to the walk's start.
+    int prevBlock = 0; // block-start flag of the last text run met
+    int held = 0;      // first-column runs held back, in or out of the band
+    // The lowest y of what is drawn (runs shown, borders), and of the runs
+    // held back, which count once shown.
+    short lowestInk = 0, heldInk = 0;
+    // The state before the first of the runs held back: dropping them
+    // goes back to it, so that nothing is laid out over runs drawn.
     Snapshot snap;
 
     RunPlacement16(short topMargin, short column2Left, short column3Left)
@@ -44,38 +113,47 @@ struct RunPlacement16 {
         lowestBottom = tm;
     }
 
-    // A run the filter hides, with its stored top.
-    void Hide(short top)
+    // A run the filter hides, with its stored top and block-start flag.
+    void Hide(short top, int blockFlag)
     {
         if (top > hiddenTop)
             ClearPrevious();
         if (placed == 1)
             hiddenTop = top;
         placed = 0;
+        prevBlock = blockFlag;
     }
 
-    // Places a shown run with its stored top, bottom and left; returns its
-    // moved top (runY is then its moved bottom). A block start with runs
-    // still pending drops them and goes back to the snapshot;
-    // restoreBorderLine: whether the border line goes back with it (the
-    // drawing) or stays (the search).
-    short Place(short top, short bottom, short left, bool blockStart, bool lead, CTextArray& pending,
-                bool restoreBorderLine)
+    // Places a shown run with its stored top, bottom and left. The first
+    // block-start run of a sequence with runs still held back drops them
+    // and goes back to the snapshot. lead: the run keeps its stored place;
+    // landscape: first-column runs are held back until a run of a later
+    // column shows.
+    Placed Place(short top, short bottom, short left, int blockFlag, bool lead, bool landscape)
     {
-        if (blockStart) {
+        Placed out;
+        out.blockStart = blockFlag == 1 && prevBlock == 0;
+        out.storedBottom = bottom;
+        out.prevBottom = prevBottom;
+        if (out.blockStart) {
             col2Seen = 0;
-            if (!pending.IsEmpty()) {
+            if (held > 0) {
                 placed = snap.placed;
                 prevTop = snap.prevTop;
                 prevBottom = snap.prevBottom;
                 hiddenTop = snap.hiddenTop;
                 runY = snap.runY;
-                if (restoreBorderLine)
-                    borderLine = snap.borderLine;
-                pending.RemoveAll();
-                if (top > blockTop) {
+                borderLine = snap.borderLine;
+                held = 0;
+                heldInk = 0;
+                out.dropped = true;
+                // Without a border line the block starts where the dropped
+                // one began.
+                if (top > blockTop && borderLine != 0) {
                     placed = 0;
                     runY = static_cast<short>(borderLine + 139);
+                } else if (top > blockTop) {
+                    placed = 0;
                 }
             } else {
                 const short least = prevTop < lowestTop ? prevTop : lowestTop;
@@ -87,9 +165,11 @@ struct RunPlacement16 {
                 } else {
                     lowestBottom = prevBottom;
                 }
-                snap = Snapshot{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
             }
         }
+        const bool hold = left < col2 && landscape;
+        if (hold && held == 0)
+            snap = Snapshot{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
         if (left < col3)
             col3Seen = 0;
         if (top > blockTop) {
@@ -108,14 +188,14 @@ struct RunPlacement16 {
         prevTop = top;
         prevBottom = bottom;
         lastBottom = bottom;
-        if (blockStart)
+        if (out.blockStart)
             blockTop = top;
         runY = static_cast<short>(runY + gap);
         if (left > col2)
             col2Seen = 1;
         if (left > col3)
             col3Seen = 1;
-        short movedTop = runY;
+        out.top = runY;
         runY = static_cast<short>(runY + (bottom - top));
         if (top < lowestTop)
             lowestTop = top;
@@ -123,22 +203,164 @@ struct RunPlacement16 {
             lowestBottom = bottom;
         if (lead) {
             // The official report's leading portrait pages keep their places.
-            movedTop = top;
+            out.top = top;
             runY = bottom;
         }
+        out.bottom = runY;
         placed = 1;
-        return movedTop;
+        prevBlock = blockFlag;
+        const short inkBottom = out.bottom < out.top ? out.bottom : out.top;
+        if (hold) {
+            out.held = true;
+            ++held;
+            if (inkBottom < heldInk)
+                heldInk = inkBottom;
+        } else {
+            held = 0;
+            if (heldInk < lowestInk)
+                lowestInk = heldInk;
+            if (inkBottom < lowestInk)
+                lowestInk = inkBottom;
+            heldInk = 0;
+        }
+        return out;
     }
 
     // Moves a shown border with its stored y1, y2 under the runs placed so
     // far; its top (side 0) or bottom line becomes the border line.
     BorderPlace PlaceBorder(short y1, short y2, bool topSide)
     {
+        prevBlock = 0;
         const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
         const short newY1 = static_cast<short>(newY2 - (y2 - y1));
         borderLine = topSide ? newY1 : newY2;
+        const short inkBottom = newY1 < newY2 ? newY1 : newY2;
+        if (inkBottom < lowestInk)
+            lowestInk = inkBottom;
         return {newY1, newY2};
     }
 };
+
+// How a laid-out page ends.
+struct PageEnd16 {
+    bool whole = false;   // the walk read the page's whole range
+    short runY = 0;       // the running y; where the page-end block starts when pageEnd
+    short line = 0;       // the border line
+    bool pageEnd = false; // the page-end block goes under the page
+};
+
+// The records a tech-16 page walk parses into.
+struct PageObjects16 {
+    CParagObj& parag;
+    CTextObj& run;
+    CBorderObj& border;
+    CPictureObj& picture;
+};
+
+// Lays a working page out under the filter f, walking its range with the
+// drawing's rules. The hooks:
+//   short Header(bool beforeRun): the page-header block above the first
+//     object laid out (drawn, searched or measured); returns its bottom;
+//   void Substitute(CTextObj& run, int at): placeholders of a run on the
+//     extract's first page of the official report;
+//   void Run(CTextObj& run, const ParagraphArgs&, const Placed&, const WalkRecord&):
+//     a shown run, its rectangle moved;
+//   void Border(CBorderObj& border, const WalkRecord&): a shown border, moved;
+//   void Picture(): a picture of a lead page (pictures vanish elsewhere).
+// stop ends the walk before the next record.
+template <class Hooks>
+PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16& f, int leadPages,
+                       PageObjects16 o, const bool& stop, Hooks& hooks)
+{
+    static const int kNoLevels[6] = {};
+    const bool lead = f.Lead(page, leadPages);
+    const int* levels = lead ? kNoLevels : f.levels;
+    const bool extract = f.Extract(page);
+    const bool landscape = page.m_nWorkOrientation == 0;
+    RunPlacement16 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nColumn2Left,
+                     rep.m_pDoc->m_nColumn3Left);
+    auto header = [&](bool beforeRun) {
+        if (p.runY == 0 && !lead) {
+            p.runY = static_cast<short>(hooks.Header(beforeRun) + 200);
+        }
+    };
+    PageEnd16 end;
+    end.whole = WalkPageRecords(
+        rep, page.m_nWorkStart, page.m_nWorkEnd, PageWalkRules::Drawing, stop, [&](const WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            int used = rec.length;
+            switch (rec.type) {
+            case REC_PARAGRAPH:
+                used = o.parag.Parse(rec.payload, len);
+                break;
+            case REC_TEXT: {
+                used = o.run.Read(rec.payload, len);
+                if (used == 0)
+                    break;
+                CTextObj& run = o.run;
+                const short top = static_cast<short>(run.m_rect.top);
+                const short bottom = static_cast<short>(run.m_rect.bottom);
+                const short left = static_cast<short>(run.m_rect.left);
+                if (!f.Shows(extract, levels, run)) {
+                    p.Hide(top, run.m_bBlockStart);
+                    break;
+                }
+                header(true);
+                if (extract && f.official == 1) {
+                    const int at = FindPlaceholder(run.m_strText);
+                    if (at >= 0)
+                        hooks.Substitute(run, at);
+                }
+                const RunPlacement16::Placed placed = p.Place(top, bottom, left, run.m_bBlockStart, lead, landscape);
+                run.m_rect.top = placed.top;
+                run.m_rect.bottom = placed.bottom;
+                hooks.Run(run, ParagraphArgs::Of(o.parag), placed, rec);
+                break;
+            }
+            case REC_BORDER: {
+                used = o.border.Parse(rec.payload, len);
+                if (used == 0 || !f.Shows(extract, levels, o.border))
+                    break;
+                CBorderObj& b = o.border;
+                if (p.runY == 0 && !lead) {
+                    // The page-header block may read its borders into the
+                    // same object: the border is read again after it.
+                    header(false);
+                    b.Parse(rec.payload, len);
+                }
+                const RunPlacement16::BorderPlace moved =
+                    p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
+                b.m_nY1 = static_cast<WORD>(moved.y1);
+                b.m_nY2 = static_cast<WORD>(moved.y2);
+                hooks.Border(b, rec);
+                break;
+            }
+            case REC_PICTURE:
+                used = o.picture.Parse(rec.payload, len);
+                if (used != 0 && lead)
+                    hooks.Picture();
+                break;
+            default:
+                break;
+            }
+            return used;
+        });
+    end.runY = p.runY;
+    end.line = p.borderLine;
+    if (p.held > 0) {
+        // First-column runs that no later column followed are dropped, and
+        // the page ends where their block began.
+        end.runY = p.snap.runY;
+        end.line = p.snap.borderLine;
+    }
+    end.pageEnd = end.runY != 0 && !lead;
+    if (end.pageEnd && end.line < end.runY)
+        end.runY = end.line;
+    // The page-end block goes under everything drawn: columns and blocks
+    // can leave the running y above runs drawn before.
+    if (end.pageEnd && p.lowestInk < end.runY)
+        end.runY = p.lowestInk;
+    return end;
+}
 
 } // namespace klr

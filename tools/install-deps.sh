@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth scrot x11-utils xdotool
   poppler-utils python3
+  cups cups-filters libcups2-dev
 )
 
 missing=()

@@ -627,8 +627,18 @@ bool RouteHasHandler(CMainFrame* main, UINT nID)
 
 } // namespace
 
+void CMainFrame::SetPreviewLock(bool bLocked)
+{
+    m_bPreviewLock = bLocked;
+    UpdateCommandUI();
+}
+
 void CMainFrame::RouteUpdate(CCmdUI* pCmdUI)
 {
+    if (m_bPreviewLock && pCmdUI->m_nID != ID_FILE_CLOSE && pCmdUI->m_nID != ID_APP_EXIT) {
+        pCmdUI->Enable(false);
+        return;
+    }
     for (CCmdTarget* t : CommandRoute(this))
         if (t->OnUpdateCommand(pCmdUI))
             return;

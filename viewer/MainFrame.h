@@ -97,6 +97,10 @@ public:
     bool DispatchCommand(UINT nID);
     // Asks the command route for the state of nID.
     void RouteUpdate(CCmdUI* pCmdUI);
+    // While a print preview runs, the frame's menus, tool bar and keys are
+    // off (only closing the report or the program still acts): the
+    // preview's own tool bar and keys are the only commands.
+    void SetPreviewLock(bool bLocked);
     // Updates every menu item, button and the quick-find box now.
     void UpdateCommandUI();
     // The same, once control returns to the event loop.
@@ -145,6 +149,7 @@ private:
     QTimer* m_clockTimer = nullptr;
     QTimer* m_indicatorTimer = nullptr;
     bool m_bUpdatePending = false;
+    bool m_bPreviewLock = false;
 };
 
 // Refreshes the clock pane of the status bar of window (the main frame).

@@ -25,6 +25,11 @@ struct PRINTDLG {
     UINT nToPage = 0xFFFF;
     UINT nMinPage = 1;
     UINT nMaxPage = 0xFFFF;
+    // The dialog's further choices and the printer options it leaves.
+    klr::PrintChoices choices;
+    klr::PrinterOptions options;
+    // The report printed: the first PDF file offered is named after it.
+    std::string strDocumentPath;
 };
 
 class CPrintDialog {

@@ -44,12 +44,19 @@ public:
 
     // The spool jobs of the print loop: StartDoc names a job and counts
     // it; the device starts it at its first page, so a job that ends
-    // before any page sends nothing to the printer.
+    // before any page sends nothing to the printer. A printer's job is
+    // drawn into a temporary PDF file that EndDoc hands to the printer
+    // with the dialog's copies, collation and options; a print to a PDF
+    // file is one job writing the file the user named.
     int StartDoc(const DOCINFO& docInfo);
     int StartPage();
     int EndPage();
     int EndDoc();
-    // Jobs started by StartDoc, and jobs that reached the printer.
+    // Ends the running job without sending anything: its file is deleted.
+    void AbortDoc();
+    // Whether the pages go to a PDF file rather than to a printer.
+    bool IsFileOutput() const;
+    // Jobs started by StartDoc, and jobs that reached the printer (or file).
     int m_nJobsStarted = 0;
     int m_nJobsPrinted = 0;
 
@@ -57,4 +64,6 @@ private:
     DOCINFO m_docInfo;
     bool m_bJobOpen = false;   // between StartDoc and EndDoc
     bool m_bJobOnDevice = false; // the device runs the job
+    std::string m_strJobFile;  // the file the running job is drawn into
+    void RemoveJobFile();
 };

@@ -5,7 +5,7 @@
 
 namespace klr {
 
-std::vector<SheetEntry> PairSheets(const std::vector<int>& words)
+std::vector<SheetEntry> PairSheets(const std::vector<int>& words, bool bStacked)
 {
     std::vector<SheetEntry> sheets;
     const std::size_t n = words.size();
@@ -16,7 +16,7 @@ std::vector<SheetEntry> PairSheets(const std::vector<int>& words)
     while (i < n) {
         const int a = words[i - 1];
         const int b = words[i];
-        if (a == b && a != kNoPageWord) {
+        if (a == b && a != kNoPageWord && (!bStacked || a == 0)) {
             sheets.push_back({a, static_cast<std::int32_t>(i), static_cast<std::int32_t>(i + 1)});
             i += 2;
         } else {
@@ -60,12 +60,104 @@ bool NeedsOrientationSwitch(int dmOrientation, int nPageWord)
            ((dmOrientation & DMORIENT_LANDSCAPE) && nPageWord == 1);
 }
 
+bool ParsePageList(const std::string& text, std::vector<std::pair<UINT, UINT>>& out)
+{
+    out.clear();
+    std::vector<std::pair<UINT, UINT>> list;
+    std::size_t i = 0;
+    auto skipSpaces = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    auto number = [&](UINT& n) {
+        skipSpaces();
+        if (i >= text.size() || text[i] < '0' || text[i] > '9')
+            return false;
+        unsigned long v = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            v = std::min<unsigned long>(v * 10 + static_cast<unsigned long>(text[i] - '0'), 0xFFFFFFFFul);
+            ++i;
+        }
+        n = static_cast<UINT>(v);
+        skipSpaces();
+        return true;
+    };
+    while (true) {
+        UINT first = 0, last = 0;
+        if (!number(first) || first == 0)
+            return false;
+        last = first;
+        if (i < text.size() && text[i] == '-') {
+            ++i;
+            skipSpaces();
+            if (i >= text.size() || text[i] == ',')
+                last = 0xFFFFFFFFu;
+            else if (!number(last) || last < first)
+                return false;
+        }
+        list.emplace_back(first, last);
+        if (i >= text.size())
+            break;
+        if (text[i] != ',')
+            return false;
+        ++i;
+    }
+    out = std::move(list);
+    return true;
+}
+
+std::vector<UINT> PrintSequence(const PrintRange& range, const PrintChoices& choices, UINT nMinPage,
+                                UINT nMaxPage)
+{
+    std::vector<UINT> pages;
+    if (choices.pageList.empty()) {
+        pages = range.Pages();
+    } else if (nMinPage <= nMaxPage) {
+        for (auto [first, last] : choices.pageList) {
+            const UINT a = std::max(first, nMinPage), b = std::min(last, nMaxPage);
+            for (UINT p = a; p <= b && p >= a; ++p) {
+                pages.push_back(p);
+                if (p == b)
+                    break;
+            }
+        }
+    }
+    if (choices.pageSet != PageSet::All) {
+        const UINT keep = choices.pageSet == PageSet::Odd ? 1 : 0;
+        std::erase_if(pages, [keep](UINT p) { return p % 2 != keep; });
+    }
+    if (choices.bReverse)
+        std::reverse(pages.begin(), pages.end());
+    return pages;
+}
+
+std::vector<UINT> WithCopies(const std::vector<UINT>& sequence, int nCopies, bool bCollate)
+{
+    const int n = std::max(1, nCopies);
+    std::vector<UINT> out;
+    out.reserve(sequence.size() * static_cast<std::size_t>(n));
+    if (bCollate) {
+        for (int c = 0; c < n; ++c)
+            out.insert(out.end(), sequence.begin(), sequence.end());
+    } else {
+        for (UINT p : sequence)
+            out.insert(out.end(), static_cast<std::size_t>(n), p);
+    }
+    return out;
+}
+
 std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const PrintRange& range,
+                                        int dmStartOrientation, bool bSwitch)
+{
+    return PlanPrintJobs(words, range.Pages(), dmStartOrientation, bSwitch);
+}
+
+std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const std::vector<UINT>& sequence,
                                         int dmStartOrientation, bool bSwitch)
 {
     std::vector<PrintJobPlan> jobs(1);
     jobs.back().dmOrientation = dmStartOrientation;
-    for (UINT page : range.Pages()) {
+    for (UINT page : sequence) {
         if (bSwitch && page >= 1 && page <= words.size()) {
             const int word = words[page - 1];
             if (word != kNoPageWord && NeedsOrientationSwitch(jobs.back().dmOrientation, word)) {

@@ -4,6 +4,8 @@
 // and the fitting of a page into a printer's printable area.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Gdi.h"
@@ -34,8 +36,10 @@ inline constexpr int kNoPageWord = -1;
 // Pairs pages 1..n, words[k - 1] being the orientation word of page k
 // (kNoPageWord for a missing page): two consecutive pages share a sheet
 // when their words are equal, pages keep their order and each page is on
-// exactly one sheet. No pages, no sheets.
-std::vector<SheetEntry> PairSheets(const std::vector<int>& words);
+// exactly one sheet. No pages, no sheets. bStacked (a portrait sheet with
+// the pages one above the other): only landscape pages (word 0) pair, since
+// a portrait page needs the whole sheet.
+std::vector<SheetEntry> PairSheets(const std::vector<int>& words, bool bStacked = false);
 
 // The pages a print loop visits: from the dialog's From/To clamped into
 // [min, max], forwards or backwards. A range whose maximum is below its
@@ -48,6 +52,33 @@ struct PrintRange {
     std::vector<UINT> Pages() const;
 };
 PrintRange MakePrintRange(UINT nFromPage, UINT nToPage, UINT nMinPage, UINT nMaxPage);
+
+// What the print dialog asks of a print beyond its From/To range: copies
+// and their collation, a page list, odd or even pages only, reverse order.
+enum class PageSet { All, Odd, Even };
+struct PrintChoices {
+    int nCopies = 1;
+    bool bCollate = false;
+    // Page list ("1-3,7"), each entry a span first..last; empty: the
+    // From/To range.
+    std::vector<std::pair<UINT, UINT>> pageList;
+    PageSet pageSet = PageSet::All;
+    bool bReverse = false;
+    bool operator==(const PrintChoices&) const = default;
+};
+
+// Reads a page list as "1-3,7" (spaces allowed, "5-" up to the end);
+// false, and no entries, when the text is not one.
+bool ParsePageList(const std::string& text, std::vector<std::pair<UINT, UINT>>& out);
+
+// The pages (or sheets) a whole print visits, in order: the page list's
+// pages within [nMinPage, nMaxPage] (or the range's), then only the odd or
+// even ones, then reversed when asked.
+std::vector<UINT> PrintSequence(const PrintRange& range, const PrintChoices& choices, UINT nMinPage,
+                                UINT nMaxPage);
+// The pages of one output holding every copy: collated, the whole sequence
+// once per copy; otherwise each page as often as there are copies.
+std::vector<UINT> WithCopies(const std::vector<UINT>& sequence, int nCopies, bool bCollate);
 
 // Whether a printer set to dmOrientation must be switched for a page with
 // this orientation word (1 portrait, 0 landscape; other words never switch).
@@ -69,6 +100,9 @@ struct PrintJobPlan {
 // kNoPageWord, are printed in the job that runs). bSwitch false (two pages
 // per sheet): one job in the starting orientation.
 std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const PrintRange& range,
+                                        int dmStartOrientation, bool bSwitch = true);
+// The same over a sequence of pages in print order.
+std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const std::vector<UINT>& sequence,
                                         int dmStartOrientation, bool bSwitch = true);
 
 // One extent of the page fitted into the printable size (W or H) with the

@@ -4,12 +4,20 @@
 // say which printer: its driver, device and port. A printer whose driver is
 // kPdfDriver writes PDF files: its port is the file's path.
 //
+// A printer's job is drawn into a PDF file of its own and handed to the
+// printer (CUPS) only once it is complete, with the copies and collation
+// the dialog chose and the dialog's other printer options; a job cancelled
+// before it is complete sends nothing.
+//
 // The system side (default printer, making a QPrinter, the print and page
-// set-up dialogs) goes through hooks that tests replace.
+// set-up dialogs, handing a finished job to a printer) goes through hooks
+// that tests replace.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PrintPlan.h"
 
@@ -48,6 +56,19 @@ struct PrinterHandles {
 // Errors of the print dialog (CommDlgExtendedError).
 enum : unsigned { PDERR_DNDMMISMATCH = 0x1009, PDERR_PRINTERNOTFOUND = 0x100B };
 
+// Printer options of a job, as name and value ("media", "A4").
+using PrinterOptions = std::vector<std::pair<std::string, std::string>>;
+
+// A finished job for a printer: its PDF file and what goes with it.
+struct PrintJobFile {
+    std::string strPrinter; // the printer's name
+    std::string strFile;    // the job's PDF file
+    std::string strTitle;   // the job's name
+    int nCopies = 1;
+    bool bCollate = false;
+    PrinterOptions options;
+};
+
 struct PrinterSystem {
     // The system's default printer (with DN_DEFAULTPRN); false when no
     // printer is installed.
@@ -58,6 +79,8 @@ struct PrinterSystem {
     // leaves the chosen settings there: IDOK, IDCANCEL or another result
     // (then *pError tells the error).
     std::function<int(CPrintDialog& dlg, unsigned* pError)> runDialog;
+    // Hands a finished job to its printer; false when the printer refuses it.
+    std::function<bool(const PrintJobFile& job)> submitJob;
 };
 
 // Installs the hooks (empty ones stand for the system's own); returns the
@@ -69,12 +92,14 @@ const PrinterSystem& GetPrinterSystem();
 bool SystemDefaultPrinter(PrinterHandles& out);
 std::unique_ptr<QPrinter> SystemCreatePrinter(const DevNames& names, const DevMode& mode);
 int SystemRunPrintDialog(CPrintDialog& dlg, unsigned* pError);
+bool SystemSubmitJob(const PrintJobFile& job);
+// The options that go to the printer with each job (CUPS option names).
+PrinterOptions JobOptions(const PrintJobFile& job);
 
+// A printer's port: its device URI, or the URI it is reached at; empty
+// when the print system tells none.
+std::string PrinterPort(const std::string& printer);
 // Settings read back from a printer after a Qt dialog.
 void ReadPrinterSettings(const QPrinter& printer, DevNames& names, DevMode& mode);
-
-// The output file of job nJob (1 for the first) of a PDF printer writing to
-// path: the path itself for the first job, "name-<n>.ext" for the others.
-std::string JobOutputPath(const std::string& path, int nJob);
 
 } // namespace klr

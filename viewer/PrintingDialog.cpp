@@ -54,11 +54,15 @@ CPrintingDialog::CPrintingDialog(QWidget* pParent) : QDialog(pParent)
     cancel->setObjectName("2");
     grid->addWidget(cancel, 5, 0, 1, 2, Qt::AlignHCenter);
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    if (pParent) {
-        adjustSize();
-        QWidget* top = pParent->window();
-        move(top->geometry().center() - rect().center());
-    }
+    if (pParent)
+        CenterOver(pParent->window());
+}
+
+void CPrintingDialog::CenterOver(QWidget* pWindow)
+{
+    adjustSize();
+    if (pWindow)
+        move(pWindow->geometry().center() - rect().center());
 }
 
 QLabel* CPrintingDialog::Field(int nID) const

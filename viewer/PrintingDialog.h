@@ -17,8 +17,11 @@ public:
     // The value fields 201 (document), 202 (printer), 203 (port), 204 (page).
     void SetDlgItemText(int nID, const std::string& text);
     std::string GetDlgItemText(int nID) const;
-    // Cancel: sets the user-abort flag and ends the dialog.
+    // Cancel (its button, Esc, the close box): sets the user-abort flag and
+    // ends the dialog.
     void OnCancel();
+    // Puts the dialog at the centre of a window.
+    void CenterOver(QWidget* pWindow);
 
     void reject() override { OnCancel(); }
 

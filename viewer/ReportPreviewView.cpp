@@ -292,6 +292,15 @@ void CReportPreviewView::SetScaledSize(UINT nPage)
         m_totalSize = {info.rectScreen.right - info.rectScreen.left + 16,
                        info.rectScreen.bottom - info.rectScreen.top + 16};
         UpdateScrollBars();
+        // A zoomed page narrower (or lower) than the window stands in its
+        // middle, not at its left (or top) edge.
+        const SIZE display = CalcPageDisplaySize();
+        const int dx = std::max(0, static_cast<int>(display.cx + 16 - m_totalSize.cx) / 2);
+        const int dy = std::max(0, static_cast<int>(display.cy + 16 - m_totalSize.cy) / 2);
+        info.rectScreen.left += dx;
+        info.rectScreen.right += dx;
+        info.rectScreen.top += dy;
+        info.rectScreen.bottom += dy;
     }
 }
 

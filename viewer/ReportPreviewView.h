@@ -36,7 +36,8 @@ enum : UINT {
 inline constexpr const char* kPreviewOnePage = "&One Page";   // 61505
 inline constexpr const char* kPreviewTwoPage = "&Two Page";   // 61506
 inline constexpr const char* kCommandFailed = "Command failed."; // 61705
-inline constexpr const char* kIdleMessage = "For Help, press F1"; // 57345
+// The status bar's idle text, shown again when the preview ends.
+inline constexpr const char* kIdleMessage = "Ready";
 
 // What the preview took over in its frame, given back when it ends.
 struct CPrintPreviewState {
@@ -103,6 +104,8 @@ public:
     std::string m_strPageNumber; // the last page text sent to the status bar
     // Orientation words of the printer DC at each page drawn (tests read it).
     std::vector<int> m_drawnOrientations;
+    // How far a zoomed page is scrolled; (0, 0) zoomed out.
+    POINT ScrollPos() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -116,7 +119,6 @@ private:
     UINT FirstPage() const;
     UINT LastPage() const;
     void UpdateScrollBars();
-    POINT ScrollPos() const;
     QScrollBar* m_pVScroll = nullptr;
     QScrollBar* m_pHScroll = nullptr;
     SIZE m_totalSize{};

@@ -1,5 +1,6 @@
 #include "ReportPrintView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QEvent>
@@ -165,7 +166,8 @@ void CReportPrintView::OnBeginPrinting(CDC*, CPrintInfo* pInfo)
         pInfo->SetMaxPage(rep->m_pDoc->m_nWorkPageCount);
         return;
     }
-    m_pSheets = std::make_unique<std::vector<SheetEntry>>(klr::PairSheets(PrintOrientationWords()));
+    m_pSheets = std::make_unique<std::vector<SheetEntry>>(
+        klr::PairSheets(PrintOrientationWords(), m_bPagesStacked != 0));
     pInfo->SetMaxPage(static_cast<UINT>(m_pSheets->size()));
 }
 
@@ -257,6 +259,18 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     pDC->SetViewportExt(cx, cy);
     pDC->SetWindowExt(wExt);
 
+    // Where a page lands on the sheet: its paper, in its own orientation,
+    // from its top-left corner at the logical origin.
+    m_lastSheetPageRects.clear();
+    auto notePage = [&](const CPageInfoObj& page) {
+        const int a = std::min<int>(pw, ph), b = std::max<int>(pw, ph);
+        const bool landscape = PrintOrientationWord(page) == 0;
+        POINT corners[2] = {{0, 0}, {landscape ? b : a, -(landscape ? a : b)}};
+        pDC->LPtoDP(corners, 2);
+        m_lastSheetPageRects.push_back({std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                                        std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)});
+    };
+    notePage(*first);
     const int s = pDC->SaveDC();
     DrawPrintPage(first, pDC);
     pDC->RestoreDC(s);
@@ -268,6 +282,7 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
                 pDC->SetWindowOrg(0, 12000);
             else
                 pDC->SetWindowOrg(-11100, 0);
+            notePage(*second);
             DrawPrintPage(second, pDC);
         }
     }
@@ -301,6 +316,11 @@ bool CReportPrintView::SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nP
             preview->SetAttribDC(printer);
         else if (pDC && printer)
             pDC->SetAttribDC(printer);
+    } else if (pInfo->IsFileOutput()) {
+        // A PDF page carries its own orientation: the one file goes on,
+        // its next page in the other orientation.
+        if (CPagedDC* printer = pd->m_pd.hDC)
+            printer->SetLandscape(nPageOrientation == 0);
     } else {
         // The pages so far go to the spooler as one job; the next job runs
         // on a new printer DC with the same document information.
@@ -321,9 +341,23 @@ void CReportPrintView::OnPrintTwoPages()
     PrintLoop(false);
 }
 
+namespace klr {
+
+std::string PortText(const std::string& device, const std::string& port)
+{
+    if (port.empty())
+        return device;
+    std::string text = kPrintOnPort;
+    text.replace(text.find("%1"), 2, port);
+    return text;
+}
+
+} // namespace klr
+
 void CReportPrintView::PrintLoop(bool bSwitch)
 {
     CPrintInfo printInfo;
+    printInfo.m_pPD->m_pd.strDocumentPath = GetPrintPathName();
     if (!OnPreparePrinting(&printInfo))
         return;
     CPrintDialog* pd = printInfo.m_pPD.get();
@@ -332,12 +366,14 @@ void CReportPrintView::PrintLoop(bool bSwitch)
     OnBeginPrinting(dc, &printInfo);
 
     const std::string title = GetPrintTitle();
-    auto progress = std::make_unique<CPrintingDialog>(GetPrintWindow()); // clears the user-abort flag
+    // The progress dialog is a window of its own over the view's window:
+    // the main window is disabled while printing, and its Cancel must not be.
+    auto progress = std::make_unique<CPrintingDialog>(nullptr); // clears the user-abort flag
+    if (QWidget* w = GetPrintWindow())
+        progress->CenterOver(w->window());
     progress->SetDlgItemText(201, title);
     progress->SetDlgItemText(202, pd->GetDeviceName());
-    std::string port = kPrintOnPort;
-    port.replace(port.find("%1"), 2, pd->GetPortName());
-    progress->SetDlgItemText(203, port);
+    progress->SetDlgItemText(203, klr::PortText(pd->GetDeviceName(), pd->GetPortName()));
     progress->show();
 
     DOCINFO docInfo;
@@ -348,13 +384,21 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         AfxMessageBox(kCouldNotStartPrintJob);
         return;
     }
+    m_pPrinting = progress.get();
     SetMainWindowEnabled(false);
 
+    // The pages of the whole print: range or page list, odd or even pages,
+    // order; a PDF file holds every copy itself, a printer makes them.
     const klr::PrintRange range = klr::MakePrintRange(printInfo.GetFromPage(), printInfo.GetToPage(),
                                                       printInfo.GetMinPage(), printInfo.GetMaxPage());
+    const klr::PrintChoices& choices = pd->m_pd.choices;
+    std::vector<UINT> pages =
+        klr::PrintSequence(range, choices, printInfo.GetMinPage(), printInfo.GetMaxPage());
+    if (printInfo.IsFileOutput())
+        pages = klr::WithCopies(pages, choices.nCopies, choices.bCollate);
     bool failed = false;
-    for (long page = range.from; !range.empty; page += range.step) {
-        printInfo.m_nCurPage = static_cast<UINT>(page);
+    for (UINT page : pages) {
+        printInfo.m_nCurPage = page;
         if (bSwitch) {
             if (CPageInfoObj* rec = PageOf(GetPrintReport(), page))
                 if (!SwitchPageOrientation(dc, &printInfo, PrintOrientationWord(*rec), &docInfo))
@@ -370,7 +414,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         RECT draw{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
         dc->DPtoLP(&draw);
         printInfo.m_rectDraw = draw;
-        progress->SetDlgItemText(204, klr::FormatPrintText(kPrintPageText, static_cast<unsigned>(page)));
+        progress->SetDlgItemText(204, klr::FormatPrintText(kPrintPageText, page));
         printInfo.StartPage();
         OnPrint(dc, &printInfo);
         // A failing page, or Cancel in the progress dialog, ends the loop.
@@ -378,14 +422,13 @@ void CReportPrintView::PrintLoop(bool bSwitch)
             failed = true;
             break;
         }
-        if (page == static_cast<long>(range.to))
-            break;
     }
-    if (!failed) {
+    // A finished job goes to the printer; a cancelled one sends nothing.
+    if (!failed)
         printInfo.EndDoc();
-    } else if (QPrinter* printer = pd->GetPrinter()) {
-        printer->abort();
-    }
+    else
+        printInfo.AbortDoc();
+    m_pPrinting = nullptr;
     SetMainWindowEnabled(true);
     OnEndPrinting(dc, &printInfo);
     progress.reset();
@@ -522,6 +565,10 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
     m_pPreview = pv;
     m_pPreviewPane = pane;
     m_pPreviewFilter = new PreviewModeFilter(host, pane, frame, pv);
+    // The report cannot change under the preview: the main frame's
+    // commands wait until it ends.
+    if (CDornickApp* app = AfxGetApp(); app && app->m_pMainWnd)
+        app->m_pMainWnd->SetPreviewLock(true);
 
     if (!pv->SetPrintView(pPrintView)) {
         pv->OnPreviewClose(); // ends again at once, without a message
@@ -563,6 +610,8 @@ void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CRe
     m_pPreviewPane = nullptr;
     m_pPreview = nullptr;
     if (CDornickApp* app = AfxGetApp())
-        if (app->m_pMainWnd)
+        if (app->m_pMainWnd) {
+            app->m_pMainWnd->SetPreviewLock(false);
             app->m_pMainWnd->m_wndStatusBar.SetPaneText(0, kIdleMessage);
+        }
 }

@@ -18,6 +18,7 @@ class CPageInfoObj;
 class QObject;
 class QWidget;
 class CReportPreviewView;
+class CPrintingDialog;
 struct CPrintPreviewState;
 
 // Texts of the printing.
@@ -47,6 +48,8 @@ public:
     virtual bool RoundsPrintExtents() const { return false; }
     // The document title (jobs and the progress dialog are named after it).
     virtual std::string GetPrintTitle() const = 0;
+    // The report's file (a print to PDF is first offered next to it).
+    virtual std::string GetPrintPathName() const { return {}; }
     // The window the progress dialog belongs to.
     virtual QWidget* GetPrintWindow() = 0;
     // The view's mapping for printing: text mapping, the origin at the
@@ -85,6 +88,9 @@ public:
     // when nothing changed.
     static bool SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPageOrientation, DOCINFO* pDocInfo);
 
+    // The progress dialog of the running print, or nullptr.
+    CPrintingDialog* GetPrintingDialog() const { return m_pPrinting; }
+
     // The orientation words of the working pages 1..count (kNoPageWord for
     // a page without record).
     std::vector<int> PrintOrientationWords() const;
@@ -92,8 +98,12 @@ public:
     int m_bTwoPagesPerSheet = 0;
     std::unique_ptr<std::vector<SheetEntry>> m_pSheets; // the running two-pages job's sheets
     int m_bPagesStacked = 0;
+    // The device rectangles of the report pages drawn on the last sheet of
+    // two-pages printing, in order (tests read them).
+    std::vector<RECT> m_lastSheetPageRects;
 
 private:
+    CPrintingDialog* m_pPrinting = nullptr;
     CReportPreviewView* m_pPreview = nullptr;
     QWidget* m_pPreviewPane = nullptr; // tool bar and preview, over the frame's pane
     QObject* m_pPreviewFilter = nullptr;
@@ -108,6 +118,9 @@ namespace klr {
 // "%u" (and "%1") texts of the printing.
 std::string FormatPrintText(const char* format, unsigned n);
 std::string FormatPrintText(const char* format, unsigned n1, unsigned n2);
+// The progress dialog's port field: "on <port>", or the printer's name
+// when it has no port.
+std::string PortText(const std::string& device, const std::string& port);
 // Sub-string n of a newline-separated text; false when it has none.
 bool ExtractSubString(std::string& out, const std::string& text, int n);
 } // namespace klr

@@ -689,8 +689,15 @@ void CReportScrollView::OnRButtonDown(UINT, POINT point)
         return;
     app->m_pMainWnd->UpdateCommandUI();
     // The view owns the menu: a chosen item's command goes to the view, its
-    // document, then the rest of the main frame's route.
+    // document, then the rest of the main frame's route, once; the items'
+    // own main-frame route stays silent while the menu is up.
+    const QList<QAction*> items = menus.front()->actions();
+    std::vector<bool> wasBlocked;
+    for (QAction* a : items)
+        wasBlocked.push_back(a->blockSignals(true));
     QAction* chosen = TrackPopup(menus.front(), screen);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i]->blockSignals(wasBlocked[static_cast<std::size_t>(i)]);
     if (!chosen)
         return;
     const UINT id = chosen->data().toUInt();

@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 
+#include <QFile>
 #include <QObject>
 
+#include "AnsiText.h"
 #include "Commands.h"
 #include "Document.h"
 #include "DornickDoc.h"
@@ -98,8 +100,15 @@ public:
     bool RoundsPrintExtents() const override { return IsTech16(); }
     std::string GetPrintTitle() const override
     {
+        // The title is the file's name in the system's encoding; the job
+        // name and the progress dialog take Windows-1252 text.
         CDocument* doc = m_pView->GetDocument();
-        return doc ? doc->GetTitle() : std::string();
+        return doc ? klr::ToAnsi(QFile::decodeName(QByteArray::fromStdString(doc->GetTitle()))) : std::string();
+    }
+    std::string GetPrintPathName() const override
+    {
+        CDocument* doc = m_pView->GetDocument();
+        return doc ? doc->GetPathName() : std::string();
     }
     QWidget* GetPrintWindow() override { return m_pView; }
     std::unique_ptr<CReportPreviewView> CreatePreviewView() override

@@ -141,16 +141,16 @@ TEST_F(Draw16, FindReplaysColumnsPendingRunsAndBlocks)
     EXPECT_EQ(rep.FindText("ALONE", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), FIND_NOT_FOUND);
     EXPECT_EQ(run, 77);
     EXPECT_EQ(pos, -1) << "the tech-16 search sets the position to -1 on entry";
-    // Both blocks are searched under a filter; the page-end block lies at
-    // the page's bottom.
+    // Both blocks are searched under a filter; the page-end block where the
+    // drawing puts it, under the page's last object.
     EXPECT_EQ(rep.FindText("head", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 0, 0), -300);
-    EXPECT_EQ(rep.FindText("END", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -11906 - 500);
+    EXPECT_EQ(rep.FindText("END", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -700);
     EXPECT_EQ(run, 91);
     // Up: of the hits above yStart the last in walk order wins (LEFT, found
     // among the pending runs, after HEAD); the page-end block counts too.
-    EXPECT_EQ(rep.FindText("E", -12000, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -500);
+    EXPECT_EQ(rep.FindText("E", -650, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -500);
     EXPECT_EQ(run, 1);
-    EXPECT_EQ(rep.FindText("END", -12500, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -11906 - 500);
+    EXPECT_EQ(rep.FindText("END", -800, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -700);
     // No filter: stored places, no blocks.
     EXPECT_EQ(rep.FindText("ALONE", 0, 0, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -1500);
     EXPECT_EQ(rep.FindText("HEAD", 0, 0, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), FIND_NOT_FOUND);

@@ -32,7 +32,7 @@ fixture::Report Rows(WORD generation)
     r.generation = generation;
     r.headerBlock = klrtest::Concat({fixture::Run("Page $$PAGENUMTOT$", 600, -300, 4000, -560, 900),
                                      fixture::Border(500, 11000, -600, -600, 0), klrtest::Bytes{255}});
-    r.pageEndBlock = klrtest::Concat({fixture::Run("End of page", 600, -200, 4000, -460, 901), klrtest::Bytes{255}});
+    r.pageEndBlock = klrtest::Concat({fixture::Run("End of page $$PAGENUM$", 600, -200, 4000, -460, 901), klrtest::Bytes{255}});
     r.levels = {fixture::Level(1, 7, 0, "North")};
     for (int p = 0; p < 3; ++p) {
         fixture::Page page;

@@ -101,22 +101,27 @@ TEST(Repagination16, PageIsFullAtThePageWidthAndAddedPagesAreLandscape)
 {
     FilterFixture fx(2);
     fx.AddPage(1);
-    for (int k = 0; k < 12; ++k) fx.Add(TextAt(-1000 - 1000 * k, 800, kWithObs));
+    for (int k = 0; k < 14; ++k) fx.Add(TextAt(-1000 - 1000 * k, 800, kWithObs));
     const std::string path = fx.Write("width16.KLR");
     CKlRepObj16 r;
     r.Load(path);
     ApplyObs(r);
-    // y after run k is -3000 - 1000k (first gap 200); run 9 reaches -12000,
-    // past the page width 11906.
+    // Without a page-header block the first run stands at the page's top
+    // (200 below a header bottom of 0, less the first gap of 200); run k
+    // then ends at -800 - 1000k, and run 12 at -12800, past the page width
+    // 11906. The page ends with run 11, where its drawing ends.
     const CPageInfoObj* p1 = r.m_pPages->GetPage(1);
     const CPageInfoObj* p2 = r.m_pPages->GetPage(2);
     ASSERT_NE(p2, nullptr);
-    EXPECT_EQ(p1->m_nWorkEnd, fx.pages[0].offsets[9]);
-    EXPECT_EQ(p1->m_nWorkHeight, static_cast<WORD>(-11000));
-    EXPECT_EQ(p2->m_nWorkTop, -11000);
+    EXPECT_EQ(p1->m_nWorkEnd, fx.pages[0].offsets[12]);
+    EXPECT_EQ(p1->m_nWorkHeight, static_cast<WORD>(-11800));
+    EXPECT_EQ(p2->m_nWorkTop, -11800);
+    EXPECT_EQ(p2->m_nWorkStart, fx.pages[0].offsets[12]);
+    EXPECT_EQ(p2->m_nWorkHeight, static_cast<WORD>(-1800)) << "runs 12 and 13 laid out from a fresh page";
     EXPECT_EQ(p2->m_nOrientation, 0);
-    EXPECT_EQ(p2->m_nWorkOrientation, 0);
+    EXPECT_EQ(p2->m_nWorkOrientation, 1) << "the orientation of the stored page it starts on";
     EXPECT_EQ(r.m_pDoc->m_nWorkPageCount, 2);
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -11800 - 1800);
     ExpectConsistent(r);
 }
 
@@ -140,9 +145,9 @@ TEST(Repagination16, ThreeColumnsOfARowShareItsHeight)
     CKlRepObj16 r;
     r.Load(path);
     ApplyObs(r);
-    // Row 1 ends 400 below its top (the column-2 run), 200 below the walk's
-    // top; row 2 follows 100 lower.
-    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -2000 - 200 - 400 - 100 - 200);
+    // Row 1 stands at the page's top and ends 400 below it (the column-2
+    // run); row 2 follows 100 lower.
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -400 - 100 - 200);
     ExpectConsistent(r);
 }
 
@@ -157,7 +162,8 @@ TEST(Repagination16, BlockInColumnTwoStartsAtTheRowsFirstY)
     CKlRepObj16 r;
     r.Load(path);
     ApplyObs(r);
-    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -2000 - 200 - 200);
+    // The page ends under the row's lowest run, the second line of column 1.
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -200 - 200);
     ExpectConsistent(r);
 }
 

@@ -368,12 +368,10 @@ TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 3, 4),
+INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4),
                          [](const auto& info) { return "tech" + std::to_string(info.param == 1   ? 10
+                                                                                : info.param == 2 ? 16
                                                                                 : info.param == 3 ? 20
                                                                                                   : 35); });
-// Tech 16 takes part once its drawing and search share their placement.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Later, FindDrawInvariants, ::testing::Values(2),
-                         [](const auto&) { return std::string("tech16"); });
 
 } // namespace

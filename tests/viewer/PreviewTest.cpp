@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "DC.h"
 #include "PrintFixture.h"
 #include "ReportPreviewView.h"
 
@@ -309,6 +310,69 @@ TEST_F(PreviewTest, ClicksOnAPageCycleTheZoomAndBesideItDoNothing)
     EXPECT_EQ(pv->m_nZoomState, 2u);
     click(QPoint(pv->width() / 2, pv->height() / 2));
     EXPECT_EQ(pv->m_nZoomState, 0u);
+}
+
+TEST_F(PreviewTest, EachZoomStepCentresOnThePointClickedAndTheCycleGoesOn)
+{
+    CReportPreviewView* pv = Open(1, {1, 1, 1}, 2);
+    ASSERT_NE(pv, nullptr);
+    pv->resize(900, 700);
+    Paint(pv);
+    ASSERT_EQ(pv->m_nPages, 2u);
+    auto click = [pv](QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, pv->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pv, &press);
+    };
+    // Where a point of the paper (1:1 screen units from its corner) is now
+    // shown in the window.
+    auto shownAt = [pv](QPoint paper) {
+        const RECT& r = pv->m_pageInfoArray[0].rectScreen;
+        const SIZE ratio = pv->m_pageInfoArray[0].sizeScaleRatio;
+        const POINT scroll = pv->ScrollPos();
+        return QPoint(r.left + MulDiv(paper.x(), ratio.cx, ratio.cy) - scroll.x,
+                      r.top + MulDiv(paper.y(), ratio.cx, ratio.cy) - scroll.y);
+    };
+    const QPoint viewCentre(pv->width() / 2, pv->height() / 2);
+    // A click on the right-hand page, a little above its middle.
+    const RECT right = pv->m_pageInfoArray[1].rectScreen;
+    const SIZE rightRatio = pv->m_pageInfoArray[1].sizeScaleRatio;
+    const QPoint at((right.left + right.right) / 2, (right.top + right.bottom) / 3);
+    const QPoint paper(MulDiv(at.x() - right.left, rightRatio.cy, rightRatio.cx),
+                       MulDiv(at.y() - right.top, rightRatio.cy, rightRatio.cx));
+    click(at);
+    Paint(pv);
+    ASSERT_EQ(pv->m_nZoomState, 1u);
+    EXPECT_EQ(pv->m_nCurrentPage, 2u); // the right-hand page is the one shown
+    for (int step = 1; step <= 2; ++step) {
+        const RECT& r = pv->m_pageInfoArray[0].rectScreen;
+        const int outlineW = r.right - r.left;
+        if (outlineW + 16 <= pv->width()) {
+            // The whole width fits: the page stands in the middle.
+            EXPECT_NEAR((r.left + r.right) / 2 - pv->ScrollPos().x, viewCentre.x(), 12) << "step " << step;
+        } else {
+            EXPECT_NEAR(shownAt(paper).x(), viewCentre.x(), 12) << "step " << step;
+        }
+        // Centred, unless the page's edge stops the scrolling first.
+        QScrollBar* vbar = nullptr;
+        for (QScrollBar* b : pv->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Vertical)
+                vbar = b;
+        ASSERT_NE(vbar, nullptr);
+        if (vbar->value() > vbar->minimum() && vbar->value() < vbar->maximum())
+            EXPECT_NEAR(shownAt(paper).y(), viewCentre.y(), 12) << "step " << step;
+        else
+            EXPECT_LT(std::abs(shownAt(paper).y() - viewCentre.y()), std::abs(at.y() - viewCentre.y()) + 12)
+                << "step " << step << " scrolled to " << vbar->value();
+        if (step == 1) {
+            click(shownAt(paper)); // the same paper point, where it is shown now
+            Paint(pv);
+            ASSERT_EQ(pv->m_nZoomState, 2u);
+        }
+    }
+    click(viewCentre);
+    EXPECT_EQ(pv->m_nZoomState, 0u);
+    EXPECT_EQ(pv->m_nPages, 2u);
 }
 
 } // namespace

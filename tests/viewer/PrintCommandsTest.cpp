@@ -2,11 +2,15 @@
 // on the command line print with the default printer and close, the Print
 // command goes through the dialog, and Print Preview takes over the report
 // window until it is closed.
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
 
 #include "Commands.h"
 #include "DornickView.h"
 #include "PrintFixture.h"
+#include "PrintingDialog.h"
 #include "ReportPreviewView.h"
 #include "ReportScrollView.h"
 #include "SplitFrame.h"
@@ -26,7 +30,7 @@ protected:
         klr::PrinterSystem sys;
         sys.defaultPrinter = [this](klr::PrinterHandles& h) {
             h.hDevNames = std::make_shared<klr::DevNames>();
-            h.hDevNames->strDriver = klr::kPdfDriver;
+            h.hDevNames->strDriver = "CUPS";
             h.hDevNames->strDevice = "PDF";
             h.hDevNames->strOutput = m_out;
             h.hDevNames->wDefault = klr::DN_DEFAULTPRN;
@@ -38,6 +42,7 @@ protected:
             ++m_nDialogs;
             return IDOK;
         };
+        sys.submitJob = [this](const klr::PrintJobFile& job) { return CaptureJob(job, m_out, m_jobs); };
         klr::SetPrinterSystem(sys);
     }
     void TearDown() override
@@ -57,11 +62,12 @@ protected:
         fs::copy_file(tmp, path, fs::copy_options::overwrite_existing);
         return path;
     }
-    std::string Job(int n) const { return klr::JobOutputPath(m_out, n); }
+    std::string Job(int n) const { return JobOutputPath(m_out, n); }
     CReportScrollView* ActiveReportView() const { return dynamic_cast<CReportScrollView*>(Frame()->GetActiveView()); }
 
     std::string m_out;
     int m_nDialogs = 0;
+    std::vector<klr::PrintJobFile> m_jobs;
 };
 
 TEST_F(PrintCommandsTest, DashPPrintsEachPageInItsOrientationWithoutDialogThenCloses)
@@ -78,6 +84,13 @@ TEST_F(PrintCommandsTest, DashPPrintsEachPageInItsOrientationWithoutDialogThenCl
     EXPECT_TRUE(PdfPages(Job(2))[1].landscape());
     EXPECT_EQ(PdfTitle(Job(1)), "p.KLR");
     EXPECT_TRUE(!m_app->m_pMainWnd || !m_app->m_pMainWnd->isVisible());
+}
+
+TEST_F(PrintCommandsTest, AnAccentedReportNameNamesItsJobAsShown)
+{
+    Start({"-p", Report(1, {1}, "Rapport-\xC3\xA9t\xC3\xA9.KLR")}); // UTF-8, as the system names it
+    Settle();
+    EXPECT_EQ(PdfTitle(Job(1)), "Rapport-\xC3\xA9t\xC3\xA9.KLR");
 }
 
 TEST_F(PrintCommandsTest, DashP2PrintsTwoPagesPerSheetThenCloses)
@@ -105,7 +118,35 @@ TEST_F(PrintCommandsTest, PrintCommandOfAnOpenReportGoesThroughTheDialog)
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_TWO_PAGES));
     EXPECT_EQ(ActiveReportView()->m_bTwoPagesPerSheet, 0);
     EXPECT_EQ(ActiveReportView()->m_pSheets, nullptr);
-    EXPECT_EQ(PdfPages(Job(1)).size(), 1u); // both pages on one sheet
+    EXPECT_EQ(PdfPages(Job(2)).size(), 1u); // the next job: both pages on one sheet
+}
+
+TEST_F(PrintCommandsTest, ProgressDialogsCancelStaysEnabledWhileTheMainWindowIsDisabled)
+{
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(Report(1, std::vector<int>(30, 1), "cancel.KLR")), nullptr);
+    Settle();
+    bool sawDialog = false, frameDisabled = false, cancelEnabled = false;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible() && !sawDialog) {
+                sawDialog = true;
+                frameDisabled = !Frame()->isEnabled();
+                if (auto* cancel = dlg->findChild<QPushButton*>()) {
+                    cancelEnabled = cancel->isEnabled();
+                    cancel->click(); // as the user does: a disabled button would not react
+                }
+            }
+    });
+    clicker.start(0);
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT));
+    clicker.stop();
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(frameDisabled);
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_TRUE(m_jobs.empty()); // the one job was cancelled: nothing went to the printer
+    EXPECT_TRUE(Frame()->isEnabled());
 }
 
 TEST_F(PrintCommandsTest, PreviewTakesOverTheReportWindowUntilClosed)
@@ -130,8 +171,46 @@ TEST_F(PrintCommandsTest, PreviewTakesOverTheReportWindowUntilClosed)
     Settle();
     EXPECT_EQ(klr::PrintingOf(view)->GetPreview(), nullptr);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "For Help, press F1");
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready"); // the idle text as before
     EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 1);
+}
+
+TEST_F(PrintCommandsTest, PreviewLocksTheMainFramesCommandsAndKeysUntilItEnds)
+{
+    Start();
+    ASSERT_NE(m_app->OpenDocumentFile(Report(1, {1, 0, 1}, "lock.KLR")), nullptr);
+    Settle();
+    CReportScrollView* view = ActiveReportView();
+    ASSERT_NE(view, nullptr);
+    auto enabled = [this](UINT id) {
+        std::vector<QAction*> actions = Frame()->ActionsFor(id);
+        return !actions.empty() &&
+               std::all_of(actions.begin(), actions.end(), [](QAction* a) { return a->isEnabled(); });
+    };
+    const UINT locked[] = {ID_WITH_OBSERVATION, ID_FILE_PRINT_TWO_PAGES, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW};
+    for (UINT id : locked)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_PREVIEW));
+    Settle();
+    CReportPreviewView* pv = klr::PrintingOf(view)->GetPreview();
+    ASSERT_NE(pv, nullptr);
+    // Menu items, tool-bar buttons and their keys (a disabled action's
+    // shortcut does not act) are off; a command sent anyway does nothing.
+    for (UINT id : locked) {
+        EXPECT_FALSE(enabled(id)) << id;
+        EXPECT_FALSE(Frame()->DispatchCommand(id)) << id;
+    }
+    Settle();
+    EXPECT_EQ(m_nDialogs, 0);
+    EXPECT_EQ(klr::PrintingOf(view)->GetPreview(), pv);
+    // The preview's own keys still act.
+    pv->OnNextPage();
+    EXPECT_EQ(pv->m_nCurrentPage, 2u);
+    pv->OnPreviewClose();
+    Settle();
+    for (UINT id : locked)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready");
 }
 
 TEST_F(PrintCommandsTest, FileCloseAndProgramExitDuringThePreviewCloseTheReport)

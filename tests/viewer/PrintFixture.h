@@ -148,16 +148,22 @@ inline int InkIn(const QImage& img, double x0, double y0, double x1, double y1)
     return ink;
 }
 
-inline std::string PdfTitle(const std::string& pdf)
+// What a shell command writes to its standard output.
+inline std::string CommandOutput(const std::string& cmd)
 {
-    const std::string cmd = "pdfinfo '" + pdf + "' 2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
+        char buf[4096];
+        for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, got);
         pclose(p);
     }
+    return out;
+}
+
+inline std::string PdfTitle(const std::string& pdf)
+{
+    const std::string out = CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
     const std::size_t at = out.find("Title:");
     if (at == std::string::npos)
         return {};
@@ -166,8 +172,51 @@ inline std::string PdfTitle(const std::string& pdf)
     return out.substr(b, e - b);
 }
 
-// An application with a PDF file as the system's default printer and a
-// print dialog that answers at once.
+// The file of the nth job kept by a test (1 for the first): the path
+// itself for the first job, "name-<n>.ext" for the others.
+inline std::string JobOutputPath(const std::string& path, int nJob)
+{
+    if (nJob <= 1)
+        return path;
+    const std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(nJob) + path.substr(dot);
+}
+
+// A printer's finished job handed over: a copy of its file goes to the
+// first free numbered name after out (out.pdf, out-2.pdf, ...), the job is
+// noted.
+inline bool CaptureJob(const klr::PrintJobFile& job, const std::string& out, std::vector<klr::PrintJobFile>& jobs)
+{
+    jobs.push_back(job);
+    int n = 1;
+    while (fs::exists(JobOutputPath(out, n)))
+        ++n;
+    std::error_code ec;
+    fs::copy_file(job.strFile, JobOutputPath(out, n), ec);
+    return !ec;
+}
+
+// The orientation of each page of a PDF file as pdfinfo tells it (true:
+// landscape), in page order.
+inline std::vector<bool> PdfInfoLandscape(const std::string& pdf)
+{
+    std::vector<bool> pages;
+    std::istringstream out(CommandOutput("pdfinfo -f 1 -l 100000 '" + pdf + "' 2>/dev/null"));
+    for (std::string line; std::getline(out, line);) {
+        int n = 0;
+        double w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &n, &w, &h) == 3)
+            pages.push_back(w > h);
+    }
+    return pages;
+}
+
+// An application whose default printer is a printer whose jobs the test
+// keeps as numbered PDF files (or, with m_bToFile, a print to the PDF file
+// out.pdf) and a print dialog that answers at once.
 class PrintFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -182,7 +231,7 @@ protected:
             if (!m_bHavePrinter)
                 return false;
             h.hDevNames = std::make_shared<klr::DevNames>();
-            h.hDevNames->strDriver = klr::kPdfDriver;
+            h.hDevNames->strDriver = m_bToFile ? klr::kPdfDriver : "CUPS";
             h.hDevNames->strDevice = m_defaultDevice;
             h.hDevNames->strOutput = m_out;
             h.hDevNames->wDefault = klr::DN_DEFAULTPRN;
@@ -207,12 +256,15 @@ protected:
                 dlg.m_pd.hDevMode = h.hDevMode;
             }
             m_dialogOrientation.push_back(dlg.m_pd.hDevMode ? dlg.m_pd.hDevMode->dmOrientation : 0);
+            dlg.m_pd.choices = m_choices;
+            dlg.m_pd.options = m_options;
             if (m_nFrom) {
                 dlg.m_pd.nFromPage = m_nFrom;
                 dlg.m_pd.nToPage = m_nTo;
             }
             return m_dialogResult;
         };
+        sys.submitJob = [this](const klr::PrintJobFile& job) { return CaptureJob(job, m_out, m_jobs); };
         m_oldSystem = klr::SetPrinterSystem(sys);
         SetMessageBoxHook([this](const std::string& text, unsigned) {
             m_messages.push_back(text);
@@ -232,7 +284,7 @@ protected:
         view.m_rep->Load(fixture::Write(r, name));
         ASSERT_TRUE(view.m_rep->m_pDoc);
     }
-    std::string Job(int n) const { return klr::JobOutputPath(m_out, n); }
+    std::string Job(int n) const { return JobOutputPath(m_out, n); }
     int JobFiles() const
     {
         int n = 0;
@@ -246,6 +298,10 @@ protected:
     std::unique_ptr<CDornickApp> m_app;
     klr::PrinterSystem m_oldSystem;
     bool m_bHavePrinter = true;
+    bool m_bToFile = false;
+    std::vector<klr::PrintJobFile> m_jobs; // the jobs handed to the printer
+    klr::PrintChoices m_choices;           // what the dialog chooses
+    klr::PrinterOptions m_options;
     std::string m_defaultDevice = "PDF";
     int m_nDialogs = 0;
     int m_dialogResult = IDOK;

@@ -145,6 +145,97 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"no_pages", {}, 1, 0xFFFF, P, true, {{P, {}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PairSheets, StackedLayoutNeverPutsTwoPortraitPagesOnOneSheet)
+{
+    // A portrait sheet holds two landscape pages one above the other; a
+    // portrait page needs the whole sheet.
+    EXPECT_EQ(klr::PairSheets({1, 1, 0, 0, 0, 1}, true),
+              (std::vector<SheetEntry>{{1, 1, 0}, {1, 2, 0}, {0, 3, 4}, {0, 5, 0}, {1, 6, 0}}));
+    EXPECT_EQ(klr::PairSheets({0, 0, 0, 0}, true), (std::vector<SheetEntry>{{0, 1, 2}, {0, 3, 4}}));
+    EXPECT_EQ(klr::PairSheets({1, 1}, true), (std::vector<SheetEntry>{{1, 1, 0}, {1, 2, 0}}));
+    EXPECT_EQ(klr::PairSheets({1, 1}, false), (std::vector<SheetEntry>{{1, 1, 2}}));
+}
+
+TEST(PageList, ReadsSpansAndSinglePagesAndRefusesAnythingElse)
+{
+    using List = std::vector<std::pair<UINT, UINT>>;
+    const std::pair<const char*, List> good[] = {
+        {"1-3,7", {{1, 3}, {7, 7}}},
+        {" 2 - 4 , 9 ", {{2, 4}, {9, 9}}},
+        {"5-", {{5, 0xFFFFFFFFu}}},
+        {"4", {{4, 4}}},
+        {"3,1", {{3, 3}, {1, 1}}},
+    };
+    for (const auto& [text, list] : good) {
+        List out;
+        EXPECT_TRUE(klr::ParsePageList(text, out)) << text;
+        EXPECT_EQ(out, list) << text;
+    }
+    for (const char* text : {"", "0", "3-1", "a", "1,,2", "1-2-3", "-4", "2,"}) {
+        List out{{1, 1}};
+        EXPECT_FALSE(klr::ParsePageList(text, out)) << text;
+        EXPECT_TRUE(out.empty()) << text;
+    }
+}
+
+struct SequenceCase {
+    const char* name;
+    UINT from, to;
+    klr::PrintChoices choices;
+    std::vector<UINT> pages;
+};
+
+class PrintSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(PrintSequenceTest, PageListThenPageSetThenOrder)
+{
+    const SequenceCase& c = GetParam();
+    const klr::PrintRange range = klr::MakePrintRange(c.from, c.to, 1, 8);
+    EXPECT_EQ(klr::PrintSequence(range, c.choices, 1, 8), c.pages);
+}
+
+klr::PrintChoices Choices(std::vector<std::pair<UINT, UINT>> list, klr::PageSet set = klr::PageSet::All,
+                          bool bReverse = false)
+{
+    klr::PrintChoices c;
+    c.pageList = std::move(list);
+    c.pageSet = set;
+    c.bReverse = bReverse;
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintSequenceTest,
+    ::testing::Values(
+        SequenceCase{"range", 2, 4, {}, {2, 3, 4}},
+        SequenceCase{"list_prints_only_its_pages", 1, 0xFFFF, Choices({{1, 3}, {7, 7}}), {1, 2, 3, 7}},
+        SequenceCase{"list_clamped_to_the_report", 1, 0xFFFF, Choices({{6, 12}, {20, 30}}), {6, 7, 8}},
+        SequenceCase{"open_span_to_the_end", 1, 0xFFFF, Choices({{7, 0xFFFFFFFFu}}), {7, 8}},
+        SequenceCase{"odd", 1, 0xFFFF, Choices({}, klr::PageSet::Odd), {1, 3, 5, 7}},
+        SequenceCase{"even_reversed", 1, 0xFFFF, Choices({}, klr::PageSet::Even, true), {8, 6, 4, 2}},
+        SequenceCase{"odd_of_a_list", 1, 0xFFFF, Choices({{2, 5}}, klr::PageSet::Odd), {3, 5}},
+        SequenceCase{"reverse_of_a_range", 3, 5, Choices({}, klr::PageSet::All, true), {5, 4, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintSequence, PageChoicesApplyAcrossTheOrientationJobs)
+{
+    // Even pages in reverse order of a report whose orientation changes:
+    // the printer is switched as the sequence needs it.
+    const std::vector<int> words = {1, 1, 0, 0, 1, 0};
+    const std::vector<UINT> seq =
+        klr::PrintSequence(klr::MakePrintRange(1, 0xFFFF, 1, 6), Choices({}, klr::PageSet::Even, true), 1, 6);
+    EXPECT_EQ(klr::PlanPrintJobs(words, seq, P, true),
+              (std::vector<klr::PrintJobPlan>{{P, {}}, {L, {6, 4}}, {P, {2}}}));
+}
+
+TEST(WithCopies, CollatedRepeatsTheSequenceUncollatedEachPage)
+{
+    EXPECT_EQ(klr::WithCopies({1, 2, 3}, 2, true), (std::vector<UINT>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(klr::WithCopies({1, 2, 3}, 2, false), (std::vector<UINT>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(klr::WithCopies({4, 1}, 0, true), (std::vector<UINT>{4, 1}));
+    EXPECT_TRUE(klr::WithCopies({}, 3, true).empty());
+}
+
 TEST(FitExtent, ShrinksThePhysicalPageIntoThePrintableArea)
 {
     // 4800 device units of a 4800-pixel sheet with 100-pixel margins on a

@@ -3,6 +3,10 @@
 // selection with the forced orientation, cancel and failures.
 #include <QApplication>
 
+#include <algorithm>
+
+#include "FittedReport.h"
+#include "QPainterDevice.h"
 #include "PrintFixture.h"
 #include "PrintingDialog.h"
 
@@ -48,6 +52,165 @@ INSTANTIATE_TEST_SUITE_P(Generations, PrintEachGeneration, ::testing::Values(1, 
                                                                               : info.param == 2 ? 16
                                                                               : info.param == 3 ? 20
                                                                                                 : 35); });
+
+TEST_F(PrintFixture, PrintToAPdfFileWritesOneFileEachPageInItsOrientation)
+{
+    m_bToFile = true;
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 0, 0, 1, 0}), "onefile.klr");
+    view.OnFilePrint();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_jobs.empty()); // nothing for a printer
+    EXPECT_EQ(JobFiles(), 1);    // no out-2.pdf
+    EXPECT_EQ(PdfInfoLandscape(m_out), (std::vector<bool>{false, true, true, false, true}));
+    EXPECT_EQ(PdfTitle(m_out), "Control report");
+
+    // Reverse order, and copies the file holds itself.
+    fs::remove(m_out);
+    m_choices.bReverse = true;
+    m_choices.nCopies = 2;
+    m_choices.bCollate = false;
+    view.m_drawn.clear();
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{5, 5, 4, 4, 3, 3, 2, 2, 1, 1}));
+    EXPECT_EQ(PdfInfoLandscape(m_out),
+              (std::vector<bool>{true, true, false, false, true, true, true, true, false, false}));
+}
+
+TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 0, 0}), "copies.klr");
+    m_choices.nCopies = 3;
+    m_choices.bCollate = true;
+    m_options = {{"media", "A4"}};
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3})); // the printer makes the copies
+    ASSERT_EQ(m_jobs.size(), 2u); // one job per orientation run
+    for (const klr::PrintJobFile& job : m_jobs) {
+        EXPECT_EQ(job.nCopies, 3);
+        EXPECT_TRUE(job.bCollate);
+        EXPECT_EQ(job.strTitle, "Control report");
+        const klr::PrinterOptions options = klr::JobOptions(job);
+        for (const std::pair<std::string, std::string>& want :
+             {std::pair<std::string, std::string>{"copies", "3"}, {"collate", "true"}, {"media", "A4"}})
+            EXPECT_NE(std::find(options.begin(), options.end(), want), options.end()) << want.first;
+        // The job's temporary file is gone once handed over.
+        EXPECT_FALSE(fs::exists(job.strFile));
+    }
+    EXPECT_EQ(PdfPages(Job(1)).size(), 1u);
+    EXPECT_EQ(PdfPages(Job(2)).size(), 2u);
+}
+
+TEST_F(PrintFixture, PageListPageSetAndOrderChosenInTheDialogArePrinted)
+{
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 1, 0, 0, 1, 1, 1}), "list.klr");
+    struct Case {
+        klr::PrintChoices choices;
+        std::vector<int> drawn;
+    };
+    std::vector<Case> cases(3);
+    cases[0].choices.pageList = {{1, 2}, {6, 6}};
+    cases[0].drawn = {1, 2, 6};
+    cases[1].choices.pageSet = klr::PageSet::Even;
+    cases[1].drawn = {2, 4, 6};
+    cases[2].choices.pageSet = klr::PageSet::Odd;
+    cases[2].choices.bReverse = true;
+    cases[2].drawn = {7, 5, 3, 1};
+    for (const Case& c : cases) {
+        m_choices = c.choices;
+        view.m_drawn.clear();
+        view.OnFilePrint();
+        EXPECT_EQ(view.m_drawn, c.drawn);
+    }
+    // The page set over the sheets of two-pages printing, stacked (the
+    // report has landscape pages): {1} {2} {3,4} {5} {6} {7}.
+    m_choices = {};
+    m_choices.pageSet = klr::PageSet::Even;
+    view.m_drawn.clear();
+    view.OnPrintTwoPages();
+    EXPECT_EQ(view.m_drawn, (std::vector<int>{2, 5, 7}));
+}
+
+TEST_F(PrintFixture, NoPageOfAStackedTwoPagesPrintOverlapsAnother)
+{
+    // Reports with landscape pages: portrait sheets, pages one above the
+    // other.
+    for (const std::vector<int>& words : {std::vector<int>{1, 1, 0, 0, 0, 1, 1}, std::vector<int>{0, 0, 0, 0, 1},
+                                          std::vector<int>{1, 1, 1, 0, 0}}) {
+        TestPrintView view(1);
+        Load(view, MakeReport(1, words), "overlap.klr");
+        int pairs = 0;
+        view.m_onDraw = [&](int) {
+            const std::vector<RECT>& r = view.m_lastSheetPageRects;
+            if (r.size() != 2)
+                return;
+            ++pairs;
+            const bool apart = r[0].right <= r[1].left || r[1].right <= r[0].left || r[0].bottom <= r[1].top ||
+                               r[1].bottom <= r[0].top;
+            EXPECT_TRUE(apart) << "pages " << view.m_drawn.size() - 1 << " and " << view.m_drawn.size() << ": ("
+                               << r[0].left << "," << r[0].top << "," << r[0].right << "," << r[0].bottom << ") ("
+                               << r[1].left << "," << r[1].top << "," << r[1].right << "," << r[1].bottom << ")";
+        };
+        view.OnPrintTwoPages();
+        EXPECT_GT(pairs, 0);
+        EXPECT_EQ(view.m_drawn.size(), words.size());
+    }
+}
+
+// Runs of blanks and line ends become one blank.
+std::string Squeezed(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+TEST_F(PrintFixture, PrintedPdfGivesTheWordsOfFittedRunsBack)
+{
+    m_bToFile = true;
+    const int levels[6] = {7, 0, 0, 0, 0, 0};
+    for (int gen = 1; gen <= 4; ++gen) {
+        TestPrintView view(gen);
+        klrtest::FittedReport made;
+        const std::string path = (m_dir / ("fitted" + std::to_string(gen) + ".klr")).string();
+        klrtest::WriteFittedReport(path, static_cast<WORD>(gen), &made);
+        view.m_rep->Load(path);
+        ASSERT_TRUE(view.m_rep->m_pDoc) << gen;
+        // Every body run shows with its level chosen.
+        if (gen == 2)
+            static_cast<CKlRepObj16&>(*view.m_rep).ApplyFilter(0, 0, 0, 0, 0, 0, 0, 0, levels);
+        else if (gen == 3)
+            static_cast<CKlRepObj20&>(*view.m_rep).ApplyFilter(0, 0, 0, 0, 0, 0, 0, levels, 0, -1);
+        else
+            view.m_rep->ApplyFilter(0, 0, 0, 0, levels, -1);
+        std::copy(std::begin(levels), std::end(levels), view.m_filter.m_nLevelFilter);
+        for (const bool twoPages : {false, true}) {
+            fs::remove(m_out);
+            if (twoPages)
+                view.OnPrintTwoPages();
+            else
+                view.OnFilePrint();
+            const std::string text = Squeezed(CommandOutput("pdftotext -enc UTF-8 '" + m_out + "' -"));
+            ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) gave nothing";
+            for (const klrtest::FittedRun& r : made.runs) {
+                if (r.page == 0)
+                    continue; // the page-header block is not part of the page drawing
+                const std::string words = Squeezed(
+                    klr::Cp1252ToQString(r.run.text.data(), static_cast<int>(r.run.text.size())).toUtf8().toStdString());
+                EXPECT_NE(text.find(words), std::string::npos)
+                    << "tech gen " << gen << (twoPages ? ", two pages" : "") << ": \"" << words << "\" not in:\n"
+                    << text;
+            }
+        }
+    }
+}
 
 TEST_F(PrintFixture, FirstPageOfTheOtherOrientationSendsNothingForTheEmptyFirstJob)
 {
@@ -109,24 +272,28 @@ TEST_F(PrintFixture, TwoPagesStackedOnPortraitPaperWhenAnyPageIsLandscape)
     EXPECT_EQ(view.m_pSheets, nullptr);
     EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     ASSERT_EQ(JobFiles(), 1); // never switched
+    // Two portrait pages never share a portrait sheet: {1}, {2}, {3,4},
+    // {5}, {6}.
     std::vector<PdfPage> sheets = PdfPages(Job(1));
-    ASSERT_EQ(sheets.size(), 4u);
+    ASSERT_EQ(sheets.size(), 5u);
     for (const PdfPage& s : sheets)
         EXPECT_FALSE(s.landscape());
-    QImage pair = RenderPdfPage(Job(1), 1);
-    // Both pages' runs: the upper one near the top, the lower one below the
-    // middle line.
+    QImage pair = RenderPdfPage(Job(1), 3);
+    // Both landscape pages' runs: the upper one near the top, the lower one
+    // below the middle line.
     EXPECT_GT(InkIn(pair, 0.03, 0.02, 0.4, 0.08), 5);
     EXPECT_GT(InkIn(pair, 0.03, 0.52, 0.4, 0.58), 5);
     // A lone landscape page is framed in the upper half only: the frame's
     // bottom edge sits at the middle, nothing below it.
-    QImage loneLandscape = RenderPdfPage(Job(1), 3);
+    QImage loneLandscape = RenderPdfPage(Job(1), 4);
     EXPECT_GT(InkIn(loneLandscape, 0.2, 0.47, 0.8, 0.53), 10);
     EXPECT_EQ(InkIn(loneLandscape, 0.0, 0.6, 1.0, 1.0), 0);
     // A lone portrait page has no frame: no ink along the sheet's edges.
-    QImage lonePortrait = RenderPdfPage(Job(1), 4);
-    EXPECT_EQ(InkIn(lonePortrait, 0.0, 0.3, 0.05, 0.7), 0);
-    EXPECT_GT(InkIn(lonePortrait, 0.03, 0.02, 0.4, 0.08), 5);
+    for (int sheet : {1, 2, 5}) {
+        QImage lonePortrait = RenderPdfPage(Job(1), sheet);
+        EXPECT_EQ(InkIn(lonePortrait, 0.0, 0.3, 0.05, 0.7), 0) << "sheet " << sheet;
+        EXPECT_GT(InkIn(lonePortrait, 0.03, 0.02, 0.4, 0.08), 5) << "sheet " << sheet;
+    }
 }
 
 TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
@@ -206,6 +373,7 @@ TEST_F(PrintFixture, JobThatCannotStartSaysSoAndPrintsNothing)
 {
     TestPrintView view(1);
     Load(view, MakeReport(1, {1, 1}), "nostart.klr");
+    m_bToFile = true;
     m_out = (m_dir / "missing-folder" / "out.pdf").string();
     view.OnPrintTwoPages();
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Could not start print job."}));

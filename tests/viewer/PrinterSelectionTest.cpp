@@ -2,11 +2,82 @@
 // first use, following it while it is the chosen printer, kept when chosen
 // explicitly, dropped and asked again when the print dialog cannot find
 // them, and the orientation forced into them at every preparation.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "PrintFixture.h"
 
 namespace {
 
 using namespace printtest;
+
+// The system's print dialog as it opens: its title, its OK button's text,
+// the file name offered and the destination shown; then answered.
+struct ShownDialog {
+    std::string title, okText, fileName;
+    int destination = -1, destinations = 0;
+};
+ShownDialog RunSystemDialog(CPrintDialog& dlg, bool bAccept, const QString& newFileName = {})
+{
+    ShownDialog shown;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        shown.title = d->windowTitle().toStdString();
+        if (auto* box = d->findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+                shown.okText = ok->text().toStdString();
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            shown.fileName = name->text().toStdString();
+            if (!newFileName.isEmpty())
+                name->setText(newFileName);
+        }
+        if (auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"))) {
+            shown.destination = printers->currentIndex();
+            shown.destinations = printers->count();
+        }
+        if (bAccept)
+            d->accept();
+        else
+            d->reject();
+    });
+    klr::SystemRunPrintDialog(dlg, nullptr);
+    return shown;
+}
+
+TEST_F(PrintFixture, PrintSetupIsTitledAndLabelledAsASetupDialog)
+{
+    m_bHavePrinter = false;
+    CPrintDialog setup(true);
+    const ShownDialog shown = RunSystemDialog(setup, false);
+    EXPECT_EQ(shown.title, "Print Setup");
+    EXPECT_EQ(shown.okText, "OK");
+    CPrintDialog print(false);
+    EXPECT_NE(RunSystemDialog(print, false).title, "Print Setup");
+}
+
+TEST_F(PrintFixture, FirstPdfIsNamedAfterTheReportAndTheLastDestinationIsOfferedAgain)
+{
+    m_bHavePrinter = false; // the dialog starts on a PDF file
+    CPrintDialog dlg(false);
+    dlg.m_pd.strDocumentPath = (m_dir / "Monthly check.KLR").string();
+    const std::string other = (m_dir / "other.pdf").string();
+    ShownDialog shown = RunSystemDialog(dlg, true, QString::fromStdString(other));
+    EXPECT_EQ(shown.fileName, (m_dir / "Monthly check.pdf").string());
+    ASSERT_TRUE(dlg.m_pd.hDevNames);
+    EXPECT_EQ(dlg.m_pd.hDevNames->strDriver, klr::kPdfDriver);
+    EXPECT_EQ(dlg.m_pd.hDevNames->strOutput, other);
+    // The next dialog opens on the file chosen, as the last destination.
+    shown = RunSystemDialog(dlg, false);
+    EXPECT_EQ(shown.fileName, other);
+    EXPECT_EQ(shown.destination, shown.destinations - 1);
+}
 
 TEST_F(PrintFixture, SettingsFollowTheDefaultPrinterWhileItIsTheChoice)
 {
@@ -106,9 +177,9 @@ TEST_F(PrintFixture, DefaultsWithoutAnyPrinterFail)
 
 TEST(JobOutputPath, LaterJobsOfAPdfPrinterGoToNumberedFiles)
 {
-    EXPECT_EQ(klr::JobOutputPath("/tmp/a/out.pdf", 1), "/tmp/a/out.pdf");
-    EXPECT_EQ(klr::JobOutputPath("/tmp/a/out.pdf", 3), "/tmp/a/out-3.pdf");
-    EXPECT_EQ(klr::JobOutputPath("/tmp/a.b/out", 2), "/tmp/a.b/out-2");
+    EXPECT_EQ(JobOutputPath("/tmp/a/out.pdf", 1), "/tmp/a/out.pdf");
+    EXPECT_EQ(JobOutputPath("/tmp/a/out.pdf", 3), "/tmp/a/out-3.pdf");
+    EXPECT_EQ(JobOutputPath("/tmp/a.b/out", 2), "/tmp/a.b/out-2");
 }
 
 } // namespace

@@ -595,14 +595,17 @@ TEST_F(ReportViewCommands, ContextMenuAndHandOverHooks)
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
                 texts.push_back(a->text().toStdString());
-        return menu->actions().front();
+        // As the menu's own loop does: the chosen item is triggered.
+        QAction* chosen = menu->actions().front();
+        chosen->trigger();
+        return chosen;
     };
     dv.view->OnRButtonDown(0, POINT{40, 50});
     EXPECT_EQ(where, dv.view->mapToGlobal(QPoint(40, 50)));
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Print Pre&view");
     EXPECT_EQ(texts.back(), "&Close");
-    ASSERT_EQ(ran.size(), 2u);
+    ASSERT_EQ(ran.size(), 2u); // the chosen item ran once
     EXPECT_EQ(ran[0], (std::pair<UINT, CReportScrollView*>{ID_EDIT_FIND, dv.view.get()}));
     EXPECT_EQ(ran[1], (std::pair<UINT, CReportScrollView*>{ID_FILE_PRINT_PREVIEW, dv.view.get()}));
 }

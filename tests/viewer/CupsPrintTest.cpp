@@ -1,0 +1,208 @@
+// Printing with "-p" through a CUPS server of the test's own: its own
+// configuration folder, a port on 127.0.0.1 and a socket in the test's
+// folder, and a queue whose backend keeps each job's file and counts its
+// pages. The jobs are read back from the server's page log.
+#include <QApplication>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "PrintFixture.h"
+#include "PrintingDialog.h"
+#include "ViewerFixture.h"
+
+namespace {
+
+using namespace printtest;
+
+int FreePort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    close(s);
+    return port;
+}
+
+// One line of the page log: job id, pages times copies, copies.
+struct LoggedJob {
+    int id = 0, impressions = 0, copies = 0;
+};
+
+class CupsPrintTest : public klrtest::ViewerFixture {
+protected:
+    void SetUp() override
+    {
+        ViewerFixture::SetUp();
+        if (geteuid() != 0)
+            GTEST_SKIP() << "the private CUPS server runs its backend as root";
+        ASSERT_EQ(access("/usr/sbin/cupsd", X_OK), 0) << "cupsd is missing (tools/install-deps.sh installs it)";
+        m_cups = m_dir / "cups";
+        for (const char* sub : {"etc", "spool", "cache", "state", "tmp", "log", "out", "lib/backend"})
+            fs::create_directories(m_cups / sub);
+        // The system's filters and helpers, this test's backend.
+        for (const char* sub : {"filter", "daemon", "cgi-bin", "notifier", "monitor", "driver"})
+            fs::create_symlink(fs::path("/usr/lib/cups") / sub, m_cups / "lib" / sub);
+        const std::string backend = (m_cups / "lib/backend/klrtest").string();
+        WriteFile(backend, "#!/bin/bash\n"
+                           "if [ $# -eq 0 ]; then echo 'direct klrtest \"Unknown\" \"Test backend\"'; exit 0; fi\n"
+                           "f=\"${DEVICE_URI#klrtest:}/job-$1.pdf\"\n"
+                           "if [ -n \"$6\" ]; then cp \"$6\" \"$f\"; else cat > \"$f\"; fi\n"
+                           "n=$(pdfinfo \"$f\" 2>/dev/null | awk '/^Pages:/{print $2}')\n"
+                           "for ((i = 1; i <= ${n:-0}; i++)); do echo \"PAGE: $i $4\" >&2; done\n"
+                           "exit 0\n");
+        chmod(backend.c_str(), 0700); // runs as root, writes into the test's folder
+        const std::string d = m_cups.string();
+        m_socket = d + "/cups.sock";
+        WriteFile(d + "/cupsd.conf", "LogLevel warn\n"
+                                     "Listen 127.0.0.1:" + std::to_string(FreePort()) + "\n"
+                                     "Listen " + m_socket + "\n"
+                                     "Browsing No\nWebInterface No\nDefaultAuthType None\n"
+                                     "PageLogFormat %j %P %C %{copies}\n"
+                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        WriteFile(d + "/cups-files.conf", "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nCacheDir " + d +
+                                              "/cache\nStateDir " + d + "/state\nTempDir " + d + "/tmp\nServerBin " +
+                                              d + "/lib\nAccessLog " + d + "/log/access_log\nErrorLog " + d +
+                                              "/log/error_log\nPageLog " + d + "/log/page_log\nPrintcap " + d +
+                                              "/printcap\nSystemGroup root\nFileDevice No\n");
+        m_pid = fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (d + "/cupsd.conf").c_str(), "-s",
+                  (d + "/cups-files.conf").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Clients of this process (the program's printing, lpadmin) talk to
+        // the private server only.
+        setenv("CUPS_SERVER", m_socket.c_str(), 1);
+        bool up = false;
+        for (int i = 0; i < 200 && !up; ++i) {
+            up = fs::exists(m_socket) && CommandOutput("lpstat -r 2>&1").find("is running") != std::string::npos;
+            if (!up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(up) << ReadFile(d + "/log/error_log");
+        ASSERT_EQ(std::system(("lpadmin -p klrtest -E -v klrtest:" + d + "/out >/dev/null 2>&1").c_str()), 0);
+        ASSERT_EQ(std::system("lpadmin -d klrtest >/dev/null 2>&1"), 0);
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        unsetenv("CUPS_SERVER");
+        ViewerFixture::TearDown();
+    }
+
+    // Waits until the server has no job left to print, then reads its page
+    // log.
+    std::vector<LoggedJob> FinishedJobs()
+    {
+        for (int i = 0; i < 600 && !CommandOutput("lpstat -o 2>/dev/null").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::vector<LoggedJob> jobs;
+        std::istringstream log(ReadFile((m_cups / "log/page_log").string()));
+        for (std::string line; std::getline(log, line);) {
+            LoggedJob j;
+            if (std::sscanf(line.c_str(), "%d total %d %d", &j.id, &j.impressions, &j.copies) == 3)
+                jobs.push_back(j);
+        }
+        return jobs;
+    }
+    // Jobs the server took, printed or not.
+    int JobsTaken()
+    {
+        const std::string list = CommandOutput("lpstat -W all -o klrtest 2>/dev/null");
+        return static_cast<int>(std::count(list.begin(), list.end(), '\n'));
+    }
+    void Settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    std::string WriteReport(const std::vector<int>& words, const std::string& name)
+    {
+        const std::string tmp = fixture::Write(MakeReport(1, words), name);
+        const std::string path = (m_dir / name).string();
+        fs::copy_file(tmp, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+    std::string JobFile(int id) const { return (m_cups / "out" / ("job-" + std::to_string(id) + ".pdf")).string(); }
+
+    fs::path m_cups;
+    std::string m_socket;
+    pid_t m_pid = -1;
+};
+
+TEST_F(CupsPrintTest, DashPSendsOneJobPerOrientationRun)
+{
+    // Orientation runs 1 1 | 0 0 0 | 1: three jobs of 2, 3 and 1 pages.
+    Start({"-p", WriteReport({1, 1, 0, 0, 0, 1}, "mixed.KLR")});
+    Settle();
+    std::vector<LoggedJob> jobs = FinishedJobs();
+    EXPECT_TRUE(m_messages.empty()) << (m_messages.empty() ? "" : m_messages[0]);
+    ASSERT_EQ(jobs.size(), 3u) << ReadFile((m_cups / "log/page_log").string()) << ReadFile((m_cups / "log/error_log").string());
+    EXPECT_EQ(JobsTaken(), 3);
+    const int pages[] = {2, 3, 1};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(jobs[j].copies, 1);
+        EXPECT_EQ(jobs[j].impressions, pages[j]);
+        EXPECT_EQ(PdfInfoLandscape(JobFile(jobs[j].id)), std::vector<bool>(pages[j], j == 1));
+    }
+}
+
+TEST_F(CupsPrintTest, CancelledPrintSendsNothingMore)
+{
+    // A long print in runs of ten pages, cancelled in its third run: the two
+    // finished runs reached the server, nothing of the third or later.
+    std::vector<int> words;
+    for (int run = 0; run < 6; ++run)
+        words.insert(words.end(), 10, run % 2 == 0 ? 1 : 0);
+    int cancelledAt = 0;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible() && !cancelledAt) {
+                unsigned page = 0;
+                if (std::sscanf(dlg->GetDlgItemText(204).c_str(), "Page %u", &page) == 1 && page >= 25) {
+                    cancelledAt = static_cast<int>(page);
+                    dlg->OnCancel();
+                }
+            }
+    });
+    cancel.start(0);
+    Start({"-p", WriteReport(words, "long.KLR")});
+    Settle();
+    cancel.stop();
+    ASSERT_GE(cancelledAt, 25);
+    ASSERT_LE(cancelledAt, 30);
+    std::vector<LoggedJob> jobs = FinishedJobs();
+    EXPECT_EQ(JobsTaken(), 2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].impressions, 10);
+    EXPECT_EQ(jobs[1].impressions, 10);
+    // No temporary job file is left to be spooled later.
+    Settle();
+    EXPECT_EQ(JobsTaken(), 2);
+    EXPECT_EQ(FinishedJobs().size(), 2u);
+}
+
+} // namespace
