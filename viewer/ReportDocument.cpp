@@ -20,6 +20,7 @@
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
+#include "ReportProbe.h"
 #include "ReportWait.h"
 #include "SecurityObj.h"
 #include "StrFile.h"
@@ -160,15 +161,6 @@ bool ReadReportStamp(const std::string& path, ReportStamp& stamp)
         return false;
     }
     return true;
-}
-
-std::string FullPathName(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code ec;
-    fs::path full = fs::absolute(path, ec);
-    return (ec ? fs::path(path) : full).lexically_normal().string();
 }
 
 bool OpenReportDocument(const std::string& path, const std::function<void(const std::string&)>& load,
