@@ -162,15 +162,6 @@ bool ReadReportStamp(const std::string& path, ReportStamp& stamp)
     return true;
 }
 
-std::string FullPathName(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code ec;
-    fs::path full = fs::absolute(path, ec);
-    return (ec ? fs::path(path) : full).lexically_normal().string();
-}
-
 bool OpenReportDocument(const std::string& path, const std::function<void(const std::string&)>& load,
                         ReportStamp* opened)
 {

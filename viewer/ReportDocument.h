@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ReportProbe.h"
+
 class CDocument;
 class QFileDialog;
 class QWidget;
@@ -62,9 +64,6 @@ using CopyFileFunction = std::function<int(const std::string& src, const std::st
 // with the reason on a second line.
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
                     const CopyFileFunction& copy = {});
-
-// The full path of path: absolute, without "." and ".." parts.
-std::string FullPathName(const std::string& path);
 
 // True when a and b name one file: the same full path, or the same file
 // reached through links.
