@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ReportProbe.h"
+
 class CDocument;
 class QFileDialog;
 class QWidget;

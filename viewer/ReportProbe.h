@@ -8,6 +8,9 @@ class CDocObj;
 
 namespace klr {
 
+// The full path of path: absolute, without "." and ".." parts.
+std::string FullPathName(const std::string& path);
+
 // Reads the header record of the report at path into header, deciphered
 // with the file key of the key block. False when the file cannot be opened
 // or read, does not start with the marker 1 or is 24 bytes long or shorter;
