@@ -20,7 +20,6 @@
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
-#include "ReportProbe.h"
 #include "ReportWait.h"
 #include "SecurityObj.h"
 #include "StrFile.h"

@@ -123,13 +123,4 @@ std::string ReportGeneration(const std::string& path)
     }
 }
 
-std::string FullPathName(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return (ec ? std::filesystem::path(path) : full).lexically_normal().string();
-}
-
 } // namespace klr

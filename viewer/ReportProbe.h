@@ -35,7 +35,4 @@ std::string ReportFileProblemLine(const std::string& path);
 // "INVALID" for any other code and for a file that is no report.
 std::string ReportGeneration(const std::string& path);
 
-// The full path of path: absolute, without "." and ".." parts.
-std::string FullPathName(const std::string& path);
-
 } // namespace klr
