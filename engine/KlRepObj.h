@@ -30,7 +30,8 @@ public:
     static constexpr int kWindowStep = 32;
 
     CKlRepObj();
-    ~CKlRepObj();
+    // Virtual: a report of any generation is deleted through this class.
+    virtual ~CKlRepObj();
     CKlRepObj(const CKlRepObj&) = delete;
     CKlRepObj& operator=(const CKlRepObj&) = delete;
 

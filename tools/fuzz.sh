@@ -15,13 +15,13 @@ shopt -s nullglob
 fuzzers=()
 for src in fuzz/*.cpp; do fuzzers+=("$(basename "$src" .cpp)"); done
 if [[ ${#fuzzers[@]} -eq 0 ]]; then
-  echo "fuzz: no harnesses yet"
-  exit 0
+  echo "fuzz: no harnesses found in fuzz/"
+  exit 1
 fi
 # Seeds: committed ones under fuzz/corpus/<name>, plus the writer's sample
 # reports and the independent samples for the report harnesses.
 mkdir -p build-fuzz/samples
-if [[ -x build-fuzz/tools/klrsamples ]]; then build-fuzz/tools/klrsamples build-fuzz/samples; fi
+build-fuzz/tools/klrsamples build-fuzz/samples
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for name in "${fuzzers[@]}"; do

@@ -39,13 +39,13 @@ public:
     explicit TestPrintView(int gen) : m_gen(gen)
     {
         if (gen == 2)
-            m_rep = std::make_shared<CKlRepObj16>();
+            m_rep = std::make_unique<CKlRepObj16>();
         else if (gen == 3)
-            m_rep = std::make_shared<CKlRepObj20>();
+            m_rep = std::make_unique<CKlRepObj20>();
         else if (gen == 4)
-            m_rep = std::make_shared<CKlRepObj35>();
+            m_rep = std::make_unique<CKlRepObj35>();
         else
-            m_rep = std::make_shared<CKlRepObj>();
+            m_rep = std::make_unique<CKlRepObj>();
     }
     CKlRepObj* GetPrintReport() const override { return m_bNoReport ? nullptr : m_rep.get(); }
     void DrawPrintPage(CPageInfoObj* pPage, CDC* pDC) override
@@ -69,9 +69,7 @@ public:
     QWidget* GetPrintWindow() override { return m_pWindow; }
 
     int m_gen;
-    // Shared: it deletes the generation's object as what it was made (the
-    // report classes have no virtual destructor).
-    std::shared_ptr<CKlRepObj> m_rep;
+    std::unique_ptr<CKlRepObj> m_rep;
     klr::FilterState m_filter;
     std::string m_title = "Control report";
     bool m_bNoReport = false;
