@@ -141,8 +141,8 @@ const std::string& BigFile()
 {
     static const std::string path = [] {
         const char* tmp = std::getenv("TMPDIR");
-        std::filesystem::path p = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
-                                  ("klr_bench_" + std::to_string(::getpid()) + ".KLR");
+        std::filesystem::path p =
+            std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("klr_bench_" + std::to_string(::getpid()) + ".KLR");
         auto data = Noise(kFileBytes - 8);
         data[0] = 1;
         BYTE check[8] = {};

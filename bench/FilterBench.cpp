@@ -39,15 +39,18 @@ const std::string& BigReport(WORD generation)
                 run.text = std::string(40, static_cast<char>('a' + k));
                 run.levels = {1 + p % 3, 10};
                 run.runId = p * 100 + k;
-                if (k == 0) run.flags |= 0x08;
-                if (generation == 3) run.layoutCode = static_cast<std::int8_t>(k % 5 == 0 ? 2 : 0);
+                if (k == 0)
+                    run.flags |= 0x08;
+                if (generation == 3)
+                    run.layoutCode = static_cast<std::int8_t>(k % 5 == 0 ? 2 : 0);
                 fx.Add(run);
             }
         }
         klrtest::WriteFile(path, klrtest::BuildReport(fx.Build()));
         std::atexit([] {
             for (auto& p : paths)
-                if (!p.empty()) std::remove(p.c_str());
+                if (!p.empty())
+                    std::remove(p.c_str());
         });
     }
     return path;
@@ -68,7 +71,8 @@ long StatusKiB(const char* field)
     std::string line;
     const std::size_t n = std::char_traits<char>::length(field);
     while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
+        if (line.compare(0, n, field) == 0)
+            return std::stol(line.substr(n + 1));
     return -1;
 }
 
@@ -117,14 +121,12 @@ void BM_ApplyFilter10_20000Pages(benchmark::State& state)
 
 void BM_ApplyFilter16_20000Pages(benchmark::State& state)
 {
-    RunFilterBench<CKlRepObj16>(state, 2,
-                                [](CKlRepObj16& r) { r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kNoLevels); });
+    RunFilterBench<CKlRepObj16>(state, 2, [](CKlRepObj16& r) { r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kNoLevels); });
 }
 
 void BM_ApplyFilter20_20000Pages(benchmark::State& state)
 {
-    RunFilterBench<CKlRepObj20>(state, 3,
-                                [](CKlRepObj20& r) { r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, -1); });
+    RunFilterBench<CKlRepObj20>(state, 3, [](CKlRepObj20& r) { r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, -1); });
 }
 
 } // namespace

@@ -98,7 +98,8 @@ long PeakLoadKiB(const std::string& path)
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return -1;
-    const std::string command = "KLR_LOAD_PEAK_CHILD='" + path + "' '" + std::string(self, static_cast<std::size_t>(n)) + "'";
+    const std::string command =
+        "KLR_LOAD_PEAK_CHILD='" + path + "' '" + std::string(self, static_cast<std::size_t>(n)) + "'";
     std::FILE* child = popen(command.c_str(), "r");
     if (!child)
         return -1;

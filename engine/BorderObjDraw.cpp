@@ -35,16 +35,25 @@ void CBorderObj::Draw(CDC* pDC, short xOffset)
     CPen* old = pDC->SelectObject(&pen);
     if (!doubled) {
         switch (m_nSide) {
-        case 0: Line(pDC, x1, y1, x2, y1); break;
-        case 1: Line(pDC, x2, y2, x1, y2); break;
-        case 2: Line(pDC, x1, y2, x1, y1); break;
-        case 3: Line(pDC, x2, y1, x2, y2); break;
+        case 0:
+            Line(pDC, x1, y1, x2, y1);
+            break;
+        case 1:
+            Line(pDC, x2, y2, x1, y2);
+            break;
+        case 2:
+            Line(pDC, x1, y2, x1, y1);
+            break;
+        case 3:
+            Line(pDC, x2, y1, x2, y2);
+            break;
         case 6: {
             const POINT p[5] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
             Path(pDC, p, 5);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     } else {
         switch (m_nSide) {
@@ -73,7 +82,8 @@ void CBorderObj::Draw(CDC* pDC, short xOffset)
             Path(pDC, inner, 5);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (old)

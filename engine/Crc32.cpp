@@ -36,7 +36,7 @@ const Tables& CrcTables()
 inline std::uint32_t LoadBe32(const BYTE* p)
 {
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+        (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
 }
 
 #ifdef KLR_CRC_CLMUL
@@ -70,16 +70,16 @@ __attribute__((target("pclmul,ssse3"))) inline __m128i LoadBe128(const BYTE* q, 
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), swap);
 }
 
-__attribute__((target("pclmul,ssse3"))) std::uint32_t CrcClmul(std::uint32_t crc, const BYTE* p,
-                                                               std::size_t n)
+__attribute__((target("pclmul,ssse3"))) std::uint32_t CrcClmul(std::uint32_t crc, const BYTE* p, std::size_t n)
 {
     // Needs n >= 64.
     const __m128i swap = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    const __m128i k512 = _mm_set_epi64x(static_cast<long long>(XPowMod(512 + 64)),
-                                        static_cast<long long>(XPowMod(512)));
-    const __m128i k128 = _mm_set_epi64x(static_cast<long long>(XPowMod(128 + 64)),
-                                        static_cast<long long>(XPowMod(128)));
-    __m128i a0 = LoadBe128(p, swap), a1 = LoadBe128(p + 16, swap), a2 = LoadBe128(p + 32, swap), a3 = LoadBe128(p + 48, swap);
+    const __m128i k512 =
+        _mm_set_epi64x(static_cast<long long>(XPowMod(512 + 64)), static_cast<long long>(XPowMod(512)));
+    const __m128i k128 =
+        _mm_set_epi64x(static_cast<long long>(XPowMod(128 + 64)), static_cast<long long>(XPowMod(128)));
+    __m128i a0 = LoadBe128(p, swap), a1 = LoadBe128(p + 16, swap), a2 = LoadBe128(p + 32, swap),
+            a3 = LoadBe128(p + 48, swap);
     // A running register crc joins as if XORed into the first four bytes.
     a0 = _mm_xor_si128(a0, _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(crc)), 12));
     p += 64;
@@ -119,20 +119,19 @@ __attribute__((target("avx2,vpclmulqdq"))) inline __m256i Fold256(__m256i a, __m
 
 // The same folding with 256-bit carry-less multiplication: two 16-byte
 // lanes per register, 128 bytes per step. Needs n >= 128.
-__attribute__((target("pclmul,ssse3,avx2,vpclmulqdq"))) std::uint32_t CrcVpclmul(std::uint32_t crc,
-                                                                                  const BYTE* p,
-                                                                                  std::size_t n)
+__attribute__((target("pclmul,ssse3,avx2,vpclmulqdq"))) std::uint32_t CrcVpclmul(std::uint32_t crc, const BYTE* p,
+                                                                                 std::size_t n)
 {
-    const __m256i swap = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13,
-                                          12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i swap = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10,
+                                          9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const long long hi1024 = static_cast<long long>(XPowMod(1024 + 64));
     const long long lo1024 = static_cast<long long>(XPowMod(1024));
     const __m256i k1024 = _mm256_set_epi64x(hi1024, lo1024, hi1024, lo1024);
-    const __m128i k128 = _mm_set_epi64x(static_cast<long long>(XPowMod(128 + 64)),
-                                        static_cast<long long>(XPowMod(128)));
-    __m256i a0 = LoadBe256(p, swap), a1 = LoadBe256(p + 32, swap), a2 = LoadBe256(p + 64, swap), a3 = LoadBe256(p + 96, swap);
-    a0 = _mm256_xor_si256(
-        a0, _mm256_zextsi128_si256(_mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(crc)), 12)));
+    const __m128i k128 =
+        _mm_set_epi64x(static_cast<long long>(XPowMod(128 + 64)), static_cast<long long>(XPowMod(128)));
+    __m256i a0 = LoadBe256(p, swap), a1 = LoadBe256(p + 32, swap), a2 = LoadBe256(p + 64, swap),
+            a3 = LoadBe256(p + 96, swap);
+    a0 = _mm256_xor_si256(a0, _mm256_zextsi128_si256(_mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(crc)), 12)));
     p += 128;
     n -= 128;
     while (n >= 128) {
@@ -185,8 +184,8 @@ std::uint32_t Crc32UpdatePortable(std::uint32_t crc, const BYTE* p, std::size_t 
     while (n >= 8) {
         std::uint32_t hi = crc ^ LoadBe32(p);
         std::uint32_t lo = LoadBe32(p + 4);
-        crc = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xFF] ^ t[5][(hi >> 8) & 0xFF] ^ t[4][hi & 0xFF] ^
-              t[3][lo >> 24] ^ t[2][(lo >> 16) & 0xFF] ^ t[1][(lo >> 8) & 0xFF] ^ t[0][lo & 0xFF];
+        crc = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xFF] ^ t[5][(hi >> 8) & 0xFF] ^ t[4][hi & 0xFF] ^ t[3][lo >> 24] ^
+            t[2][(lo >> 16) & 0xFF] ^ t[1][(lo >> 8) & 0xFF] ^ t[0][lo & 0xFF];
         p += 8;
         n -= 8;
     }
@@ -215,7 +214,7 @@ std::uint32_t MulMod(std::uint32_t a, std::uint32_t b)
 std::uint32_t Crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::uint64_t lengthB)
 {
     // CRC(A B) = CRC(A) x^(8 |B|) + CRC(B) mod P.
-    std::uint32_t result = 1;       // x^0
+    std::uint32_t result = 1; // x^0
     std::uint32_t square = 1u << 8; // x^8, one byte
     for (std::uint64_t n = lengthB; n; n >>= 1) {
         if (n & 1)

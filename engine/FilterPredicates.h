@@ -17,32 +17,29 @@ bool AnyLevelSelected(const int* filterLevels);
 
 // Tech 10 and 35.
 bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
-                   int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
-                   int oNotPresented, const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage);
+                   int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented,
+                   const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage);
 bool IsExtractFirstPage10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                           short nPage);
 
 // Tech 16.
 bool MatchFilter16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                   int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
-                   int bExtract, const int* pLevels, int oWithObservation, int oWithoutObservation,
-                   int oNotPresented, int oWithMeasure, int oWithInfraction, int oRegularControl,
-                   int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
-                   const int* pObjectLevels, int oActionFrame);
+                   int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport, int bExtract,
+                   const int* pLevels, int oWithObservation, int oWithoutObservation, int oNotPresented,
+                   int oWithMeasure, int oWithInfraction, int oRegularControl, int oNonRegularControl,
+                   int oOfficialReport, int oOnExtractFirstPage, const int* pObjectLevels, int oActionFrame);
 bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                           int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                           const int* pLevels, short nPage);
 
 // Tech 20.
 bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
-                   short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
-                   int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
-                   const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
-                   int oOnExtractFirstPage);
+                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType,
+                   int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented, int oWithMeasure,
+                   int oWithInfraction, int oNotApplying, const int* pObjectLevels, int nOperationCount,
+                   const short* pOperations, int oActionFrame, int oOnExtractFirstPage);
 bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                          int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType,
-                          short nPage);
+                          int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType, short nPage);
 
 // The predicates for one text run or border (any object with the state
 // fields); not shown when pLevels is null.
@@ -50,34 +47,35 @@ template <class Obj>
 bool MatchObject10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                    int bActionFrame, int bExtract, const Obj& o)
 {
-    return pLevels && MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame,
-                                    bExtract, o.m_bWithObservation, o.m_bWithoutObservation, o.m_bNotPresented,
-                                    o.m_nLevelValue, o.m_bActionFrame, o.m_bOnExtractFirstPage);
+    return pLevels &&
+        MatchFilter10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame, bExtract,
+                      o.m_bWithObservation, o.m_bWithoutObservation, o.m_bNotPresented, o.m_nLevelValue,
+                      o.m_bActionFrame, o.m_bOnExtractFirstPage);
 }
 template <class Obj>
 bool MatchObject16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                   int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
-                   int bExtract, const int* pLevels, const Obj& o)
+                   int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport, int bExtract,
+                   const int* pLevels, const Obj& o)
 {
-    return pLevels && MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                    bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                    bExtract, pLevels, o.m_bWithObservation, o.m_bWithoutObservation,
-                                    o.m_bNotPresented, o.m_bWithMeasure, o.m_bWithInfraction, o.m_bRegularControl,
-                                    o.m_bNonRegularControl, o.m_bOfficialOrNotApplying, o.m_bOnExtractFirstPage,
-                                    o.m_nLevelValue, o.m_bActionFrame);
+    return pLevels &&
+        MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                      bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels, o.m_bWithObservation,
+                      o.m_bWithoutObservation, o.m_bNotPresented, o.m_bWithMeasure, o.m_bWithInfraction,
+                      o.m_bRegularControl, o.m_bNonRegularControl, o.m_bOfficialOrNotApplying, o.m_bOnExtractFirstPage,
+                      o.m_nLevelValue, o.m_bActionFrame);
 }
 // Runs only: the operations are a run's.
 template <class Run>
 bool MatchObject20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
-                   short nOperationType, int bExtract, const Run& r)
+                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType,
+                   int bExtract, const Run& r)
 {
-    return pLevels && MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                    bWithInfraction, bNotApplying, bActionFrame, pLevels, nOperationType, bExtract,
-                                    r.m_bWithObservation, r.m_bWithoutObservation, r.m_bNotPresented,
-                                    r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
-                                    r.m_nLevelValue, r.m_pOperations ? r.m_nOperationCount : 0,
-                                    r.m_pOperations.get(), r.m_bActionFrame, r.m_bOnExtractFirstPage);
+    return pLevels &&
+        MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
+                      bActionFrame, pLevels, nOperationType, bExtract, r.m_bWithObservation, r.m_bWithoutObservation,
+                      r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
+                      r.m_nLevelValue, r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
+                      r.m_bActionFrame, r.m_bOnExtractFirstPage);
 }
 
 } // namespace klr

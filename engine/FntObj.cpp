@@ -80,7 +80,7 @@ CFont* CFntObj::FontFor(CDC* pDC, BOOL bScreen)
     return m_pIndirectFont.get();
 }
 
-CFntMap::CFntMap() : m_pMap(std::make_unique<Map>()) {}
+CFntMap::CFntMap() : m_pMap(std::make_unique<Map>()) { }
 
 CFntMap::~CFntMap()
 {

@@ -35,7 +35,7 @@ public:
     // The logical font both fonts are made from.
     LOGFONT MakeLogFont() const;
 
-    std::unique_ptr<CFont> m_pFont;         // paper font
+    std::unique_ptr<CFont> m_pFont; // paper font
     std::unique_ptr<CFont> m_pIndirectFont; // screen font, made on first use
     WORD m_nId = 0xFFFF;
     int m_bBold = 0;

@@ -20,12 +20,15 @@ int ClampToInt(std::int64_t v)
 } // namespace
 
 CKlRepObj::CKlRepObj()
-    : m_pDoc(std::make_unique<CDocObj>()), m_pFonts(std::make_unique<CFntMap>()),
-      m_pPages(std::make_unique<CPageInfoMap>()), m_pParag(std::make_unique<CParagObj>()),
-      m_pText(std::make_unique<CTextObj>()), m_pBorder(std::make_unique<CBorderObj>()),
-      m_pPicture(std::make_unique<CPictureObj>()), m_pLevels(std::make_unique<CLevelMap>())
-{
-}
+    : m_pDoc(std::make_unique<CDocObj>()),
+      m_pFonts(std::make_unique<CFntMap>()),
+      m_pPages(std::make_unique<CPageInfoMap>()),
+      m_pParag(std::make_unique<CParagObj>()),
+      m_pText(std::make_unique<CTextObj>()),
+      m_pBorder(std::make_unique<CBorderObj>()),
+      m_pPicture(std::make_unique<CPictureObj>()),
+      m_pLevels(std::make_unique<CLevelMap>())
+{ }
 
 CKlRepObj::~CKlRepObj() = default;
 
@@ -131,8 +134,8 @@ void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLe
 {
     const CDocObj& doc = *m_pDoc;
     const std::int64_t start = klr::kHeaderStart + headerLength;
-    const std::int64_t end = klr::ResourcesEnd(doc.m_nLevelsStart, doc.m_nHeaderBlockStart,
-                                               doc.m_nPageEndBlockStart, doc.m_nBodyStart);
+    const std::int64_t end =
+        klr::ResourcesEnd(doc.m_nLevelsStart, doc.m_nHeaderBlockStart, doc.m_nPageEndBlockStart, doc.m_nBodyStart);
     // A section that overlaps the header (negative length) is not read; one
     // that reaches past the file is read as far as the file goes.
     const std::int64_t size = std::min(end, fileLength) - start;
@@ -240,7 +243,7 @@ void CKlRepObj::LoadBodyWindow()
     CSecurityObj security;
     security.Decipher(m_pBodyWindow, windowSize, CRYPT_XOR, m_fileKey);
     // Bytes past the end of the file stay zero.
-    std::fill(m_pBodyWindow + got, m_pBodyWindow + windowSize, BYTE{0});
+    std::fill(m_pBodyWindow + got, m_pBodyWindow + windowSize, BYTE {0});
     m_bWindowValid = true;
     file.Close();
 }
@@ -279,7 +282,7 @@ int CKlRepObj::LoadBodyWindowAt(int bodyOffset, bool* pMoved)
     security.Decipher(m_pBodyWindow, m_nWindowSize, CRYPT_XOR, m_fileKey);
     // A short read (past the end of the file) leaves zeros, not the bytes
     // of the previous window.
-    std::fill(m_pBodyWindow + got, m_pBodyWindow + m_nWindowSize, BYTE{0});
+    std::fill(m_pBodyWindow + got, m_pBodyWindow + m_nWindowSize, BYTE {0});
     file.Close();
     m_nWindowBase = base;
     m_bWindowValid = true;
@@ -295,5 +298,5 @@ bool CKlRepObj::WindowHolds(int bodyOffset, int count) const
     const std::int64_t from = bodyOffset;
     const std::int64_t to = from + count;
     return from >= m_nWindowBase && to <= static_cast<std::int64_t>(m_nWindowBase) + m_nWindowSize &&
-           to <= m_nBodyLength;
+        to <= m_nBodyLength;
 }

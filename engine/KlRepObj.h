@@ -64,10 +64,10 @@ public:
     static bool MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                             int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
                             int oNotPresented, const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage);
-    static bool MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                const int* pLevels, int bActionFrame, int bExtract, const CTextObj* pRun);
-    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                   const int* pLevels, short nPage);
+    static bool MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                                int bActionFrame, int bExtract, const CTextObj* pRun);
+    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                                   short nPage);
     int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bActionFrame,
                     const int* pLevels, int nSectionLevel);
 
@@ -87,17 +87,16 @@ public:
                           BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                           const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                           BOOL bNonRegularControl, BOOL bOfficialReport);
-    short DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short nFoundPos, short nFindLength,
-                           short yStart);
+    short DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short nFoundPos, short nFindLength, short yStart);
     int FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
                           BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
                           int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
     short DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, BOOL bScreen, BOOL bWithObservation,
-                   BOOL bWithoutObservation, BOOL bNotPresented, BOOL bActionFrame, int nFoundRun,
-                   short nFoundPos, short nFindLength, const int* nLevelFilter, short nUnitsPerInch);
-    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                 BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun, int* pFoundPos,
-                 BOOL bMatchCase, BOOL bFindUp);
+                   BOOL bWithoutObservation, BOOL bNotPresented, BOOL bActionFrame, int nFoundRun, short nFoundPos,
+                   short nFindLength, const int* nLevelFilter, short nUnitsPerInch);
+    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
+                 BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
+                 BOOL bFindUp);
 
     std::string m_strPath;
     std::unique_ptr<CDocObj> m_pDoc;
@@ -112,10 +111,10 @@ public:
     int m_nBodyLength = 0;
     int m_nWindowBase = 0;
     int m_nWindowSize = 0;
-    BYTE* m_pBodyWindow = nullptr;      // the window's bytes; null until loaded
-    std::vector<BYTE> m_hBodyWindow;    // storage of the window
-    std::vector<BYTE> m_hHeaderBlock;   // deciphered page-header block
-    std::vector<BYTE> m_hPageEndBlock;  // deciphered page-end block
+    BYTE* m_pBodyWindow = nullptr; // the window's bytes; null until loaded
+    std::vector<BYTE> m_hBodyWindow; // storage of the window
+    std::vector<BYTE> m_hHeaderBlock; // deciphered page-header block
+    std::vector<BYTE> m_hPageEndBlock; // deciphered page-end block
     std::array<std::string, 6> m_strLevelFilterLine;
     int m_nLeadPortraitPages = 0;
     bool m_bWindowValid = false; // the window's bytes are those of m_nWindowBase
@@ -165,6 +164,5 @@ private:
     static bool ReadSectionFrom(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
                                 std::vector<BYTE>& out);
     void ReadResources(CFile& file, std::int64_t fileLength, int headerLength);
-    void ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
-                   std::vector<BYTE>& out);
+    void ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end, std::vector<BYTE>& out);
 };

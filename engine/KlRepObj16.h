@@ -13,15 +13,14 @@ public:
                             int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
                             const int* pObjectLevels, int oActionFrame);
     static bool MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                                int bWithInfraction, int bRegularControl, int bNonRegularControl,
-                                int bOfficialReport, int bExtract, const int* pLevels, const CTextObj* pRun);
-    static bool MatchBorderFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                  int bWithMeasure, int bWithInfraction, int bRegularControl,
-                                  int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
-                                  const CBorderObj* pBorder);
-    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                   int bWithMeasure, int bWithInfraction, int bRegularControl,
-                                   int bNonRegularControl, int bOfficialReport, const int* pLevels, short nPage);
+                                int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                                int bExtract, const int* pLevels, const CTextObj* pRun);
+    static bool MatchBorderFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                  int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                                  int bExtract, const int* pLevels, const CBorderObj* pBorder);
+    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                   int bWithInfraction, int bRegularControl, int bNonRegularControl,
+                                   int bOfficialReport, const int* pLevels, short nPage);
     int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                     int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                     const int* pLevels);
@@ -32,13 +31,12 @@ public:
     // whole filter.
     int FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
                           BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bWithMeasure,
-                          BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
-                          BOOL bOfficialReport, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+                          BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
+                          int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
     int FindInPageEndBlock(std::string text, int yStart, int nPageTop, short yBlockStart, int nPage,
-                           BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
-                           const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
-                           BOOL bNonRegularControl, BOOL bOfficialReport, int* pFoundRun, int* pFoundPos,
-                           BOOL bMatchCase, BOOL bFindUp);
+                           BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter,
+                           BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
+                           BOOL bOfficialReport, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
     // The page-end block drawn with its first object at yStart and its
     // placeholders filled in as the page-header block's are; returns the
     // bottom of its last object, or yStart when it draws nothing.
@@ -61,8 +59,8 @@ public:
                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                    BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
                    BOOL bOfficialReport, const int* nLevelFilter, int nUnitsPerInch);
-    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                 BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
-                 BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun,
-                 int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
+                 BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
+                 BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
+                 BOOL bFindUp);
 };

@@ -15,8 +15,8 @@ klr::Filter16 MakeFilter(BOOL bWithObservation, BOOL bWithoutObservation, BOOL b
                          BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
                          const int* nLevelFilter)
 {
-    return klr::Filter16{bWithObservation, bWithoutObservation, bNotPresented,      bWithMeasure,   bWithInfraction,
-                         bRegularControl,  bNonRegularControl,  bOfficialReport,    nLevelFilter};
+    return klr::Filter16 {bWithObservation, bWithoutObservation, bNotPresented,   bWithMeasure, bWithInfraction,
+                          bRegularControl,  bNonRegularControl,  bOfficialReport, nLevelFilter};
 }
 
 } // namespace
@@ -32,10 +32,10 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     const short stored = static_cast<short>(pPage->m_nHeight);
     const bool screen = bScreen == 1;
     klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
-    const klr::FindHit hit{nFoundRun, nFoundPos, nFindLength};
-    const klr::Filter16 f = MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                       bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                       nLevelFilter);
+    const klr::FindHit hit {nFoundRun, nFoundPos, nFindLength};
+    const klr::Filter16 f =
+        MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bRegularControl,
+                   bNonRegularControl, bOfficialReport, nLevelFilter);
     bool stop = false;
     // The last run read is that of this page: a border above the page's
     // first run, and the separator, do not depend on the page drawn before.
@@ -77,11 +77,9 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
 
         short Header(bool beforeRun)
         {
-            const short bottom = rep.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber,
-                                                     f.obs, f.noObs, f.notPresented, hit.run,
-                                                     static_cast<short>(hit.pos), static_cast<short>(hit.length),
-                                                     f.levels, f.measure, f.infraction, f.regular, f.nonRegular,
-                                                     f.official);
+            const short bottom = rep.DrawHeaderBlock(
+                pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented, hit.run, static_cast<short>(hit.pos),
+                static_cast<short>(hit.length), f.levels, f.measure, f.infraction, f.regular, f.nonRegular, f.official);
             if (beforeRun && rep.m_pDoc->m_nLayoutStep != bottom)
                 rep.m_pDoc->m_nLayoutStep = bottom;
             return bottom;
@@ -114,17 +112,16 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
             if (klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), yTop, yBottom))
                 klr::DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
         }
-    } hooks{*this, *pPage, pDC, bScreen, f, hit, yTop, yBottom, pending, stop};
+    } hooks {*this, *pPage, pDC, bScreen, f, hit, yTop, yBottom, pending, stop};
     const klr::PageEnd16 end =
         klr::LayOutPage16(*this, *pPage, f, m_nLeadPortraitPages,
-                          klr::PageObjects16{*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, stop, hooks);
+                          klr::PageObjects16 {*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, stop, hooks);
     pending.RemoveAll();
     short runY = end.runY;
     if (end.pageEnd)
-        runY = DrawPageEndBlock(pDC, bScreen, pPage->m_nWorkNumber, bWithObservation,
-                                bWithoutObservation, bNotPresented, nFoundRun, nFoundPos, nFindLength, nLevelFilter,
-                                bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                runY);
+        runY = DrawPageEndBlock(pDC, bScreen, pPage->m_nWorkNumber, bWithObservation, bWithoutObservation,
+                                bNotPresented, nFoundRun, nFoundPos, nFindLength, nLevelFilter, bWithMeasure,
+                                bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport, runY);
     // A lead page keeps its stored layout and reaches its stored bottom; a
     // page with nothing laid out reaches its working height.
     if (f.Lead(*pPage, m_nLeadPortraitPages) || runY == 0)
@@ -135,29 +132,28 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
 }
 
 short CKlRepObj16::LaidOutPageBottom(const CPageInfoObj& page, BOOL bWithObservation, BOOL bWithoutObservation,
-                                     BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction,
-                                     BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
-                                     const int* nLevelFilter)
+                                     BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                                     BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter)
 {
     if (!m_pDoc)
         return 0;
-    const klr::Filter16 f = MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                       bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                       nLevelFilter);
+    const klr::Filter16 f =
+        MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bRegularControl,
+                   bNonRegularControl, bOfficialReport, nLevelFilter);
     struct Hooks {
         short header;
         short Header(bool) { return header; }
-        void Substitute(CTextObj&, int) {}
-        void Run(CTextObj&, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed&, const klr::WalkRecord&) {}
-        void Border(CBorderObj&, const klr::WalkRecord&) {}
-        void Picture() {}
-    } hooks{HeaderBlockBottom(bOfficialReport)};
+        void Substitute(CTextObj&, int) { }
+        void Run(CTextObj&, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed&, const klr::WalkRecord&) { }
+        void Border(CBorderObj&, const klr::WalkRecord&) { }
+        void Picture() { }
+    } hooks {HeaderBlockBottom(bOfficialReport)};
     CParagObj parag;
     CTextObj run;
     CBorderObj border;
     CPictureObj picture;
     const bool stop = false;
     const klr::PageEnd16 end = klr::LayOutPage16(*this, page, f, m_nLeadPortraitPages,
-                                                 klr::PageObjects16{parag, run, border, picture}, stop, hooks);
+                                                 klr::PageObjects16 {parag, run, border, picture}, stop, hooks);
     return end.pageEnd ? PageEndBlockBottom(end.runY) : end.runY;
 }

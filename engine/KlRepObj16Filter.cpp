@@ -4,42 +4,39 @@
 #include "ReportBodyWindow.h"
 
 bool CKlRepObj16::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                              int bWithInfraction, int bRegularControl, int bNonRegularControl,
-                              int bOfficialReport, int bExtract, const int* pLevels, int oWithObservation,
-                              int oWithoutObservation, int oNotPresented, int oWithMeasure, int oWithInfraction,
-                              int oRegularControl, int oNonRegularControl, int oOfficialReport,
-                              int oOnExtractFirstPage, const int* pObjectLevels, int oActionFrame)
+                              int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                              int bExtract, const int* pLevels, int oWithObservation, int oWithoutObservation,
+                              int oNotPresented, int oWithMeasure, int oWithInfraction, int oRegularControl,
+                              int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
+                              const int* pObjectLevels, int oActionFrame)
 {
     return klr::MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
-                              bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels,
-                              oWithObservation, oWithoutObservation, oNotPresented, oWithMeasure, oWithInfraction,
-                              oRegularControl, oNonRegularControl, oOfficialReport, oOnExtractFirstPage,
-                              pObjectLevels, oActionFrame);
+                              bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels, oWithObservation,
+                              oWithoutObservation, oNotPresented, oWithMeasure, oWithInfraction, oRegularControl,
+                              oNonRegularControl, oOfficialReport, oOnExtractFirstPage, pObjectLevels, oActionFrame);
 }
 
-bool CKlRepObj16::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                  int bWithMeasure, int bWithInfraction, int bRegularControl,
-                                  int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
-                                  const CTextObj* pRun)
+bool CKlRepObj16::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                  int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                                  int bExtract, const int* pLevels, const CTextObj* pRun)
 {
-    return pRun && klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                      bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                      bExtract, pLevels, *pRun);
+    return pRun &&
+        klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                           bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels, *pRun);
 }
 
-bool CKlRepObj16::MatchBorderFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                    int bWithMeasure, int bWithInfraction, int bRegularControl,
-                                    int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels,
-                                    const CBorderObj* pBorder)
+bool CKlRepObj16::MatchBorderFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                    int bWithInfraction, int bRegularControl, int bNonRegularControl,
+                                    int bOfficialReport, int bExtract, const int* pLevels, const CBorderObj* pBorder)
 {
-    return pBorder && klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                         bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
-                                         bExtract, pLevels, *pBorder);
+    return pBorder &&
+        klr::MatchObject16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                           bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels, *pBorder);
 }
 
-bool CKlRepObj16::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                     int bWithMeasure, int bWithInfraction, int bRegularControl,
-                                     int bNonRegularControl, int bOfficialReport, const int* pLevels, short nPage)
+bool CKlRepObj16::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                     int bWithInfraction, int bRegularControl, int bNonRegularControl,
+                                     int bOfficialReport, const int* pLevels, short nPage)
 {
     return klr::IsExtractFirstPage16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
                                      bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport, pLevels,
@@ -47,10 +44,11 @@ bool CKlRepObj16::IsExtractFirstPage(int bWithObservation, int bWithoutObservati
 }
 
 int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                             int bWithInfraction, int bRegularControl, int bNonRegularControl,
-                             int bOfficialReport, const int* pLevels)
+                             int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
+                             const int* pLevels)
 {
-    if (!m_pBodyWindow) return 0; // not loaded: no layout to change
+    if (!m_pBodyWindow)
+        return 0; // not loaded: no layout to change
     klr::FilterState filter;
     filter.m_bWithObservation = bWithObservation != 0;
     filter.m_bWithoutObservation = bWithoutObservation != 0;
@@ -61,7 +59,7 @@ int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
     filter.m_bNonRegularControl = bNonRegularControl != 0;
     filter.m_bOfficialReport = bOfficialReport != 0;
     filter.SetLevels(pLevels);
-    klr::RepaginateReport(*this,
-                          [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(*this, walk, filter, m_nLeadPortraitPages); });
+    klr::RepaginateReport(
+        *this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(*this, walk, filter, m_nLeadPortraitPages); });
     return 0;
 }

@@ -28,8 +28,8 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
         if (at >= 0)
             st.Take(y, run.m_nRunId, at);
     };
-    const klr::Filter16 f{bWithObservation, bWithoutObservation, bNotPresented,   bWithMeasure, bWithInfraction,
-                          bRegularControl,  bNonRegularControl,  bOfficialReport, nLevelFilter};
+    const klr::Filter16 f {bWithObservation, bWithoutObservation, bNotPresented,   bWithMeasure, bWithInfraction,
+                           bRegularControl,  bNonRegularControl,  bOfficialReport, nLevelFilter};
     const short headerBottom = HeaderBlockBottom(bOfficialReport);
     CParagObj parag;
     CTextObj run;
@@ -54,10 +54,10 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
         {
             if (!st.done) {
                 int hitRun = 0, hitPos = 0;
-                const int y = rep.FindInHeaderBlock(text, st.yStart, klr::PageTop(page), page.m_nWorkNumber, f.obs,
-                                                    f.noObs, f.notPresented, f.levels, f.measure, f.infraction,
-                                                    f.regular, f.nonRegular, f.official, &hitRun, &hitPos,
-                                                    bMatchCase, st.up ? 1 : 0);
+                const int y =
+                    rep.FindInHeaderBlock(text, st.yStart, klr::PageTop(page), page.m_nWorkNumber, f.obs, f.noObs,
+                                          f.notPresented, f.levels, f.measure, f.infraction, f.regular, f.nonRegular,
+                                          f.official, &hitRun, &hitPos, bMatchCase, st.up ? 1 : 0);
                 st.TakeBlock(y, hitRun, hitPos);
             }
             return headerBottom;
@@ -81,8 +81,8 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
             pending.RemoveAll();
             take(klr::PageTop(page) + run.m_rect.top, run);
         }
-        void Border(CBorderObj&, const klr::WalkRecord&) {}
-        void Picture() {}
+        void Border(CBorderObj&, const klr::WalkRecord&) { }
+        void Picture() { }
     };
 
     const int last = static_cast<short>(m_pDoc->m_nWorkPageCount);
@@ -115,9 +115,9 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                                  });
             continue;
         }
-        Hooks hooks{*this, *page, f, strFind, st, headerBottom, pending, bMatchCase, candidate};
+        Hooks hooks {*this, *page, f, strFind, st, headerBottom, pending, bMatchCase, candidate};
         const klr::PageEnd16 end = klr::LayOutPage16(*this, *page, f, m_nLeadPortraitPages,
-                                                     klr::PageObjects16{parag, run, border, picture}, st.done, hooks);
+                                                     klr::PageObjects16 {parag, run, border, picture}, st.done, hooks);
         pending.RemoveAll();
         if (!st.done && end.pageEnd) {
             int hitRun = 0, hitPos = 0;

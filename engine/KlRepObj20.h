@@ -17,17 +17,17 @@ public:
                             int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
                             short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
                             int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
-                            const int* pObjectLevels, int nOperationCount, const short* pOperations,
-                            int oActionFrame, int oOnExtractFirstPage);
+                            const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
+                            int oOnExtractFirstPage);
     static bool MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                                 int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
                                 short nOperationType, int bExtract, const CTextObj* pRun);
-    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                   int bWithMeasure, int bWithInfraction, int bNotApplying, const int* pLevels,
-                                   short nOperationType, short nPage);
+    static bool IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                   int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType,
+                                   short nPage);
     int ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                    int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
-                    short nOperationType, int nSectionLevel);
+                    int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType,
+                    int nSectionLevel);
     // Placeholder fields, page-header block, page drawing and text search
     // of tech 20.
     void SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, BOOL bWithObservation,
@@ -45,10 +45,9 @@ public:
                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                    BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying, BOOL bActionFrame,
                    const int* nLevelFilter, short nOperationType, int nUnitsPerInch);
-    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                 BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying, BOOL bActionFrame,
-                 const int* nLevelFilter, short nOperationType, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
-                 BOOL bFindUp);
+    int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
+                 BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying, BOOL bActionFrame, const int* nLevelFilter,
+                 short nOperationType, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
 
     // The layout code that a text run at body offset bodyOffset takes when
     // it has no layout byte: the code of the body run before it in the

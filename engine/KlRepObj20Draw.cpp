@@ -27,9 +27,9 @@ struct DrawSink20 : klr::DrawSinkBase {
     }
     void Header()
     {
-        rep20.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented,
-                              hit.run, static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels,
-                              f.measure, f.infraction, f.notApplying, f.operation);
+        rep20.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented, hit.run,
+                              static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, f.measure,
+                              f.infraction, f.notApplying, f.operation);
     }
 };
 
@@ -46,13 +46,12 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     const short stored = static_cast<short>(pPage->m_nHeight);
     const bool screen = bScreen == 1;
     klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
-    const klr::Filter20 f{bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
-                          bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
-    DrawSink20 sink{{*this, pDC, *pPage, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yTop, yBottom},
-                    *this,
-                    f};
+    const klr::Filter20 f {bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
+                           bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
+    DrawSink20 sink {
+        {*this, pDC, *pPage, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yTop, yBottom}, *this, f};
     const klr::PageLayout layout =
-        klr::LayOutPage20(*this, *pPage, f, klr::PageObjects{*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
+        klr::LayOutPage20(*this, *pPage, f, klr::PageObjects {*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
     // Under a filter the page reaches down to its lowest object, the page's
     // working height when nothing was laid out.
     const bool filter = f.On();

@@ -8,8 +8,8 @@ bool CKlRepObj20::MatchFilter(int bWithObservation, int bWithoutObservation, int
                               int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
                               short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
                               int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
-                              const int* pObjectLevels, int nOperationCount, const short* pOperations,
-                              int oActionFrame, int oOnExtractFirstPage)
+                              const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
+                              int oOnExtractFirstPage)
 {
     return klr::MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
                               bNotApplying, bActionFrame, pLevels, nOperationType, bExtract, oWithObservation,
@@ -17,18 +17,18 @@ bool CKlRepObj20::MatchFilter(int bWithObservation, int bWithoutObservation, int
                               pObjectLevels, nOperationCount, pOperations, oActionFrame, oOnExtractFirstPage);
 }
 
-bool CKlRepObj20::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                  int bWithMeasure, int bWithInfraction, int bNotApplying, int bActionFrame,
-                                  const int* pLevels, short nOperationType, int bExtract, const CTextObj* pRun)
+bool CKlRepObj20::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                  int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                                  short nOperationType, int bExtract, const CTextObj* pRun)
 {
-    return pRun && klr::MatchObject20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                      bWithInfraction, bNotApplying, bActionFrame, pLevels, nOperationType,
-                                      bExtract, *pRun);
+    return pRun &&
+        klr::MatchObject20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                           bNotApplying, bActionFrame, pLevels, nOperationType, bExtract, *pRun);
 }
 
-bool CKlRepObj20::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                     int bWithMeasure, int bWithInfraction, int bNotApplying, const int* pLevels,
-                                     short nOperationType, short nPage)
+bool CKlRepObj20::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                                     int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType,
+                                     short nPage)
 {
     return klr::IsExtractFirstPage20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
                                      bWithInfraction, bNotApplying, pLevels, nOperationType, nPage);
@@ -38,7 +38,8 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
                              int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
                              short nOperationType, int nSectionLevel)
 {
-    if (!m_pBodyWindow) return 0; // not loaded: no layout to change
+    if (!m_pBodyWindow)
+        return 0; // not loaded: no layout to change
     klr::FilterState filter;
     filter.m_bWithObservation = bWithObservation != 0;
     filter.m_bWithoutObservation = bWithoutObservation != 0;
@@ -53,8 +54,9 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter20(walk, filter); });
     if (filter.IsActive20()) {
         // Each working page is as tall as its drawing reaches.
-        const klr::Filter20 f{bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
-                              bNotApplying,     bActionFrame,        filter.m_nLevelFilter, nOperationType};
+        const klr::Filter20 f {bWithObservation, bWithoutObservation,   bNotPresented,
+                               bWithMeasure,     bWithInfraction,       bNotApplying,
+                               bActionFrame,     filter.m_nLevelFilter, nOperationType};
         klr::OwnPageObjects own;
         klr::MeasureSink sink;
         klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {

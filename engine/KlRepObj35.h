@@ -2,4 +2,4 @@
 #pragma once
 #include "KlRepObj.h"
 
-class CKlRepObj35 : public CKlRepObj {};
+class CKlRepObj35 : public CKlRepObj { };

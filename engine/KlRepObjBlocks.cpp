@@ -85,7 +85,11 @@ short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, con
 // The direction rule of the block searches over the runs of one block.
 struct BlockFind {
     BlockFind(std::string find, int start, BOOL bMatchCase, BOOL bFindUp, int* run, int* pos)
-        : text(std::move(find)), matchCase(bMatchCase != 0), up(bFindUp == 1), yStart(start), pFoundRun(run),
+        : text(std::move(find)),
+          matchCase(bMatchCase != 0),
+          up(bFindUp == 1),
+          yStart(start),
+          pFoundRun(run),
           pFoundPos(pos)
     {
         if (!matchCase)
@@ -118,9 +122,8 @@ struct BlockFind {
 
 // The common walk of the page-header searches. frameRuns: action-frame
 // runs are searched too.
-int FindInBlock(klr::ByteSpan block, int statedLength, std::string text, int yStart, int nPageTop,
-                int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp, const Substitution& substitute,
-                bool frameRuns = true)
+int FindInBlock(klr::ByteSpan block, int statedLength, std::string text, int yStart, int nPageTop, int* pFoundRun,
+                int* pFoundPos, BOOL bMatchCase, BOOL bFindUp, const Substitution& substitute, bool frameRuns = true)
 {
     if (block.Size() == 0)
         return FIND_NOT_FOUND;
@@ -154,7 +157,7 @@ bool WalkPageEnd(CKlRepObj& rep, short yStart, klr::PageObjects16 o, short& bott
         return false;
     bool any = false;
     short target = yStart; // T: where the next object's top goes
-    short ref = 0;         // R: the stored top of the object before
+    short ref = 0; // R: the stored top of the object before
     // Moves an object whose stored top is y; returns its new top.
     auto move = [&](short y) -> short {
         if (ref == 0)
@@ -231,7 +234,7 @@ bool DrawPageEnd(CKlRepObj& rep, CDC* pDC, BOOL bScreen, const klr::FindHit& hit
         return false;
     CParagObj parag;
     CTextObj run;
-    return WalkPageEnd(rep, yStart, klr::PageObjects16{parag, run, *rep.m_pBorder, *rep.m_pPicture}, bottom,
+    return WalkPageEnd(rep, yStart, klr::PageObjects16 {parag, run, *rep.m_pBorder, *rep.m_pPicture}, bottom,
                        [&](BYTE type) {
                            switch (type) {
                            case klr::REC_BORDER:
@@ -266,33 +269,33 @@ int FindInBlock10(CKlRepObj& rep, klr::ByteSpan block, int statedLength, std::st
 
 } // namespace
 
-short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
-                                 BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
-                                 short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
-                                 BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
-                                 BOOL bOfficialReport)
+short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+                                 BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
+                                 const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                                 BOOL bNonRegularControl, BOOL bOfficialReport)
 {
-    return DrawHeader(*this, pDC, bScreen, bOfficialReport == 1, klr::FindHit{nFoundRun, nFoundPos, nFindLength},
-                      [&](CTextObj& run, int pos) {
-                          SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation,
-                                          bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
-                                          bRegularControl, bNonRegularControl, bOfficialReport);
-                      },
-                      *m_pBorder, *m_pPicture);
+    return DrawHeader(
+        *this, pDC, bScreen, bOfficialReport == 1, klr::FindHit {nFoundRun, nFoundPos, nFindLength},
+        [&](CTextObj& run, int pos) {
+            SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                            bScreen, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
+                            bOfficialReport);
+        },
+        *m_pBorder, *m_pPicture);
 }
 
-short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
-                                   BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
-                                   short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
-                                   BOOL bWithInfraction, BOOL bNotApplying, short nOperationType)
+short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+                                   BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
+                                   const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
+                                   short nOperationType)
 {
-    return DrawHeader(*this, pDC, bScreen, false, klr::FindHit{nFoundRun, nFoundPos, nFindLength},
-                      [&](CTextObj& run, int pos) {
-                          SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation,
-                                          bNotPresented, nLevelFilter, bScreen, bWithMeasure, bWithInfraction,
-                                          bNotApplying, nOperationType);
-                      },
-                      *m_pBorder, *m_pPicture);
+    return DrawHeader(
+        *this, pDC, bScreen, false, klr::FindHit {nFoundRun, nFoundPos, nFindLength},
+        [&](CTextObj& run, int pos) {
+            SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                            bScreen, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
+        },
+        *m_pBorder, *m_pPicture);
 }
 
 short CKlRepObj::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short nFoundPos, short nFindLength,
@@ -301,27 +304,27 @@ short CKlRepObj::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short n
     if (!m_pBorder || !m_pPicture)
         return 0;
     short bottom = 0;
-    if (!DrawPageEnd(*this, pDC, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yStart, nullptr, bottom))
+    if (!DrawPageEnd(*this, pDC, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yStart, nullptr, bottom))
         return 0;
     return bottom;
 }
 
-short CKlRepObj16::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation,
-                                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos,
-                                    short nFindLength, const int* nLevelFilter, BOOL bWithMeasure,
-                                    BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
-                                    BOOL bOfficialReport, short yStart)
+short CKlRepObj16::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
+                                    BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
+                                    const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction,
+                                    BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport, short yStart)
 {
     if (!m_pBorder || !m_pPicture)
         return yStart;
     short bottom = yStart;
-    DrawPageEnd(*this, pDC, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yStart,
-                [&](CTextObj& run, int pos) {
-                    SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
-                                    nLevelFilter, bScreen, bWithMeasure, bWithInfraction, bRegularControl,
-                                    bNonRegularControl, bOfficialReport);
-                },
-                bottom);
+    DrawPageEnd(
+        *this, pDC, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yStart,
+        [&](CTextObj& run, int pos) {
+            SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
+                            bScreen, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
+                            bOfficialReport);
+        },
+        bottom);
     return bottom;
 }
 
@@ -329,7 +332,7 @@ short CKlRepObj16::HeaderBlockBottom(BOOL bOfficialReport)
 {
     CBorderObj border;
     CPictureObj picture;
-    return DrawHeader(*this, nullptr, 1, bOfficialReport == 1, klr::FindHit{}, nullptr, border, picture);
+    return DrawHeader(*this, nullptr, 1, bOfficialReport == 1, klr::FindHit {}, nullptr, border, picture);
 }
 
 short CKlRepObj16::PageEndBlockBottom(short yStart)
@@ -339,20 +342,19 @@ short CKlRepObj16::PageEndBlockBottom(short yStart)
     CBorderObj border;
     CPictureObj picture;
     short bottom = yStart;
-    WalkPageEnd(*this, yStart, klr::PageObjects16{parag, run, border, picture}, bottom, [](BYTE) {});
+    WalkPageEnd(*this, yStart, klr::PageObjects16 {parag, run, border, picture}, bottom, [](BYTE) {});
     return bottom;
 }
 
 int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
-                                 BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter,
-                                 int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+                                 BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
+                                 int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock10(*this, HeaderBlock(),
-                         klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
-                         yStart, nPageTop, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                         pFoundRun, pFoundPos, bMatchCase, bFindUp);
+    return FindInBlock10(*this, HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd),
+                         std::move(text), yStart, nPageTop, nPage, bWithObservation, bWithoutObservation, bNotPresented,
+                         nLevelFilter, pFoundRun, pFoundPos, bMatchCase, bFindUp);
 }
 
 int CKlRepObj16::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
@@ -365,21 +367,22 @@ int CKlRepObj16::FindInHeaderBlock(std::string text, int yStart, int nPageTop, i
         return FIND_NOT_FOUND;
     // The runs as the drawing shows them: action-frame runs only in the
     // official report, every field filled in with the whole filter.
-    return FindInBlock(HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd),
-                       std::move(text), yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp,
-                       [&](CTextObj& run, int pos) {
-                           SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
-                                           bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction,
-                                           bRegularControl, bNonRegularControl, bOfficialReport);
-                       },
-                       bOfficialReport == 1);
+    return FindInBlock(
+        HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
+        yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp,
+        [&](CTextObj& run, int pos) {
+            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
+                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
+                            bOfficialReport);
+        },
+        bOfficialReport == 1);
 }
 
 int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, short yBlockStart, int nPage,
                                     BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
                                     const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction,
-                                    BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
-                                    int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+                                    BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport, int* pFoundRun,
+                                    int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
 {
     // The block's runs where the drawing moves them, filled in as drawn.
     BlockFind find(std::move(text), yStart, bMatchCase, bFindUp, pFoundRun, pFoundPos);
@@ -389,7 +392,7 @@ int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, 
     CPictureObj picture;
     bool going = true;
     short bottom = 0;
-    WalkPageEnd(*this, yBlockStart, klr::PageObjects16{parag, run, border, picture}, bottom, [&](BYTE type) {
+    WalkPageEnd(*this, yBlockStart, klr::PageObjects16 {parag, run, border, picture}, bottom, [&](BYTE type) {
         if (type != klr::REC_TEXT || !going)
             return;
         const int pos = klr::FindPlaceholder(run.m_strText);
@@ -405,15 +408,14 @@ int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, 
 int CKlRepObj20::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
                                    BOOL bWithoutObservation, BOOL bNotPresented, BOOL bWithMeasure,
                                    BOOL bWithInfraction, BOOL bNotApplying, const int* nLevelFilter,
-                                   short nOperationType, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
-                                   BOOL bFindUp)
+                                   short nOperationType, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
 {
     if (!m_pDoc)
         return FIND_NOT_FOUND;
-    return FindInBlock(HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
-                       yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
-                           SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
-                                           bNotPresented, nLevelFilter, 1, bWithMeasure, bWithInfraction,
-                                           bNotApplying, nOperationType);
-                       });
+    return FindInBlock(
+        HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
+        yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
+            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
+                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
+        });
 }

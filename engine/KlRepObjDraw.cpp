@@ -26,31 +26,29 @@ struct DrawSink10 : klr::DrawSinkBase {
     }
     void Header()
     {
-        rep.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented,
-                            hit.run, static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, 0, 0, 0,
-                            0, 0);
+        rep.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented, hit.run,
+                            static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, 0, 0, 0, 0, 0);
     }
 };
 
 } // namespace
 
-short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, BOOL bScreen,
-                          BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented, BOOL bActionFrame,
-                          int nFoundRun, short nFoundPos, short nFindLength, const int* nLevelFilter,
-                          short nUnitsPerInch)
+short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, BOOL bScreen, BOOL bWithObservation,
+                          BOOL bWithoutObservation, BOOL bNotPresented, BOOL bActionFrame, int nFoundRun,
+                          short nFoundPos, short nFindLength, const int* nLevelFilter, short nUnitsPerInch)
 {
     if (!m_pParag || !m_pText || !m_pBorder || !m_pPicture || !pPage || !pDC || !m_pDoc)
         return 0;
     const short stored = static_cast<short>(pPage->m_nHeight);
     const bool screen = bScreen == 1;
     klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
-    const klr::Filter10 f{bWithObservation, bWithoutObservation, bNotPresented, bActionFrame, nLevelFilter};
+    const klr::Filter10 f {bWithObservation, bWithoutObservation, bNotPresented, bActionFrame, nLevelFilter};
     // The extract's first page is walked from its stored start.
     if (f.On() && f.ExtractPage(*pPage))
         pPage->m_nWorkStart = pPage->m_nStart;
-    DrawSink10 sink{{*this, pDC, *pPage, bScreen, klr::FindHit{nFoundRun, nFoundPos, nFindLength}, yTop, yBottom}, f};
+    DrawSink10 sink {{*this, pDC, *pPage, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yTop, yBottom}, f};
     const klr::PageLayout layout =
-        klr::LayOutPage10(*this, *pPage, f, klr::PageObjects{*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
+        klr::LayOutPage10(*this, *pPage, f, klr::PageObjects {*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
     // Under a filter the page reaches down to its lowest object, the page's
     // working height when nothing was laid out.
     const short extent = f.On() && layout.lowest != 0 ? layout.lowest : klr::PageBottom(*pPage);

@@ -15,11 +15,18 @@ struct FieldArgs {
     // The arguments that every generation passes.
     FieldArgs(CDC* dc, CTextObj* text, int pos, int page, BOOL bWithObservation, BOOL bWithoutObservation,
               BOOL bNotPresented, const int* nLevelFilter, BOOL screen, BOOL bWithMeasure, BOOL bWithInfraction)
-        : pDC(dc), pText(text), nPos(pos), nPage(page), obs(bWithObservation == 1),
-          noObs(bWithoutObservation == 1), notPresented(bNotPresented == 1), levels(nLevelFilter), bScreen(screen),
-          measure(bWithMeasure == 1), infraction(bWithInfraction == 1)
-    {
-    }
+        : pDC(dc),
+          pText(text),
+          nPos(pos),
+          nPage(page),
+          obs(bWithObservation == 1),
+          noObs(bWithoutObservation == 1),
+          notPresented(bNotPresented == 1),
+          levels(nLevelFilter),
+          bScreen(screen),
+          measure(bWithMeasure == 1),
+          infraction(bWithInfraction == 1)
+    { }
 
     CDC* pDC = nullptr;
     CTextObj* pText = nullptr;
@@ -30,12 +37,15 @@ struct FieldArgs {
     BOOL bScreen = 0;
     bool measure = false, infraction = false;
     bool regular = false, nonRegular = false, official = false; // tech 10/35, 16
-    bool notApplying = false;                                   // tech 20
-    short nOperationType = 0;                                   // tech 20
-    const COperationMap* pOperations = nullptr;                 // tech 20 only
+    bool notApplying = false; // tech 20
+    short nOperationType = 0; // tech 20
+    const COperationMap* pOperations = nullptr; // tech 20 only
 };
 
-bool On(BOOL flag) { return flag == 1; }
+bool On(BOOL flag)
+{
+    return flag == 1;
+}
 
 // The run's measuring font selected into the device context for as long as
 // the object lives; Ok() is false when nothing can be measured.
@@ -65,7 +75,7 @@ public:
     bool Ok() const { return m_bOk; }
     int Width(const std::string& s) const
     {
-        SIZE size{};
+        SIZE size {};
         if (!m_pDC->GetAttribDC()->GetTextExtentPoint32(s.data(), static_cast<int>(s.size()), &size))
             return 0;
         return size.cx;
@@ -181,14 +191,18 @@ void ComposeLevelLine(CKlRepObj& rep, const FieldArgs& a)
 void FilterObs10(const FieldArgs& a, int lang, std::string& r)
 {
     if (a.regular || a.nonRegular) {
-        static const char* const kRegular[3] = {"Cont\xF4le r\xE9glementaire  " ": ", "Reglementaire controle",
-                                                "reglementary  " "control: "};
-        static const char* const kBoth[3] = {"Cont\xF4le r\xE9glementaire  " "et non r\xE9glementaire :  ",
+        static const char* const kRegular[3] = {"Cont\xF4le r\xE9glementaire  "
+                                                ": ",
+                                                "Reglementaire controle",
+                                                "reglementary  "
+                                                "control: "};
+        static const char* const kBoth[3] = {"Cont\xF4le r\xE9glementaire  "
+                                             "et non r\xE9glementaire :  ",
                                              "Reglementaire en niet reglementaire controle : ",
-                                             "reglementary  " "and not reglementary control:  "};
-        static const char* const kNonRegular[3] = {"Contr\xF4le non r\xE9glementaire : ",
-                                                   "Niet reglementaire controle : ",
-                                                   "not r\xE9glementaire control: "};
+                                             "reglementary  "
+                                             "and not reglementary control:  "};
+        static const char* const kNonRegular[3] = {
+            "Contr\xF4le non r\xE9glementaire : ", "Niet reglementaire controle : ", "not r\xE9glementaire control: "};
         if (lang >= 1 && lang <= 3) {
             if (a.regular && !a.nonRegular)
                 r = kRegular[lang - 1];
@@ -287,9 +301,8 @@ void Substitute(CKlRepObj& rep, const FieldArgs& a)
             else if (lang >= 1 && lang <= 3)
                 r = kTitle[lang - 1];
         } else {
-            static const char* const kTitle[3] = {"Extrait du rapport officiel",
-                                                  "Uittreksel uit het offici\xEBle verslag",
-                                                  "Extract of official report"};
+            static const char* const kTitle[3] = {
+                "Extrait du rapport officiel", "Uittreksel uit het offici\xEBle verslag", "Extract of official report"};
             r.clear();
             if ((a.obs || a.noObs || a.notPresented || a.measure || a.infraction || a.notApplying) && lang >= 1 &&
                 lang <= 3)
@@ -369,11 +382,11 @@ void Substitute(CKlRepObj& rep, const FieldArgs& a)
 
 void CKlRepObj::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, BOOL bWithObservation,
                                 BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bScreen,
-                                BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
-                                BOOL bNonRegularControl, BOOL bOfficialReport)
+                                BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
+                                BOOL bOfficialReport)
 {
-    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                bScreen, bWithMeasure, bWithInfraction);
+    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bScreen,
+                bWithMeasure, bWithInfraction);
     a.regular = On(bRegularControl);
     a.nonRegular = On(bNonRegularControl);
     a.official = On(bOfficialReport);
@@ -381,12 +394,11 @@ void CKlRepObj::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, 
 }
 
 void CKlRepObj20::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, BOOL bWithObservation,
-                                  BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter,
-                                  BOOL bScreen, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
-                                  short nOperationType)
+                                  BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bScreen,
+                                  BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying, short nOperationType)
 {
-    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                bScreen, bWithMeasure, bWithInfraction);
+    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bScreen,
+                bWithMeasure, bWithInfraction);
     a.notApplying = On(bNotApplying);
     a.nOperationType = nOperationType;
     a.pOperations = &m_operations;

@@ -13,15 +13,16 @@ bool CKlRepObj::MatchFilter(int bWithObservation, int bWithoutObservation, int b
                               oOnExtractFirstPage);
 }
 
-bool CKlRepObj::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                const int* pLevels, int bActionFrame, int bExtract, const CTextObj* pRun)
+bool CKlRepObj::MatchTextFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                                int bActionFrame, int bExtract, const CTextObj* pRun)
 {
-    return pRun && klr::MatchObject10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame,
-                                      bExtract, *pRun);
+    return pRun &&
+        klr::MatchObject10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, bActionFrame, bExtract,
+                           *pRun);
 }
 
-bool CKlRepObj::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                   const int* pLevels, short nPage)
+bool CKlRepObj::IsExtractFirstPage(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                                   short nPage)
 {
     return klr::IsExtractFirstPage10(bWithObservation, bWithoutObservation, bNotPresented, pLevels, nPage);
 }
@@ -29,7 +30,8 @@ bool CKlRepObj::IsExtractFirstPage(int bWithObservation, int bWithoutObservation
 int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bActionFrame,
                            const int* pLevels, int nSectionLevel)
 {
-    if (!m_pBodyWindow) return 0; // not loaded: no layout to change
+    if (!m_pBodyWindow)
+        return 0; // not loaded: no layout to change
     klr::FilterState filter;
     filter.m_bWithObservation = bWithObservation != 0;
     filter.m_bWithoutObservation = bWithoutObservation != 0;
@@ -40,8 +42,8 @@ int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bN
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter); });
     if (filter.IsActive10()) {
         // Each working page is as tall as its drawing reaches.
-        const klr::Filter10 f{bWithObservation, bWithoutObservation, bNotPresented, bActionFrame,
-                              filter.m_nLevelFilter};
+        const klr::Filter10 f {bWithObservation, bWithoutObservation, bNotPresented, bActionFrame,
+                               filter.m_nLevelFilter};
         klr::OwnPageObjects own;
         klr::MeasureSink sink;
         klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {

@@ -21,7 +21,9 @@ struct Search {
     klr::FindState st;
 
     Search(CKlRepObj& r, std::string text, int yStart, BOOL bMatchCase, BOOL bFindUp)
-        : rep(r), find(std::move(text)), matchCase(bMatchCase != 0)
+        : rep(r),
+          find(std::move(text)),
+          matchCase(bMatchCase != 0)
     {
         if (!matchCase)
             find = klr::ToUpper1252(find);
@@ -125,9 +127,9 @@ struct SearchSink {
         const int y = headerBlock(page, &hitRun, &hitPos);
         s.st.TakeBlock(y, hitRun, hitPos);
     }
-    void StoredBorder(CBorderObj&) {}
-    void Border(CBorderObj&) {}
-    void Picture(bool, const klr::WalkRecord&) {}
+    void StoredBorder(CBorderObj&) { }
+    void Border(CBorderObj&) { }
+    void Picture(bool, const klr::WalkRecord&) { }
     bool Done() const { return s.st.done; }
     bool Below(const CTextObj&) const { return false; }
 };
@@ -139,7 +141,7 @@ void FindLaidOutRuns(Search& s, WORD downStart, LayOut&& layOut, Substitute&& su
 {
     klr::OwnPageObjects own;
     s.Pages(downStart, [&](CPageInfoObj& page) {
-        SearchSink<Substitute, HeaderBlock> sink{s, page, substitute, headerBlock};
+        SearchSink<Substitute, HeaderBlock> sink {s, page, substitute, headerBlock};
         layOut(page, own.Objects(), sink);
     });
 }
@@ -147,13 +149,13 @@ void FindLaidOutRuns(Search& s, WORD downStart, LayOut&& layOut, Substitute&& su
 } // namespace
 
 int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                        BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun,
-                        int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+                        BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun, int* pFoundPos,
+                        BOOL bMatchCase, BOOL bFindUp)
 {
     Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
     if (!m_pDoc || !m_pPages)
         return FIND_NOT_FOUND;
-    const klr::Filter10 f{bWithObservation, bWithoutObservation, bNotPresented, bActionFrame, nLevelFilter};
+    const klr::Filter10 f {bWithObservation, bWithoutObservation, bNotPresented, bActionFrame, nLevelFilter};
     FindLaidOutRuns(
         s, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount),
         [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {
@@ -179,8 +181,8 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
     Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
     if (!m_pDoc || !m_pPages)
         return FIND_NOT_FOUND;
-    const klr::Filter20 f{bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
-                          bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
+    const klr::Filter20 f {bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
+                           bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
     FindLaidOutRuns(
         s, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount),
         [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {

@@ -16,7 +16,7 @@ short CLevelObj::Parse(const BYTE* payload, WORD length)
     return static_cast<short>(length);
 }
 
-CLevelMap::CLevelMap() : m_pMap(std::make_unique<Map>()) {}
+CLevelMap::CLevelMap() : m_pMap(std::make_unique<Map>()) { }
 
 CLevelMap::~CLevelMap()
 {

@@ -51,5 +51,5 @@ public:
 
     std::unique_ptr<Map> m_pMap;
     std::array<std::vector<LONG>, kLevels> m_pLevelIds; // ids of level k + 1, file order
-    int m_bHasChild[5][6] = {};                         // [parent level - 1][child level - 1]
+    int m_bHasChild[5][6] = {}; // [parent level - 1][child level - 1]
 };

@@ -14,7 +14,7 @@ inline std::uint32_t Rotl(std::uint32_t x, int s)
 inline std::uint32_t LoadLe32(const BYTE* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 inline void StoreLe32(BYTE* p, std::uint32_t v)
@@ -48,9 +48,9 @@ inline void Xor16(BYTE* dst, const BYTE* a, const BYTE* b)
 
 } // namespace
 
-#define KLR_MD5_STEP(f, a, b, c, d, x, t, s)                                                   \
-    a += (x) + (t);                                                                            \
-    a += f(b, c, d);                                                                           \
+#define KLR_MD5_STEP(f, a, b, c, d, x, t, s)                                                                           \
+    a += (x) + (t);                                                                                                    \
+    a += f(b, c, d);                                                                                                   \
     a = Rotl(a, s) + b;
 
 #define KLR_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
@@ -162,11 +162,11 @@ void Md5BlockDecipher(BYTE* data, std::size_t count, const Md5BlockKeys& keys)
         BYTE* s1 = data + 16;
         BYTE f[16], t[16], p0[16], p1[16];
         RoundFunction(s1, keys.k1, f);
-        Xor16(t, s0, f);        // t = S0 ^ F(S1, K1)
+        Xor16(t, s0, f); // t = S0 ^ F(S1, K1)
         RoundFunction(t, keys.k2, f);
-        Xor16(p0, s1, f);       // P0 = S1 ^ F(t, K2)
+        Xor16(p0, s1, f); // P0 = S1 ^ F(t, K2)
         RoundFunction(p0, keys.k1, f);
-        Xor16(p1, t, f);        // P1 = t ^ F(P0, K1)
+        Xor16(p1, t, f); // P1 = t ^ F(P0, K1)
         std::memcpy(data, p0, 16);
         std::memcpy(data + 16, p1, 16);
     }
@@ -179,11 +179,11 @@ void Md5BlockEncipher(BYTE* data, std::size_t count, const Md5BlockKeys& keys)
         BYTE* p1 = data + 16;
         BYTE f[16], t[16], s0[16], s1[16];
         RoundFunction(p0, keys.k1, f);
-        Xor16(t, p1, f);        // t = P1 ^ F(P0, K1)
+        Xor16(t, p1, f); // t = P1 ^ F(P0, K1)
         RoundFunction(t, keys.k2, f);
-        Xor16(s1, p0, f);       // S1 = P0 ^ F(t, K2)
+        Xor16(s1, p0, f); // S1 = P0 ^ F(t, K2)
         RoundFunction(s1, keys.k1, f);
-        Xor16(s0, t, f);        // S0 = t ^ F(S1, K1)
+        Xor16(s0, t, f); // S0 = t ^ F(S1, K1)
         std::memcpy(data, s0, 16);
         std::memcpy(data + 16, s1, 16);
     }

@@ -9,7 +9,7 @@
 
 namespace klr {
 
-inline constexpr int kMd5BlockSize = 32;  // cipher block
+inline constexpr int kMd5BlockSize = 32; // cipher block
 inline constexpr int kMd5RoundKeySize = 48;
 
 // One MD5 compression (RFC 1321 transform) of a 64-byte block into state;

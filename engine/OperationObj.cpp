@@ -13,7 +13,7 @@ short COperationObj::Parse(const BYTE* payload, WORD length)
     return static_cast<short>(length);
 }
 
-COperationMap::COperationMap() : m_pMap(std::make_unique<Map>()) {}
+COperationMap::COperationMap() : m_pMap(std::make_unique<Map>()) { }
 
 COperationMap::~COperationMap()
 {

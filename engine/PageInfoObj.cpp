@@ -25,7 +25,7 @@ short CPageInfoObj::Parse(const BYTE* payload, WORD length)
     return static_cast<short>(length);
 }
 
-CPageInfoMap::CPageInfoMap() : m_pMap(std::make_unique<Map>()) {}
+CPageInfoMap::CPageInfoMap() : m_pMap(std::make_unique<Map>()) { }
 
 CPageInfoMap::~CPageInfoMap()
 {

@@ -97,15 +97,15 @@ void DrawPageSeparator(CKlRepObj& rep, const CPageInfoObj& page, CDC* pDC, bool 
 
 void DrawRun(CKlRepObj& rep, CTextObj& run, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen, const FindHit& hit)
 {
-    run.Draw(pDC, rep.m_pFonts.get(), rep.m_pDoc->m_nLeftMargin, parag.spacingMode, parag.tabCount, parag.tabs,
-             bScreen, FALSE, hit.run, hit.pos, hit.length);
+    run.Draw(pDC, rep.m_pFonts.get(), rep.m_pDoc->m_nLeftMargin, parag.spacingMode, parag.tabCount, parag.tabs, bScreen,
+             FALSE, hit.run, hit.pos, hit.length);
 }
 
 void DrawPending(CKlRepObj& rep, CTextArray& pending, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen,
                  const FindHit& hit)
 {
-    pending.DrawAll(pDC, rep.m_pFonts.get(), rep.m_pDoc->m_nLeftMargin, parag.spacingMode, parag.tabCount,
-                    parag.tabs, bScreen, FALSE, hit.run, hit.pos, hit.length);
+    pending.DrawAll(pDC, rep.m_pFonts.get(), rep.m_pDoc->m_nLeftMargin, parag.spacingMode, parag.tabCount, parag.tabs,
+                    bScreen, FALSE, hit.run, hit.pos, hit.length);
 }
 
 void DrawBorder(CKlRepObj& rep, CBorderObj& border, CDC* pDC, BOOL bScreen)

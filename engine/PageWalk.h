@@ -15,8 +15,8 @@ namespace klr {
 // the caller may consume.
 struct WalkRecord {
     BYTE type = 0;
-    int start = 0;         // body offset (or block offset) of the record head
-    int length = 0;        // stated payload length, 0 or more
+    int start = 0; // body offset (or block offset) of the record head
+    int length = 0; // stated payload length, 0 or more
     const BYTE* payload = nullptr;
 };
 
@@ -112,7 +112,10 @@ void WalkBlock(ByteSpan block, int statedLength, Visit&& visit)
 int FindPlaceholder(const std::string& text);
 
 // Whether an object of this vertical extent lies in the band.
-inline bool InBand(int top, int bottom, short yTop, short yBottom) { return bottom < yTop && top > yBottom; }
+inline bool InBand(int top, int bottom, short yTop, short yBottom)
+{
+    return bottom < yTop && top > yBottom;
+}
 
 // The screen mapping of a page drawing: report units at nUnitsPerInch to
 // 96 pixels, y upward. Sets the previous mapping mode back when it goes.
@@ -156,7 +159,7 @@ struct ParagraphArgs {
     const short* tabs = nullptr;
     static ParagraphArgs Of(const CParagObj& parag)
     {
-        return ParagraphArgs{parag.m_nSpacingMode, parag.m_nTabCount, parag.m_pTabs.get()};
+        return ParagraphArgs {parag.m_nSpacingMode, parag.m_nTabCount, parag.m_pTabs.get()};
     }
 };
 
@@ -226,7 +229,7 @@ template <class Text, class Border, class Picture>
 bool WalkDrawnRecords(CKlRepObj& rep, const CPageInfoObj& page, const bool& stop, Text&& text, Border&& border,
                       Picture&& picture)
 {
-    const PageObjects o{*rep.m_pParag, *rep.m_pText, *rep.m_pBorder, *rep.m_pPicture};
+    const PageObjects o {*rep.m_pParag, *rep.m_pText, *rep.m_pBorder, *rep.m_pPicture};
     return WalkPageObjects(
         rep, page.m_nWorkStart, page.m_nWorkEnd, o, stop,
         [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord&) { text(run, parag); },
@@ -265,7 +268,11 @@ void DrawPageSeparator(CKlRepObj& rep, const CPageInfoObj& page, CDC* pDC, bool 
 void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, bool withFont1);
 
 // The band extent of a picture: top -|y|, bottom -(|y| + |height|).
-inline int PictureTop(const CPictureObj& p) { const int y = static_cast<short>(p.m_nY); return -(y < 0 ? -y : y); }
+inline int PictureTop(const CPictureObj& p)
+{
+    const int y = static_cast<short>(p.m_nY);
+    return -(y < 0 ? -y : y);
+}
 inline int PictureBottom(const CPictureObj& p)
 {
     const int y = static_cast<short>(p.m_nY);

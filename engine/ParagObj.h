@@ -10,7 +10,7 @@ public:
     // (the tab widths are freed either way), else the length.
     short Parse(const BYTE* payload, WORD length);
 
-    short m_nReserved1 = 0;  // kept from the record, not used
+    short m_nReserved1 = 0; // kept from the record, not used
     short m_nReserved2 = -1; // kept from the record, not used
     short m_nSpacingMode = 1;
     short m_nTabCount = 0;

@@ -21,7 +21,10 @@ void Path(CDC* pDC, const POINT* pts, int n)
 }
 
 // Negative when the flag says so, the magnitude kept.
-double Signed(double magnitude, bool negative) { return negative ? -std::fabs(magnitude) : std::fabs(magnitude); }
+double Signed(double magnitude, bool negative)
+{
+    return negative ? -std::fabs(magnitude) : std::fabs(magnitude);
+}
 
 } // namespace
 
@@ -32,16 +35,27 @@ void CPictureObj::Draw(CDC* pDC, short xOffset)
     if (m_nX == 0 && m_nY == 0 && m_nWidth == 0 && m_nHeight == 0)
         return;
     switch (m_nType) {
-    case 3: PlayInFrame(pDC, xOffset); break;
-    case 6: DrawFrame(pDC, xOffset); break;
-    case 7: DrawTickFrame(pDC); break;
-    case 8: DrawBuiltin2(pDC, xOffset); break;
+    case 3:
+        PlayInFrame(pDC, xOffset);
+        break;
+    case 6:
+        DrawFrame(pDC, xOffset);
+        break;
+    case 7:
+        DrawTickFrame(pDC);
+        break;
+    case 8:
+        DrawBuiltin2(pDC, xOffset);
+        break;
     case 0:
         m_nWidth = m_nHeight;
         DrawBuiltin2(pDC, xOffset);
         break;
-    case 9: DrawBuiltin1(pDC, xOffset); break;
-    default: break;
+    case 9:
+        DrawBuiltin1(pDC, xOffset);
+        break;
+    default:
+        break;
     }
 }
 

@@ -7,7 +7,11 @@
 namespace klr {
 
 RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, BodyWindowSource& b, CTextObj& r, CBorderObj& bo)
-    : doc(d), pages(p), body(b), run(r), border(bo)
+    : doc(d),
+      pages(p),
+      body(b),
+      run(r),
+      border(bo)
 {
     step = doc.m_nLayoutStep;
     limit = static_cast<int>(doc.m_nBottomMargin) - doc.m_nPageHeight + doc.m_nTopMargin;
@@ -19,13 +23,15 @@ void RepaginationWalk::Restore(bool copyOrientation)
     pages.TruncateAfter(doc.m_nPageCount);
     for (int n = 1; n <= pages.m_nMaxPage; ++n) {
         CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
-        if (!page) continue;
+        if (!page)
+            continue;
         page->m_nWorkTop = page->m_nTop;
         page->m_nWorkHeight = page->m_nHeight;
         page->m_nWorkNumber = page->m_nNumber;
         page->m_nWorkStart = page->m_nStart;
         page->m_nWorkEnd = page->m_nEnd;
-        if (copyOrientation) page->m_nWorkOrientation = page->m_nOrientation;
+        if (copyOrientation)
+            page->m_nWorkOrientation = page->m_nOrientation;
     }
     doc.m_nWorkTotalHeight = doc.m_nTotalHeight;
     doc.m_nWorkPageCount = doc.m_nPageCount;
@@ -63,8 +69,10 @@ namespace {
 // The page of number n, added as an empty page when the table has none.
 CPageInfoObj* NeedPage(CPageInfoMap& pages, int n, WORD orientation)
 {
-    if (n < 1 || n > 0xFFFF) return nullptr;
-    if (CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n))) return page;
+    if (n < 1 || n > 0xFFFF)
+        return nullptr;
+    if (CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n)))
+        return page;
     CPageInfoObj added;
     added.m_nNumber = static_cast<WORD>(n);
     added.m_nWorkNumber = static_cast<WORD>(n);
@@ -105,21 +113,25 @@ void RepaginationWalk::KeepStoredLayout(CPageInfoObj& page)
 
 void RepaginationWalk::SetWorkStart(int offset)
 {
-    if (!work) return;
+    if (!work)
+        return;
     work->m_nWorkStart = offset;
     m_bWorkStartSet = true;
 }
 
 RepaginationWalk::CloseAt RepaginationWalk::ChooseClose(bool beforeRecord) const
 {
-    if (beforeRecord) return CloseAt::BeforeRecord;
-    if (work && blockRecorded && work->m_nWorkStart < blockOffset) return CloseAt::BlockStart;
+    if (beforeRecord)
+        return CloseAt::BeforeRecord;
+    if (work && blockRecorded && work->m_nWorkStart < blockOffset)
+        return CloseAt::BlockStart;
     return CloseAt::BeforeRecord;
 }
 
 void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd)
 {
-    if (!work) return;
+    if (!work)
+        return;
     int newTop = where == CloseAt::BlockStart ? blockY : yBefore;
     int closing = where == CloseAt::BlockStart ? blockOffset : closeEnd;
     // A page never ends before it starts and the next page always lies below
@@ -144,7 +156,8 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
     pageTop = newTop;
     if (text) {
         sectionChanged = false;
-        if (extractEnd) work->m_nWorkEnd = work->m_nEnd;
+        if (extractEnd)
+            work->m_nWorkEnd = work->m_nEnd;
     }
     work->m_nWorkNumber = static_cast<WORD>(i);
 
@@ -211,7 +224,8 @@ void RepaginationWalk::Rollback(const SavePoint& s)
 
 void RepaginationWalk::CheckSection(int nSectionLevel, const int* levels)
 {
-    if (nSectionLevel < 0 || nSectionLevel > 5) return;
+    if (nSectionLevel < 0 || nSectionLevel > 5)
+        return;
     if (!snapshotSet) {
         std::copy(levels, levels + 6, sectionSnapshot.begin());
         snapshotSet = true;
@@ -230,7 +244,8 @@ bool RepaginationWalk::PageRange(const CPageInfoObj& page, int& pos, int& end)
 {
     pos = page.m_nStart;
     end = std::min(page.m_nEnd, body.BodyLength());
-    if (pos < 0 || pos >= end) return false;
+    if (pos < 0 || pos >= end)
+        return false;
     m_nBudget -= end - pos;
     if (m_nBudget < 0) {
         m_bStopped = true;
@@ -251,7 +266,8 @@ bool RepaginationWalk::PageRange(const CPageInfoObj& page, int& pos, int& end)
 
 bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
 {
-    if (pos < 0 || end - pos < kRecordHeadSize) return false;
+    if (pos < 0 || end - pos < kRecordHeadSize)
+        return false;
     if (!body.Holds(pos, kRecordHeadSize) && (!body.MoveTo(pos) || !body.Holds(pos, kRecordHeadSize))) {
         m_bStopped = true;
         return false;
@@ -259,9 +275,11 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
     const BYTE* head = body.At(pos);
     const BYTE type = head[0];
     const std::int16_t length = static_cast<std::int16_t>(head[1] | (head[2] << 8));
-    if (length < 0) return false;
+    if (length < 0)
+        return false;
     const int recordSize = kRecordHeadSize + length;
-    if (recordSize > end - pos) return false;
+    if (recordSize > end - pos)
+        return false;
     if (!body.Holds(pos, recordSize) && (!body.MoveTo(pos) || !body.Holds(pos, recordSize))) {
         m_bStopped = true;
         return false;

@@ -40,8 +40,8 @@ public:
 // One body record met by the walk.
 struct BodyRecord {
     BYTE type = 0;
-    int start = 0;   // body offset of the record head
-    int end = 0;     // body offset just past the payload
+    int start = 0; // body offset of the record head
+    int end = 0; // body offset just past the payload
     ByteSpan payload;
 };
 
@@ -124,12 +124,12 @@ public:
     CDocObj& doc;
     CPageInfoMap& pages;
     BodyWindowSource& body;
-    CTextObj& run;      // the working run: the last text run read
+    CTextObj& run; // the working run: the last text run read
     CBorderObj& border; // the working border
 
     // Derived values of the header.
-    int step = 0;   // layout step
-    int limit = 0;  // usable limit L
+    int step = 0; // layout step
+    int limit = 0; // usable limit L
     int marker = 0; // page start marker M
     // Orientation words of the pages a break adds.
     WORD addedOrientation = 1;
@@ -167,7 +167,8 @@ public:
             prevBottom = marker;
             savedTop = 0;
         }
-        if (chained) savedTop = top;
+        if (chained)
+            savedTop = top;
         chained = false;
     }
     // The gap above a visible run outside an action frame, with firstGap
@@ -204,7 +205,8 @@ public:
         } else {
             c = groupBottom;
         }
-        if (top > groupTop) c = marker;
+        if (top > groupTop)
+            c = marker;
         groupTop = top;
         groupBottom = bottom;
         return c;
@@ -222,7 +224,8 @@ public:
         } else {
             borderY = y + (borderBottom - prevBottom);
         }
-        if (mayBreak && !Fits(borderY)) BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
+        if (mayBreak && !Fits(borderY))
+            BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
     }
 
     // Section level rule (0..5): compares the run's first level values with
@@ -256,10 +259,13 @@ void RepaginationWalk::Walk(int first, Rules& rules)
     // not disturb the iteration.
     for (int n = first < 0 ? 0 : first; n <= last && !m_bStopped; ++n) {
         CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
-        if (!page) continue;
-        if (!rules.BeginPage(*page)) continue;
+        if (!page)
+            continue;
+        if (!rules.BeginPage(*page))
+            continue;
         int pos = 0, end = 0;
-        if (!PageRange(*page, pos, end)) continue;
+        if (!PageRange(*page, pos, end))
+            continue;
         BodyRecord rec;
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
@@ -278,7 +284,8 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             // A layout that runs out of the range of report coordinates
             // (only hostile bodies get there) ends the walk before y could
             // overflow.
-            if (y < -kMaxLayoutY || y > kMaxLayoutY) m_bStopped = true;
+            if (y < -kMaxLayoutY || y > kMaxLayoutY)
+                m_bStopped = true;
         }
     }
 }
@@ -296,7 +303,8 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
     const int count = doc.m_nWorkPageCount;
     for (int n = 1; n <= count; ++n) {
         CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
-        if (!page) break;
+        if (!page)
+            break;
         if (n == 1)
             top = page->m_nWorkTop;
         else
@@ -306,9 +314,11 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
         const short kept = static_cast<short>(page->m_nWorkHeight);
         page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : kept > 0 ? -kept : kept);
         top += static_cast<short>(page->m_nWorkHeight);
-        if (top < -RepaginationWalk::kMaxLayoutY) top = -RepaginationWalk::kMaxLayoutY;
+        if (top < -RepaginationWalk::kMaxLayoutY)
+            top = -RepaginationWalk::kMaxLayoutY;
     }
-    if (count >= 1) doc.m_nWorkTotalHeight = static_cast<int>(top);
+    if (count >= 1)
+        doc.m_nWorkTotalHeight = static_cast<int>(top);
 }
 
 // The repaginations of each generation over a walk made for the report:

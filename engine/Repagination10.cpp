@@ -21,7 +21,8 @@ struct Rules10 {
     {
         extract = IsExtractFirstPage10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented,
                                        f.m_nLevelFilter, static_cast<short>(page.m_nNumber));
-        if (extract) w.extractActive = true;
+        if (extract)
+            w.extractActive = true;
         return true;
     }
 
@@ -29,7 +30,8 @@ struct Rules10 {
     // page once a record beyond it is met.
     void TakeWorkStart(int start)
     {
-        if (w.HasWorkStart()) return;
+        if (w.HasWorkStart())
+            return;
         // The extract's first page is drawn from its stored start.
         w.SetWorkStart(extract ? w.work->m_nStart : start);
         if (start > w.work->m_nEnd) {
@@ -43,7 +45,8 @@ struct Rules10 {
         CTextObj& r = w.run;
         const int top = r.m_rect.top, bottom = r.m_rect.bottom;
         if (!Visible()) {
-            if (top == w.prevTop || extract) return;
+            if (top == w.prevTop || extract)
+                return;
             w.HideRun(top);
             return;
         }
@@ -51,7 +54,8 @@ struct Rules10 {
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
         int runGap = 0; // the gap above an ordinary laid-out run
-        if (r.m_bBlockStart && bottom != w.prevBottom) w.RecordBlockStart(rec.start, w.yBefore);
+        if (r.m_bBlockStart && bottom != w.prevBottom)
+            w.RecordBlockStart(rec.start, w.yBefore);
 
         if (extract) {
             w.prevTop = top;
@@ -96,7 +100,8 @@ struct Rules10 {
 
     void Border(const BodyRecord& rec, const CPageInfoObj&)
     {
-        if (!Visible()) return;
+        if (!Visible())
+            return;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
         w.PlaceBorder(rec, w.run.m_bActionFrame != 0, !extract);
@@ -115,7 +120,7 @@ void ApplyFilter10(RepaginationWalk& w, const FilterState& f)
     // Working page 1 is always the page numbered 1, also when the table
     // holds a page numbered 0 (a short page record) before it.
     if (w.StartWorkingPage(1)) {
-        Rules10 rules{w, f, false};
+        Rules10 rules {w, f, false};
         w.Walk(0, rules);
     }
     w.Finish();

@@ -34,15 +34,15 @@ struct BreakFinder {
     const CTextObj* lastRun = nullptr; // the last text run read
     bool stop = false;
 
-    int first = -1;   // body offset of the first object shown
-    int lastEnd = 0;  // body offset just past the last object shown
+    int first = -1; // body offset of the first object shown
+    int lastEnd = 0; // body offset just past the last object shown
     int closeAt = -1; // where the page closes, -1 while it goes on
     bool blockRecorded = false;
     int blockOffset = 0;
 
     short Header(bool) { return headerBottom; }
-    void Substitute(CTextObj&, int) {}
-    void Picture() {}
+    void Substitute(CTextObj&, int) { }
+    void Picture() { }
     void Run(CTextObj&, const ParagraphArgs&, const RunPlacement16::Placed& placed, const WalkRecord& rec)
     {
         if (Shown(rec))
@@ -104,9 +104,9 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
              page = n < 0xFFFF ? w.pages.GetPage(static_cast<WORD>(++n)) : nullptr)
             ++leadPortraitPages;
     }
-    const Filter16 f{fs.m_bWithObservation,  fs.m_bWithoutObservation, fs.m_bNotPresented,   fs.m_bWithMeasure,
-                     fs.m_bWithInfraction,   fs.m_bRegularControl,     fs.m_bNonRegularControl, fs.m_bOfficialReport,
-                     fs.m_nLevelFilter};
+    const Filter16 f {fs.m_bWithObservation,   fs.m_bWithoutObservation, fs.m_bNotPresented,
+                      fs.m_bWithMeasure,       fs.m_bWithInfraction,     fs.m_bRegularControl,
+                      fs.m_bNonRegularControl, fs.m_bOfficialReport,     fs.m_nLevelFilter};
     CDocObj& doc = w.doc;
     long long top = 0; // working top of the page being filled
     int i = 1;
@@ -136,7 +136,7 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
             continue;
         const int start = std::max(page->m_nStart, 0), end = std::min(page->m_nEnd, bodyLength);
         if (start < end)
-            spans.push_back(StoredSpan{start, end, page->m_nOrientation});
+            spans.push_back(StoredSpan {start, end, page->m_nOrientation});
     }
     int walkEnd = 0;
     for (const StoredSpan& s : spans)
@@ -145,7 +145,7 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
     auto orientationAt = [&](int offset) -> WORD {
         while (span + 1 < spans.size() && offset >= spans[span].end)
             ++span;
-        return spans.empty() ? WORD{0} : spans[span].orientation;
+        return spans.empty() ? WORD {0} : spans[span].orientation;
     };
 
     const short headerBottom = rep.HeaderBlockBottom(f.official);
@@ -156,13 +156,13 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
     // Walks the working page from its working start to at most end.
     auto walk = [&](CPageInfoObj& page, int end, BreakFinder& finder) {
         page.m_nWorkEnd = end;
-        return LayOutPage16(rep, page, f, leadPortraitPages, PageObjects16{parag, run, border, picture},
-                            finder.stop, finder);
+        return LayOutPage16(rep, page, f, leadPortraitPages, PageObjects16 {parag, run, border, picture}, finder.stop,
+                            finder);
     };
 
     int start = -1;
     if (!spans.empty() && w.StartWorkingPage(i)) {
-        BreakFinder first{0, 0, headerBottom, true, &run};
+        BreakFinder first {0, 0, headerBottom, true, &run};
         w.work->m_nWorkStart = spans.front().start;
         w.work->m_nWorkNumber = static_cast<WORD>(i);
         walk(*w.work, walkEnd, first);
@@ -189,18 +189,17 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
         page.m_nWorkTop = static_cast<int>(top);
         page.m_nWorkNumber = static_cast<WORD>(i);
         page.m_nWorkOrientation = orientationAt(start);
-        const int length =
-            f.official && page.m_nWorkOrientation == 1 ? doc.m_nPageHeight : doc.m_nPageWidth;
+        const int length = f.official && page.m_nWorkOrientation == 1 ? doc.m_nPageHeight : doc.m_nPageWidth;
         // The walk reaches at most to the end of the body window, so that it
         // does not move the window at every page; a page that runs past the
         // window is walked again from a window moved to its start, and ends
         // at the window's end when it does not close before.
-        BreakFinder finder{start, length, headerBottom, false, &run};
+        BreakFinder finder {start, length, headerBottom, false, &run};
         bool atWindowEnd = false; // the walk read up to the window's end without closing
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (attempt == 1)
                 rep.LoadBodyWindowAt(start);
-            finder = BreakFinder{start, length, headerBottom, false, &run};
+            finder = BreakFinder {start, length, headerBottom, false, &run};
             const int windowEnd = rep.WindowHolds(start, 0) ? rep.m_nWindowBase + rep.m_nWindowSize : start;
             const int end = std::min(walkEnd, std::max(windowEnd, start + 1));
             const PageEnd16 laid = walk(page, end, finder);

@@ -35,7 +35,8 @@ struct Rules20 {
         extract = IsExtractFirstPage20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented,
                                        f.m_bWithMeasure, f.m_bWithInfraction, f.m_bNotApplying, f.m_nLevelFilter,
                                        f.m_nOperationType, static_cast<short>(page.m_nNumber));
-        if (extract) w.extractActive = true;
+        if (extract)
+            w.extractActive = true;
         return true;
     }
 
@@ -44,10 +45,13 @@ struct Rules20 {
     // where the previous page exists and the layout stays ordered.
     void MoveBoundaryBack()
     {
-        if (w.i <= 1) return;
+        if (w.i <= 1)
+            return;
         CPageInfoObj* before = w.pages.GetPage(static_cast<WORD>(w.i - 1));
-        if (!before || before == w.work || !save.blockRecorded) return;
-        if (save.y >= before->m_nWorkTop || save.blockOffset < before->m_nWorkStart) return;
+        if (!before || before == w.work || !save.blockRecorded)
+            return;
+        if (save.y >= before->m_nWorkTop || save.blockOffset < before->m_nWorkStart)
+            return;
         w.pageTop = save.y - w.step;
         w.SetWorkStart(save.blockOffset);
         w.work->m_nWorkTop = save.y;
@@ -61,8 +65,10 @@ struct Rules20 {
         const int code = r.m_nLayoutCode;
         const int top = r.m_rect.top, bottom = r.m_rect.bottom, left = r.m_rect.left;
         if (!Visible()) {
-            if (top != w.prevTop) w.HideRun(top);
-            if (!extract) prevCode = code;
+            if (top != w.prevTop)
+                w.HideRun(top);
+            if (!extract)
+                prevCode = code;
             return;
         }
         if (extract) {
@@ -70,25 +76,30 @@ struct Rules20 {
             w.prevTop = top;
             w.prevBottom = bottom;
             w.y = bottom;
-            if (!w.blockRecorded) w.RecordBlockStart(rec.start, w.y);
+            if (!w.blockRecorded)
+                w.RecordBlockStart(rec.start, w.y);
             code4Flag = true;
             prevCode = 4;
             w.chained = true;
             w.yBefore = w.y;
             w.lastEnd = rec.end;
             // The extract's first page is drawn from its stored start.
-            if (!w.HasWorkStart()) w.SetWorkStart(w.work->m_nStart);
+            if (!w.HasWorkStart())
+                w.SetWorkStart(w.work->m_nStart);
             save = w.Save();
             return;
         }
 
-        if (w.extractActive && w.y == w.step && rec.start > w.work->m_nEnd) w.extractActive = false;
+        if (w.extractActive && w.y == w.step && rec.start > w.work->m_nEnd)
+            w.extractActive = false;
         if ((code == 2 && prevCode == 4 && groupFlag) || (code == 1 && !code4Flag && lastVisibleCode != 1)) {
             groupFlag = false;
             w.Rollback(save);
-            if (save.y > w.work->m_nWorkTop) MoveBoundaryBack();
+            if (save.y > w.work->m_nWorkTop)
+                MoveBoundaryBack();
         }
-        if (code == 2 && prevCode != 2) save = w.Save();
+        if (code == 2 && prevCode != 2)
+            save = w.Save();
 
         w.yBefore = w.y;
         w.lastEnd = rec.end;
@@ -147,12 +158,14 @@ struct Rules20 {
         prevLiftedTop = r.m_rect.top;
 
         w.CheckSection(f.m_nSectionLevel, r.m_nLevelValue);
-        if (code == 2 || code == 3) groupFlag = true;
+        if (code == 2 || code == 3)
+            groupFlag = true;
 
         bool forced = false;
         if (w.extractActive) {
             w.extractActive = false;
-            if (w.y < -5000) forced = true;
+            if (w.y < -5000)
+                forced = true;
         }
         if (forced || w.sectionChanged || !w.Fits(w.y)) {
             const int closeEnd = code == 1 && !code4Flag ? save.blockOffset : rec.start;
@@ -160,7 +173,8 @@ struct Rules20 {
             w.BreakPage(w.ChooseClose(forced || w.sectionChanged || r.m_bBlockStart), w.y, closeEnd, true, false);
             if (w.i != before) {
                 prevLiftedTop += w.step;
-                if (code == 3) extraStep = true;
+                if (code == 3)
+                    extraStep = true;
             }
         }
         lastVisibleCode = code;
@@ -169,7 +183,8 @@ struct Rules20 {
 
     void Border(const BodyRecord& rec, const CPageInfoObj&)
     {
-        if (!Visible()) return;
+        if (!Visible())
+            return;
         w.lastEnd = rec.end;
         if (!extract && !w.HasWorkStart()) {
             w.SetWorkStart(rec.start);
@@ -196,7 +211,7 @@ void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
     // reads every body run in order, so each inherits the code before it.
     w.run.m_nLayoutCode = 0;
     if (w.StartWorkingPage(1)) {
-        Rules20 rules{w, f, false, false, false, 0, 0, false, 0, 0, 0, {}};
+        Rules20 rules {w, f, false, false, false, 0, 0, false, 0, 0, 0, {}};
         rules.save.y = w.step;
         rules.save.yBefore = w.step;
         w.Walk(1, rules);

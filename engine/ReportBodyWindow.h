@@ -7,7 +7,7 @@ namespace klr {
 
 class ReportBodyWindow final : public BodyWindowSource {
 public:
-    explicit ReportBodyWindow(CKlRepObj& report) : m_report(report) {}
+    explicit ReportBodyWindow(CKlRepObj& report) : m_report(report) { }
 
     bool Holds(int bodyOffset, int count) const override { return m_report.WindowHolds(bodyOffset, count); }
     bool MoveTo(int bodyOffset) override

@@ -36,23 +36,29 @@ enum MinPayload : int {
 };
 
 inline constexpr int kRecordHeadSize = 3;
-inline constexpr int kTrailerSize = 24;   // key block + check block
-inline constexpr int kKeyBlockSize = 16;  // two IDEA blocks: the file key
+inline constexpr int kTrailerSize = 24; // key block + check block
+inline constexpr int kKeyBlockSize = 16; // two IDEA blocks: the file key
 inline constexpr int kCheckBlockSize = 8; // one IDEA block: the check word
 inline constexpr int kMarkerByte = 1;
-inline constexpr int kHeaderStart = 3;    // marker byte + int16 length
+inline constexpr int kHeaderStart = 3; // marker byte + int16 length
 inline constexpr int kMinHeaderLength = 70;
 
 // A section is present when its end lies past its start.
-inline bool SectionPresent(std::int32_t start, std::int32_t end) { return end > start; }
+inline bool SectionPresent(std::int32_t start, std::int32_t end)
+{
+    return end > start;
+}
 
 // The resources section ends at the first of these offsets that is not 0.
 inline std::int32_t ResourcesEnd(std::int32_t levelsStart, std::int32_t headerBlockStart,
                                  std::int32_t pageEndBlockStart, std::int32_t bodyStart)
 {
-    if (levelsStart != 0) return levelsStart;
-    if (headerBlockStart != 0) return headerBlockStart;
-    if (pageEndBlockStart != 0) return pageEndBlockStart;
+    if (levelsStart != 0)
+        return levelsStart;
+    if (headerBlockStart != 0)
+        return headerBlockStart;
+    if (pageEndBlockStart != 0)
+        return pageEndBlockStart;
     return bodyStart;
 }
 
@@ -61,27 +67,22 @@ inline std::int32_t ResourcesEnd(std::int32_t levelsStart, std::int32_t headerBl
 class ByteSpan {
 public:
     ByteSpan() = default;
-    ByteSpan(const BYTE* data, int count) : m_pData(data), m_nCount(data && count > 0 ? count : 0) {}
+    ByteSpan(const BYTE* data, int count) : m_pData(data), m_nCount(data && count > 0 ? count : 0) { }
 
     const BYTE* Data() const { return m_pData; }
     int Size() const { return m_nCount; }
     // True when count bytes from off lie inside the view.
-    bool Has(int off, int count) const
-    {
-        return off >= 0 && count >= 0 && off <= m_nCount && count <= m_nCount - off;
-    }
+    bool Has(int off, int count) const { return off >= 0 && count >= 0 && off <= m_nCount && count <= m_nCount - off; }
     BYTE U8(int off) const { return Has(off, 1) ? m_pData[off] : 0; }
     std::int8_t I8(int off) const { return static_cast<std::int8_t>(U8(off)); }
-    WORD U16(int off) const
-    {
-        return Has(off, 2) ? static_cast<WORD>(m_pData[off] | (m_pData[off + 1] << 8)) : 0;
-    }
+    WORD U16(int off) const { return Has(off, 2) ? static_cast<WORD>(m_pData[off] | (m_pData[off + 1] << 8)) : 0; }
     std::int16_t I16(int off) const { return static_cast<std::int16_t>(U16(off)); }
     DWORD U32(int off) const
     {
-        if (!Has(off, 4)) return 0;
+        if (!Has(off, 4))
+            return 0;
         return static_cast<DWORD>(m_pData[off]) | (static_cast<DWORD>(m_pData[off + 1]) << 8) |
-               (static_cast<DWORD>(m_pData[off + 2]) << 16) | (static_cast<DWORD>(m_pData[off + 3]) << 24);
+            (static_cast<DWORD>(m_pData[off + 2]) << 16) | (static_cast<DWORD>(m_pData[off + 3]) << 24);
     }
     std::int32_t I32(int off) const { return static_cast<std::int32_t>(U32(off)); }
     // A stored string of len bytes at off: a length of 0 or less is empty;

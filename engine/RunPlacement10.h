@@ -35,7 +35,7 @@ struct Filter10 {
     bool ExtractPage(const CPageInfoObj& page) const
     {
         return levels && IsExtractFirstPage10(obs, noObs, notPresented, levels, static_cast<short>(page.m_nNumber)) &&
-               page.m_nWorkStart <= page.m_nEnd;
+            page.m_nWorkStart <= page.m_nEnd;
     }
 };
 
@@ -57,9 +57,10 @@ struct RunPlacementBase {
     short lowest = 0;
 
     RunPlacementBase(short minusTopMargin, short step)
-        : tm(minusTopMargin), layoutStep(step), prevBottom(minusTopMargin)
-    {
-    }
+        : tm(minusTopMargin),
+          layoutStep(step),
+          prevBottom(minusTopMargin)
+    { }
 
     void Reach(int y)
     {
@@ -182,7 +183,7 @@ struct RunPlacement10 : RunPlacementBase {
 // What a page's layout walk leaves.
 struct PageLayout {
     bool whole = false; // the walk read the whole range
-    short lowest = 0;   // the lowest y reached by a drawn object, 0 for none
+    short lowest = 0; // the lowest y reached by a drawn object, 0 for none
 };
 
 // Walks a page of a tech 10/35 report through the body window into the
@@ -257,8 +258,8 @@ PageLayout LayOutPage10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10
             }
             if (!f.Shows(inExtract(rec), o.text))
                 return;
-            const auto moved = p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2),
-                                             o.text.m_bActionFrame != 0);
+            const auto moved =
+                p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), o.text.m_bActionFrame != 0);
             b.m_nY1 = static_cast<WORD>(moved.y1);
             b.m_nY2 = static_cast<WORD>(moved.y2);
             sink.Border(b);
@@ -300,12 +301,12 @@ struct DrawSinkBase {
 
 // A sink that only lays out: the repagination's measure of a page.
 struct MeasureSink {
-    void Run(CTextObj&, const ParagraphArgs&) {}
-    void ExtractRun(CTextObj&, const ParagraphArgs&) {}
-    void Header() {}
-    void StoredBorder(CBorderObj&) {}
-    void Border(CBorderObj&) {}
-    void Picture(bool, const WalkRecord&) {}
+    void Run(CTextObj&, const ParagraphArgs&) { }
+    void ExtractRun(CTextObj&, const ParagraphArgs&) { }
+    void Header() { }
+    void StoredBorder(CBorderObj&) { }
+    void Border(CBorderObj&) { }
+    void Picture(bool, const WalkRecord&) { }
     bool Done() const { return false; }
     bool Below(const CTextObj&) const { return false; }
 };
@@ -316,7 +317,7 @@ struct OwnPageObjects {
     CTextObj text;
     CBorderObj border;
     CPictureObj picture;
-    PageObjects Objects() { return PageObjects{parag, text, border, picture}; }
+    PageObjects Objects() { return PageObjects {parag, text, border, picture}; }
 };
 
 } // namespace klr

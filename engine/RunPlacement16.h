@@ -16,8 +16,7 @@ namespace klr {
 // The tech 16 filter state as the drawing, the search and the repagination
 // receive it.
 struct Filter16 {
-    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, regular = 0, nonRegular = 0,
-         official = 0;
+    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, regular = 0, nonRegular = 0, official = 0;
     const int* levels = nullptr;
 
     bool AnyLevel() const
@@ -30,8 +29,7 @@ struct Filter16 {
     // Whether a filter is on: the page is laid out.
     bool On() const
     {
-        return obs || noObs || notPresented || measure || infraction || regular || nonRegular || official ||
-               AnyLevel();
+        return obs || noObs || notPresented || measure || infraction || regular || nonRegular || official || AnyLevel();
     }
     // Whether the drawing's result is its running y rather than the
     // stored height.
@@ -41,12 +39,13 @@ struct Filter16 {
         for (int i = 0; levels && i < 6; ++i)
             above0 = above0 || levels[i] > 0;
         return obs == 1 || noObs == 1 || notPresented == 1 || measure == 1 || infraction == 1 || regular == 1 ||
-               nonRegular == 1 || official == 1 || above0;
+            nonRegular == 1 || official == 1 || above0;
     }
     bool Extract(const CPageInfoObj& page) const
     {
-        return levels && IsExtractFirstPage16(obs, noObs, notPresented, measure, infraction, regular, nonRegular,
-                                              official, levels, static_cast<short>(page.m_nNumber));
+        return levels &&
+            IsExtractFirstPage16(obs, noObs, notPresented, measure, infraction, regular, nonRegular, official, levels,
+                                 static_cast<short>(page.m_nNumber));
     }
     // The official report's leading portrait pages keep their stored layout.
     bool Lead(const CPageInfoObj& page, int leadPages) const
@@ -73,10 +72,10 @@ struct RunPlacement16 {
     struct Placed {
         short top = 0, bottom = 0;
         bool blockStart = false; // the first block-start run of a sequence
-        short storedBottom = 0;  // the run's stored bottom
-        short prevBottom = 0;    // the previous bottom before the run (stored)
-        bool dropped = false;    // the held-back runs were dropped (rollback)
-        bool held = false;       // the run is held back until a later column shows
+        short storedBottom = 0; // the run's stored bottom
+        short prevBottom = 0; // the previous bottom before the run (stored)
+        bool dropped = false; // the held-back runs were dropped (rollback)
+        bool held = false; // the run is held back until a later column shows
     };
 
     const short tm; // the start value of the bottoms (minus the top margin)
@@ -87,7 +86,7 @@ struct RunPlacement16 {
     int col2Seen = 0, col3Seen = 0;
     short lowestTop = 0, lowestBottom, lastBottom, borderLine = 0;
     int prevBlock = 0; // block-start flag of the last text run met
-    int held = 0;      // first-column runs held back, in or out of the band
+    int held = 0; // first-column runs held back, in or out of the band
     // The lowest y of what is drawn (runs shown, borders), and of the runs
     // held back, which count once shown.
     short lowestInk = 0, heldInk = 0;
@@ -96,10 +95,14 @@ struct RunPlacement16 {
     Snapshot snap;
 
     RunPlacement16(short topMargin, short column2Left, short column3Left)
-        : tm(topMargin), col2(column2Left), col3(column3Left), prevBottom(topMargin), lowestBottom(topMargin),
-          lastBottom(topMargin), snap{0, 0, topMargin, 0, 0, 0}
-    {
-    }
+        : tm(topMargin),
+          col2(column2Left),
+          col3(column3Left),
+          prevBottom(topMargin),
+          lowestBottom(topMargin),
+          lastBottom(topMargin),
+          snap {0, 0, topMargin, 0, 0, 0}
+    { }
 
     void ClearPrevious()
     {
@@ -169,7 +172,7 @@ struct RunPlacement16 {
         }
         const bool hold = left < col2 && landscape;
         if (hold && held == 0)
-            snap = Snapshot{placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
+            snap = Snapshot {placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
         if (left < col3)
             col3Seen = 0;
         if (top > blockTop) {
@@ -243,9 +246,9 @@ struct RunPlacement16 {
 
 // How a laid-out page ends.
 struct PageEnd16 {
-    bool whole = false;   // the walk read the page's whole range
-    short runY = 0;       // the running y; where the page-end block starts when pageEnd
-    short line = 0;       // the border line
+    bool whole = false; // the walk read the page's whole range
+    short runY = 0; // the running y; where the page-end block starts when pageEnd
+    short line = 0; // the border line
     bool pageEnd = false; // the page-end block goes under the page
 };
 
@@ -269,8 +272,8 @@ struct PageObjects16 {
 //   void Picture(): a picture of a lead page (pictures vanish elsewhere).
 // stop ends the walk before the next record.
 template <class Hooks>
-PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16& f, int leadPages,
-                       PageObjects16 o, const bool& stop, Hooks& hooks)
+PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16& f, int leadPages, PageObjects16 o,
+                       const bool& stop, Hooks& hooks)
 {
     static const int kNoLevels[6] = {};
     const bool lead = f.Lead(page, leadPages);

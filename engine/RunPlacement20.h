@@ -25,15 +25,15 @@ struct Filter20 {
     }
     bool Shows(bool extract, const CTextObj& run) const
     {
-        return MatchObject20(obs, noObs, notPresented, measure, infraction, notApplying, actionFrame, levels,
-                             operation, extract ? 1 : 0, run);
+        return MatchObject20(obs, noObs, notPresented, measure, infraction, notApplying, actionFrame, levels, operation,
+                             extract ? 1 : 0, run);
     }
     bool ExtractPage(const CPageInfoObj& page) const
     {
         return levels &&
-               IsExtractFirstPage20(obs, noObs, notPresented, measure, infraction, notApplying, levels, operation,
-                                    static_cast<short>(page.m_nNumber)) &&
-               page.m_nWorkStart <= page.m_nEnd;
+            IsExtractFirstPage20(obs, noObs, notPresented, measure, infraction, notApplying, levels, operation,
+                                 static_cast<short>(page.m_nNumber)) &&
+            page.m_nWorkStart <= page.m_nEnd;
     }
 };
 
@@ -142,8 +142,7 @@ struct RunPlacement20 : RunPlacementBase {
 // are held back. A run without a layout byte takes the code of the body run
 // before it (CKlRepObj20::LayoutCodeAt).
 template <class Sink>
-PageLayout LayOutPage20(CKlRepObj20& rep, const CPageInfoObj& page, const Filter20& f, const PageObjects& o,
-                        Sink& sink)
+PageLayout LayOutPage20(CKlRepObj20& rep, const CPageInfoObj& page, const Filter20& f, const PageObjects& o, Sink& sink)
 {
     RunPlacement20 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep);
     const bool filter = f.On();

@@ -10,7 +10,7 @@
 namespace klr {
 namespace {
 constexpr int kSplitFrom = 128 * 1024; // smaller sections are not worth a thread
-constexpr int kPartAlign = 32;          // a multiple of every cipher unit
+constexpr int kPartAlign = 32; // a multiple of every cipher unit
 constexpr unsigned kMaxParts = 8;
 } // namespace
 

@@ -104,7 +104,7 @@ struct CloseOnExit {
 
 } // namespace
 
-CSecurityObj::CSecurityObj() : m_pKey(klr_build::kBuiltinKey) {}
+CSecurityObj::CSecurityObj() : m_pKey(klr_build::kBuiltinKey) { }
 
 CSecurityObj::~CSecurityObj() = default;
 
@@ -187,12 +187,11 @@ bool CSecurityObj::CheckFile(const std::string& path)
         Open(path, 0);
     if (!m_pFile)
         return false;
-    CloseOnExit closer{m_pFile};
+    CloseOnExit closer {m_pFile};
 
     // Report offsets are 32-bit; a file whose size does not fit is no report.
     // A file shorter than 8 bytes has no check block.
-    if (m_nFileLength > std::numeric_limits<std::int32_t>::max() ||
-        m_nFileSize < klr::kCheckBlockSize)
+    if (m_nFileLength > std::numeric_limits<std::int32_t>::max() || m_nFileSize < klr::kCheckBlockSize)
         return false;
 
     BYTE block[klr::kCheckBlockSize];

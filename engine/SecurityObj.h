@@ -12,9 +12,9 @@
 
 // Cipher types of CSecurityObj::Decipher and CSecurityObj::Crypt.
 enum : int {
-    CRYPT_IDEA = 1,     // IDEA, 8-byte blocks, little-endian words
+    CRYPT_IDEA = 1, // IDEA, 8-byte blocks, little-endian words
     CRYPT_MD5BLOCK = 2, // MD5-compression block cipher, 32-byte blocks
-    CRYPT_XOR = 3,      // XOR with the 16-byte key, 16-byte units
+    CRYPT_XOR = 3, // XOR with the 16-byte key, 16-byte units
 };
 
 class CSecurityObj {

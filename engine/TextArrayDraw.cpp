@@ -10,8 +10,8 @@ void CTextArray::DrawAll(CDC* pDC, CFntMap* pFonts, short xOffset, short nSpacin
 {
     for (auto& run : m_pArray) {
         if (run)
-            run->Draw(pDC, pFonts, xOffset, nSpacingMode, nTabCount, pTabs, bScreen, bNoAdvances, nFoundRun,
-                      nFoundPos, nFindLength);
+            run->Draw(pDC, pFonts, xOffset, nSpacingMode, nTabCount, pTabs, bScreen, bNoAdvances, nFoundRun, nFoundPos,
+                      nFindLength);
         run.reset(); // each run goes once it is drawn
     }
     RemoveAll();

@@ -39,8 +39,8 @@ public:
     // Fills pAdvances (nLength entries) so that the text fills pRect, or
     // each piece between TABs its tab stop; FALSE when the font's own
     // spacing applies.
-    BOOL CalcSpacing(CDC* pDC, const RECT* pRect, std::string strText, short nLength, int* pAdvances,
-                     short nTabCount, const short* pTabs);
+    BOOL CalcSpacing(CDC* pDC, const RECT* pRect, std::string strText, short nLength, int* pAdvances, short nTabCount,
+                     const short* pTabs);
 
     WORD m_nFontId = 0xFFFF;
     WORD m_nSecondId = 0xFFFF; // kept from the record, not used
@@ -84,15 +84,14 @@ public:
     void RemoveAll();
     // Draws every run in order with the arguments of CTextObj::Draw, then
     // deletes them all.
-    void DrawAll(CDC* pDC, CFntMap* pFonts, short xOffset, short nSpacingMode, short nTabCount,
-                 const short* pTabs, BOOL bScreen, BOOL bNoAdvances, int nFoundRun, int nFoundPos,
-                 int nFindLength);
+    void DrawAll(CDC* pDC, CFntMap* pFonts, short xOffset, short nSpacingMode, short nTabCount, const short* pTabs,
+                 BOOL bScreen, BOOL bNoAdvances, int nFoundRun, int nFoundPos, int nFindLength);
     // Searches the runs for strFind (already upper-cased by the caller when
     // the case is ignored): down, the first hit in a run below yStart
     // (y < yStart); up, the last hit above it, the one nearest to yStart.
     // Returns the hit's y or FIND_NOT_FOUND; deletes every run.
-    int Find(const std::string& strFind, int yStart, int yPageTop, int* pFoundRun, int* pFoundPos,
-             BOOL bMatchCase, BOOL bFindUp, BOOL* pDone);
+    int Find(const std::string& strFind, int yStart, int yPageTop, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
+             BOOL bFindUp, BOOL* pDone);
     bool IsEmpty() const;
     int GetSize() const;
     CTextObj* GetAt(int index) const;

@@ -15,20 +15,39 @@ constexpr char kTab = '\t';
 UINT FoldedChar(UINT c)
 {
     switch (c) {
-    case 192: case 193: case 194: case 196: return 'A';
-    case 199: return 'C';
-    case 231: return 'c';
-    case 224: case 225: case 226: case 228: return 'a';
-    default: break;
+    case 192:
+    case 193:
+    case 194:
+    case 196:
+        return 'A';
+    case 199:
+        return 'C';
+    case 231:
+        return 'c';
+    case 224:
+    case 225:
+    case 226:
+    case 228:
+        return 'a';
+    default:
+        break;
     }
-    if (c >= 200 && c <= 203) return 'E';
-    if (c >= 204 && c <= 207) return 'I';
-    if (c >= 210 && c <= 214) return 'O';
-    if (c >= 217 && c <= 220) return 'U';
-    if (c >= 232 && c <= 235) return 'e';
-    if (c >= 236 && c <= 239) return 'i';
-    if (c >= 242 && c <= 246) return 'o';
-    if (c >= 249 && c <= 252) return 'u';
+    if (c >= 200 && c <= 203)
+        return 'E';
+    if (c >= 204 && c <= 207)
+        return 'I';
+    if (c >= 210 && c <= 214)
+        return 'O';
+    if (c >= 217 && c <= 220)
+        return 'U';
+    if (c >= 232 && c <= 235)
+        return 'e';
+    if (c >= 236 && c <= 239)
+        return 'i';
+    if (c >= 242 && c <= 246)
+        return 'o';
+    if (c >= 249 && c <= 252)
+        return 'u';
     return c;
 }
 
@@ -100,7 +119,7 @@ BOOL CTextObj::CalcSpacing(CDC* pDC, const RECT* pRect, std::string strText, sho
     std::vector<int> w(static_cast<std::size_t>(n), 0);
 
     if (nTabCount == 0) {
-        SIZE extent{};
+        SIZE extent {};
         pDC->GetTextExtentPoint32(strText.data(), n, &extent);
         const long long target = static_cast<long long>(pRect->right) - pRect->left;
         if (extent.cx == target)
@@ -197,7 +216,7 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
         // glyph's advance, so that its own spacing may carry the last glyph
         // past the right edge, and the euro sign must stay on the
         // multiplication sign's place.
-        SIZE extent{};
+        SIZE extent {};
         pDC->GetTextExtentPoint32(text.data(), n, &extent);
         TEXTMETRIC tm;
         std::vector<int> w(static_cast<std::size_t>(n), 0);
@@ -222,9 +241,7 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
         const int original = static_cast<int>(std::min<std::size_t>(m_strText.size(), 0x7FFF));
         const int from = std::min(nFoundPos, original);
         const int to = from + std::clamp(nFindLength, 0, original - from);
-        auto drawn = [&](int at) {
-            return std::min(n, inserted && at > static_cast<int>(times) ? at + 1 : at);
-        };
+        auto drawn = [&](int at) { return std::min(n, inserted && at > static_cast<int>(times) ? at + 1 : at); };
         const int pos = drawn(from);
         const int len = drawn(to) - pos;
         int xHit, xEnd;
@@ -232,26 +249,26 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
             xHit = r.left + sum(0, pos);
             xEnd = xHit + sum(pos, len);
         } else {
-            SIZE head{}, hit{};
+            SIZE head {}, hit {};
             pDC->GetTextExtentPoint32(text.data(), pos, &head);
             pDC->GetTextExtentPoint32(text.data() + pos, len, &hit);
             xHit = r.left + head.cx;
             xEnd = xHit + hit.cx;
         }
         if (pos > 0) {
-            const RECT clip{r.left, r.top, xHit, r.bottom};
+            const RECT clip {r.left, r.top, xHit, r.bottom};
             pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(pos), dx);
         }
         if (pos + len < n) {
             // Clipped at the drawing rectangle's right edge, which on the
             // screen is shifted like its left edge.
-            const RECT clip{xEnd, r.top, r.right, r.bottom};
-            pDC->ExtTextOut(xEnd, r.top, ETO_CLIPPED, &clip, text.data() + pos + len,
-                            static_cast<UINT>(n - pos - len), dx ? dx + pos + len : nullptr);
+            const RECT clip {xEnd, r.top, r.right, r.bottom};
+            pDC->ExtTextOut(xEnd, r.top, ETO_CLIPPED, &clip, text.data() + pos + len, static_cast<UINT>(n - pos - len),
+                            dx ? dx + pos + len : nullptr);
         }
         const COLORREF oldBk = pDC->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
         const COLORREF oldText = pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-        const RECT clip{xHit, r.top, xEnd, r.bottom};
+        const RECT clip {xHit, r.top, xEnd, r.bottom};
         pDC->ExtTextOut(xHit, r.top, ETO_CLIPPED, &clip, text.data() + pos, static_cast<UINT>(len),
                         dx ? dx + pos : nullptr);
         pDC->SetBkColor(oldBk);

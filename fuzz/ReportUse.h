@@ -86,8 +86,7 @@ struct FuzzReports {
         DrawAndSearch(
             rep20,
             [&](CPageInfoObj* p, CDC* dc, BOOL screen) {
-                rep20.DrawPage(p, dc, 0, -32000, screen, f0, f1, f2, 3, 0, 1, f3, f4, f5, f6, lv, c.operation,
-                               1440);
+                rep20.DrawPage(p, dc, 0, -32000, screen, f0, f1, f2, 3, 0, 1, f3, f4, f5, f6, lv, c.operation, 1440);
             },
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
                 rep20.FindText(c.word, y, f0, f1, f2, f3, f4, f5, f6, lv, c.operation, run, pos, mc, up);

@@ -37,20 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             klr::FuzzReports reports;
             reports.Load(path);
             switch (change) {
-            case emptied: ::truncate(path.c_str(), 0); break;
-            case halved: ::truncate(path.c_str(), static_cast<off_t>(size / 2)); break;
+            case emptied:
+                ::truncate(path.c_str(), 0);
+                break;
+            case halved:
+                ::truncate(path.c_str(), static_cast<off_t>(size / 2));
+                break;
             case replaced: {
                 std::vector<std::uint8_t> other(data, data + size);
                 std::reverse(other.begin(), other.end());
                 scratch.Write(other.data(), other.size());
                 break;
             }
-            case removed: std::remove(path.c_str()); break;
+            case removed:
+                std::remove(path.c_str());
+                break;
             }
             WalkWindows(reports.rep);
             WalkWindows(reports.rep16);
             WalkWindows(reports.rep20);
-            reports.Use(klr::FuzzFilter{});
+            reports.Use(klr::FuzzFilter {});
         } catch (...) {
             // File errors of the changed file; the engine throws nothing else.
         }

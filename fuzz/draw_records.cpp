@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const BYTE* payload = data + pos;
         const WORD n = static_cast<WORD>(length);
         switch (type) {
-        case 7: parag.Parse(payload, n); break;
+        case 7:
+            parag.Parse(payload, n);
+            break;
         case 8:
             if (border.Parse(payload, n))
                 border.Draw(&dc, xOffset);
@@ -75,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (picture.Parse(payload, n))
                 picture.Draw(&dc, xOffset);
             break;
-        default: break;
+        default:
+            break;
         }
         pos += n;
     }

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         klr::FuzzReports reports;
         reports.Load(path);
-        reports.Use(klr::FuzzFilter{});
+        reports.Use(klr::FuzzFilter {});
         if (const klr::FuzzFilter own = FilterOfReport(reports); Filters(own))
             reports.Use(own);
         klr::FuzzFilter observed;

@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rep.ApplyFilter(0, 0, 0, 0, 0, 0, 0, kNone, 1, -1); // extract by operation
             rep.ApplyFilter(0, 0, 0, 0, 0, 0, 0, kNone, 0, -1);
         }
-    } catch (const CFileException&) {
-    }
+    } catch (const CFileException&) { }
     return 0;
 }

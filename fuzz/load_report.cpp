@@ -42,11 +42,20 @@ void WalkRange(CKlRepObj& rep, int start, int end)
         const BYTE* payload = rep.m_pBodyWindow + pos + 3;
         const WORD n = static_cast<WORD>(length);
         switch (w.U8(pos)) {
-        case klr::REC_PARAGRAPH: rep.m_pParag->Parse(payload, n); break;
-        case klr::REC_BORDER: rep.m_pBorder->Parse(payload, n); break;
-        case klr::REC_TEXT: rep.m_pText->Read(payload, n); break;
-        case klr::REC_PICTURE: rep.m_pPicture->Parse(payload, n); break;
-        default: break;
+        case klr::REC_PARAGRAPH:
+            rep.m_pParag->Parse(payload, n);
+            break;
+        case klr::REC_BORDER:
+            rep.m_pBorder->Parse(payload, n);
+            break;
+        case klr::REC_TEXT:
+            rep.m_pText->Read(payload, n);
+            break;
+        case klr::REC_PICTURE:
+            rep.m_pPicture->Parse(payload, n);
+            break;
+        default:
+            break;
         }
         off += 3 + length;
     }
@@ -75,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rep.LoadBodyWindowAt(x);
         rep.LoadBodyWindowAt(rep.m_nBodyLength - 1);
         rep.LoadBodyWindowAt(rep.m_nBodyLength + 100);
-    } catch (const CFileException&) {
-    }
+    } catch (const CFileException&) { }
     return 0;
 }

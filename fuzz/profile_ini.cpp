@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     if (viaLink) {
-        struct stat st {};
+        struct stat st { };
         Check(::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
     }
     return 0;

@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sec.Decipher(file.data() + 3, H, CRYPT_IDEA, nullptr);
         klr::ByteSpan h(file.data() + 3, H);
         const std::int32_t body = h.I32(0x28);
-        Decipher(sec, file, 3 + H,
-                 klr::ResourcesEnd(h.I32(0x2C), h.I32(0x34), h.I32(0x3C), body), CRYPT_IDEA);
+        Decipher(sec, file, 3 + H, klr::ResourcesEnd(h.I32(0x2C), h.I32(0x34), h.I32(0x3C), body), CRYPT_IDEA);
         Decipher(sec, file, h.I32(0x2C), h.I32(0x30), CRYPT_MD5BLOCK);
         Decipher(sec, file, h.I32(0x34), h.I32(0x38), CRYPT_MD5BLOCK);
         Decipher(sec, file, h.I32(0x3C), h.I32(0x40), CRYPT_MD5BLOCK);

@@ -19,7 +19,7 @@ namespace {
 // Reads the input's bytes in order, 0 once they are used up.
 class Bytes {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) { }
     std::uint32_t Next(int count)
     {
         std::uint32_t v = 0;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const klr::ScratchReport scratch("klr-fuzz-viewer-");
     CommandLine(std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 4096)));
-    static const std::set<std::string> kGenerations{"tech 10", "tech 16", "tech 20", "tech 35", "INVALID"};
+    static const std::set<std::string> kGenerations {"tech 10", "tech 16", "tech 20", "tech 35", "INVALID"};
     if (!kGenerations.count(klr::ReportGeneration(scratch.Write(data, size))))
         std::abort();
     Planning(Bytes(data, size));

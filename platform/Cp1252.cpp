@@ -54,11 +54,16 @@ BYTE ToUpper1252(BYTE b)
     if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
         return static_cast<BYTE>(b - 0x20);
     switch (b) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return b;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        return b;
     }
 }
 

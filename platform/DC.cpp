@@ -9,15 +9,24 @@ namespace {
 COLORREF StandardSysColor(int nIndex)
 {
     switch (nIndex) {
-    case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
-    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_WINDOWFRAME: return RGB(100, 100, 100);
-    case COLOR_BTNFACE: return RGB(240, 240, 240);
-    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
-    case COLOR_APPWORKSPACE: return RGB(171, 171, 171);
-    default: return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+        return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT:
+        return RGB(255, 255, 255);
+    case COLOR_WINDOW:
+        return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_WINDOWFRAME:
+        return RGB(100, 100, 100);
+    case COLOR_BTNFACE:
+        return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW:
+        return RGB(160, 160, 160);
+    case COLOR_APPWORKSPACE:
+        return RGB(171, 171, 171);
+    default:
+        return RGB(0, 0, 0);
     }
 }
 
@@ -25,10 +34,9 @@ SysColorProvider g_sysColor = nullptr;
 
 // Stock objects, created once and never deleted.
 struct StockObjects {
-    CBrush white{RGB(255, 255, 255)}, ltgray{RGB(192, 192, 192)}, gray{RGB(128, 128, 128)},
-        dkgray{RGB(64, 64, 64)}, black{RGB(0, 0, 0)}, null;
-    CPen whitePen{PS_SOLID, 0, RGB(255, 255, 255)}, blackPen{PS_SOLID, 0, RGB(0, 0, 0)},
-        nullPen{PS_NULL, 0, 0};
+    CBrush white {RGB(255, 255, 255)}, ltgray {RGB(192, 192, 192)}, gray {RGB(128, 128, 128)}, dkgray {RGB(64, 64, 64)},
+        black {RGB(0, 0, 0)}, null;
+    CPen whitePen {PS_SOLID, 0, RGB(255, 255, 255)}, blackPen {PS_SOLID, 0, RGB(0, 0, 0)}, nullPen {PS_NULL, 0, 0};
     CFont systemFont, guiFont;
     StockObjects()
     {
@@ -54,17 +62,32 @@ StockObjects& Stock()
     return s;
 }
 
-bool IsFixedMode(int m) { return m >= MM_TEXT && m <= MM_TWIPS; }
+bool IsFixedMode(int m)
+{
+    return m >= MM_TEXT && m <= MM_TWIPS;
+}
 
-int Sign(long v) { return v < 0 ? -1 : 1; }
+int Sign(long v)
+{
+    return v < 0 ? -1 : 1;
+}
 
 } // namespace
 
-COLORREF GetSysColor(int nIndex) { return g_sysColor ? g_sysColor(nIndex) : StandardSysColor(nIndex); }
+COLORREF GetSysColor(int nIndex)
+{
+    return g_sysColor ? g_sysColor(nIndex) : StandardSysColor(nIndex);
+}
 
-COLORREF GetDefaultSysColor(int nIndex) { return StandardSysColor(nIndex); }
+COLORREF GetDefaultSysColor(int nIndex)
+{
+    return StandardSysColor(nIndex);
+}
 
-void SetSysColorProvider(SysColorProvider provider) { g_sysColor = provider; }
+void SetSysColorProvider(SysColorProvider provider)
+{
+    g_sysColor = provider;
+}
 
 int MulDiv(int a, int b, int c)
 {
@@ -96,18 +119,30 @@ CGdiObject* CDC::GetStockObject(int nIndex)
 {
     StockObjects& s = Stock();
     switch (nIndex) {
-    case WHITE_BRUSH: return &s.white;
-    case LTGRAY_BRUSH: return &s.ltgray;
-    case GRAY_BRUSH: return &s.gray;
-    case DKGRAY_BRUSH: return &s.dkgray;
-    case BLACK_BRUSH: return &s.black;
-    case NULL_BRUSH: return &s.null;
-    case WHITE_PEN: return &s.whitePen;
-    case BLACK_PEN: return &s.blackPen;
-    case NULL_PEN: return &s.nullPen;
-    case SYSTEM_FONT: return &s.systemFont;
-    case DEFAULT_GUI_FONT: return &s.guiFont;
-    default: return nullptr;
+    case WHITE_BRUSH:
+        return &s.white;
+    case LTGRAY_BRUSH:
+        return &s.ltgray;
+    case GRAY_BRUSH:
+        return &s.gray;
+    case DKGRAY_BRUSH:
+        return &s.dkgray;
+    case BLACK_BRUSH:
+        return &s.black;
+    case NULL_BRUSH:
+        return &s.null;
+    case WHITE_PEN:
+        return &s.whitePen;
+    case BLACK_PEN:
+        return &s.blackPen;
+    case NULL_PEN:
+        return &s.nullPen;
+    case SYSTEM_FONT:
+        return &s.systemFont;
+    case DEFAULT_GUI_FONT:
+        return &s.guiFont;
+    default:
+        return nullptr;
     }
 }
 
@@ -130,7 +165,7 @@ klr::DeviceCaps CDC::AttribCaps()
     CDC* a = GetAttribDC();
     if (a->m_pDevice)
         return a->m_pDevice->Caps();
-    return klr::DeviceCaps{};
+    return klr::DeviceCaps {};
 }
 
 void CDC::FixExtents()
@@ -141,29 +176,40 @@ void CDC::FixExtents()
         m_s.wExt = {1, 1};
         m_s.vExt = {1, 1};
         return;
-    case MM_LOMETRIC: unitsPerInch = 254; break;
-    case MM_HIMETRIC: unitsPerInch = 2540; break;
-    case MM_LOENGLISH: unitsPerInch = 100; break;
-    case MM_HIENGLISH: unitsPerInch = 1000; break;
-    case MM_TWIPS: unitsPerInch = 1440; break;
+    case MM_LOMETRIC:
+        unitsPerInch = 254;
+        break;
+    case MM_HIMETRIC:
+        unitsPerInch = 2540;
+        break;
+    case MM_LOENGLISH:
+        unitsPerInch = 100;
+        break;
+    case MM_HIENGLISH:
+        unitsPerInch = 1000;
+        break;
+    case MM_TWIPS:
+        unitsPerInch = 1440;
+        break;
     case MM_ISOTROPIC: {
         // Shrink the viewport extent of the axis whose units would be
         // larger, so that a logical unit has the same size on both axes.
         long long ax = std::llabs(static_cast<long long>(m_s.vExt.cx)) * std::labs(m_s.wExt.cy);
         long long ay = std::llabs(static_cast<long long>(m_s.vExt.cy)) * std::labs(m_s.wExt.cx);
         if (ax < ay)
-            m_s.vExt.cy = Sign(m_s.vExt.cy) *
-                          MulDiv(std::abs(m_s.wExt.cy), std::abs(m_s.vExt.cx), std::abs(m_s.wExt.cx));
+            m_s.vExt.cy =
+                Sign(m_s.vExt.cy) * MulDiv(std::abs(m_s.wExt.cy), std::abs(m_s.vExt.cx), std::abs(m_s.wExt.cx));
         else if (ay < ax)
-            m_s.vExt.cx = Sign(m_s.vExt.cx) *
-                          MulDiv(std::abs(m_s.wExt.cx), std::abs(m_s.vExt.cy), std::abs(m_s.wExt.cy));
+            m_s.vExt.cx =
+                Sign(m_s.vExt.cx) * MulDiv(std::abs(m_s.wExt.cx), std::abs(m_s.vExt.cy), std::abs(m_s.wExt.cy));
         if (m_s.vExt.cx == 0)
             m_s.vExt.cx = 1;
         if (m_s.vExt.cy == 0)
             m_s.vExt.cy = 1;
         return;
     }
-    default: return;
+    default:
+        return;
     }
     klr::DeviceCaps caps = AttribCaps();
     m_s.wExt = {unitsPerInch, unitsPerInch};
@@ -185,22 +231,22 @@ int CDC::SetMapMode(int nMapMode)
 
 POINT CDC::SetWindowOrg(int x, int y)
 {
-    return std::exchange(m_s.wOrg, POINT{x, y});
+    return std::exchange(m_s.wOrg, POINT {x, y});
 }
 
 POINT CDC::OffsetWindowOrg(int dx, int dy)
 {
-    return std::exchange(m_s.wOrg, POINT{m_s.wOrg.x + dx, m_s.wOrg.y + dy});
+    return std::exchange(m_s.wOrg, POINT {m_s.wOrg.x + dx, m_s.wOrg.y + dy});
 }
 
 POINT CDC::SetViewportOrg(int x, int y)
 {
-    return std::exchange(m_s.vOrg, POINT{x, y});
+    return std::exchange(m_s.vOrg, POINT {x, y});
 }
 
 POINT CDC::OffsetViewportOrg(int dx, int dy)
 {
-    return std::exchange(m_s.vOrg, POINT{m_s.vOrg.x + dx, m_s.vOrg.y + dy});
+    return std::exchange(m_s.vOrg, POINT {m_s.vOrg.x + dx, m_s.vOrg.y + dy});
 }
 
 SIZE CDC::SetExtent(SIZE& ext, int cx, int cy)
@@ -209,7 +255,7 @@ SIZE CDC::SetExtent(SIZE& ext, int cx, int cy)
     if (IsFixedMode(m_s.mapMode))
         return prev; // ignored, as GDI does
     if (cx == 0 || cy == 0)
-        return SIZE{0, 0};
+        return SIZE {0, 0};
     ext = {cx, cy};
     if (m_s.mapMode == MM_ISOTROPIC)
         FixExtents();
@@ -293,16 +339,28 @@ void CDC::DPtoLP(SIZE* s) const
     s->cy = MulDiv(s->cy, std::abs(m_s.wExt.cy), std::abs(m_s.vExt.cy));
 }
 
-int CDC::ToLogicalX(int dx) const { return std::abs(MulDiv(dx, m_s.wExt.cx, m_s.vExt.cx)); }
-int CDC::ToLogicalY(int dy) const { return std::abs(MulDiv(dy, m_s.wExt.cy, m_s.vExt.cy)); }
-int CDC::ToDeviceX(int lx) const { return std::abs(MulDiv(lx, m_s.vExt.cx, m_s.wExt.cx)); }
-int CDC::ToDeviceY(int ly) const { return std::abs(MulDiv(ly, m_s.vExt.cy, m_s.wExt.cy)); }
+int CDC::ToLogicalX(int dx) const
+{
+    return std::abs(MulDiv(dx, m_s.wExt.cx, m_s.vExt.cx));
+}
+int CDC::ToLogicalY(int dy) const
+{
+    return std::abs(MulDiv(dy, m_s.wExt.cy, m_s.vExt.cy));
+}
+int CDC::ToDeviceX(int lx) const
+{
+    return std::abs(MulDiv(lx, m_s.vExt.cx, m_s.wExt.cx));
+}
+int CDC::ToDeviceY(int ly) const
+{
+    return std::abs(MulDiv(ly, m_s.vExt.cy, m_s.wExt.cy));
+}
 
 RECT CDC::MapRect(int l, int t, int r, int b) const
 {
     POINT p[2] = {{l, t}, {r, b}};
     LPtoDP(p, 2);
-    RECT d{p[0].x, p[0].y, p[1].x, p[1].y};
+    RECT d {p[0].x, p[0].y, p[1].x, p[1].y};
     if (d.left > d.right)
         std::swap(d.left, d.right);
     if (d.top > d.bottom)
@@ -531,7 +589,7 @@ void CDC::DevicePositions(const char* s, int n, const int* pDx, int xLogical, st
     out.assign(static_cast<std::size_t>(n) + 1, 0);
     if (pDx) {
         // Map the running logical positions, so that rounding does not add up.
-        POINT start{xLogical, 0};
+        POINT start {xLogical, 0};
         LPtoDP(&start);
         long long cum = xLogical;
         for (int i = 0; i < n; ++i) {
@@ -540,7 +598,7 @@ void CDC::DevicePositions(const char* s, int n, const int* pDx, int xLogical, st
                 cum = INT32_MAX;
             if (cum < INT32_MIN)
                 cum = INT32_MIN;
-            POINT p{static_cast<int>(cum), 0};
+            POINT p {static_cast<int>(cum), 0};
             LPtoDP(&p);
             out[static_cast<std::size_t>(i) + 1] = std::abs(p.x - start.x);
         }
@@ -569,7 +627,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, const RECT* pRect, const char*
     t.font = RealizeFont();
     std::vector<int> pos;
     DevicePositions(s, count, pDx, x, pos);
-    POINT p{x, y};
+    POINT p {x, y};
     LPtoDP(&p);
     int width = pos.back();
     TEXTMETRIC tm;
@@ -600,7 +658,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, const RECT* pRect, const char*
     t.bkColor = m_s.bkColor & 0xFFFFFF;
     m_pDevice->TextOut(t);
     if (m_s.textAlign & TA_UPDATECP) {
-        POINT end{t.x + width, p.y};
+        POINT end {t.x + width, p.y};
         DPtoLP(&end);
         m_s.pos.x = end.x;
     }
@@ -737,7 +795,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF c)
 {
     if (!m_pDevice)
         return CLR_INVALID;
-    POINT p{x, y};
+    POINT p {x, y};
     LPtoDP(&p);
     m_pDevice->SetPixel(p.x, p.y, c & 0xFFFFFF);
     return c & 0xFFFFFF;
@@ -747,12 +805,15 @@ COLORREF CDC::GetPixel(int x, int y)
 {
     if (!m_pDevice)
         return CLR_INVALID;
-    POINT p{x, y};
+    POINT p {x, y};
     LPtoDP(&p);
     return m_pDevice->GetPixel(p.x, p.y);
 }
 
-BOOL CDC::FloodFill(int x, int y, COLORREF c) { return ExtFloodFill(x, y, c, FLOODFILLBORDER); }
+BOOL CDC::FloodFill(int x, int y, COLORREF c)
+{
+    return ExtFloodFill(x, y, c, FLOODFILLBORDER);
+}
 
 BOOL CDC::ExtFloodFill(int x, int y, COLORREF c, UINT nFillType)
 {
@@ -762,7 +823,7 @@ BOOL CDC::ExtFloodFill(int x, int y, COLORREF c, UINT nFillType)
     // writers fail the call and draw nothing, as GDI's printer drivers do.
     if (!m_pDevice->Caps().canReadBack)
         return FALSE;
-    POINT p{x, y};
+    POINT p {x, y};
     LPtoDP(&p);
     klr::DeviceBrush b = RealizeBrush();
     return m_pDevice->FloodFill(p.x, p.y, c & 0xFFFFFF, static_cast<int>(nFillType), b) ? TRUE : FALSE;
@@ -774,22 +835,38 @@ int CDC::GetDeviceCaps(int nIndex)
 {
     klr::DeviceCaps c = AttribCaps();
     switch (nIndex) {
-    case TECHNOLOGY: return c.technology;
-    case HORZRES: return c.horzRes;
-    case VERTRES: return c.vertRes;
-    case HORZSIZE: return c.dpiX > 0 ? MulDiv(c.horzRes, 254, c.dpiX * 10) : 0;
-    case VERTSIZE: return c.dpiY > 0 ? MulDiv(c.vertRes, 254, c.dpiY * 10) : 0;
-    case LOGPIXELSX: return c.dpiX;
-    case LOGPIXELSY: return c.dpiY;
-    case BITSPIXEL: return c.bitsPixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return c.bitsPixel > 8 ? -1 : (1 << c.bitsPixel);
-    case RASTERCAPS: return c.canReadBack ? (RC_BITBLT | RC_FLOODFILL) : 0;
-    case PHYSICALWIDTH: return c.physWidth;
-    case PHYSICALHEIGHT: return c.physHeight;
-    case PHYSICALOFFSETX: return c.physOffsetX;
-    case PHYSICALOFFSETY: return c.physOffsetY;
-    default: return 0;
+    case TECHNOLOGY:
+        return c.technology;
+    case HORZRES:
+        return c.horzRes;
+    case VERTRES:
+        return c.vertRes;
+    case HORZSIZE:
+        return c.dpiX > 0 ? MulDiv(c.horzRes, 254, c.dpiX * 10) : 0;
+    case VERTSIZE:
+        return c.dpiY > 0 ? MulDiv(c.vertRes, 254, c.dpiY * 10) : 0;
+    case LOGPIXELSX:
+        return c.dpiX;
+    case LOGPIXELSY:
+        return c.dpiY;
+    case BITSPIXEL:
+        return c.bitsPixel;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return c.bitsPixel > 8 ? -1 : (1 << c.bitsPixel);
+    case RASTERCAPS:
+        return c.canReadBack ? (RC_BITBLT | RC_FLOODFILL) : 0;
+    case PHYSICALWIDTH:
+        return c.physWidth;
+    case PHYSICALHEIGHT:
+        return c.physHeight;
+    case PHYSICALOFFSETX:
+        return c.physOffsetX;
+    case PHYSICALOFFSETY:
+        return c.physOffsetY;
+    default:
+        return 0;
     }
 }
 

@@ -29,7 +29,7 @@ int MulDiv(int a, int b, int c);
 class CDC {
 public:
     CDC() = default;
-    explicit CDC(klr::DeviceBackend* pDevice) : m_pDevice(pDevice) {}
+    explicit CDC(klr::DeviceBackend* pDevice) : m_pDevice(pDevice) { }
     virtual ~CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
@@ -114,13 +114,9 @@ public:
     SIZE GetTextExtent(const std::string& s);
     BOOL GetCharWidth(UINT nFirst, UINT nLast, int* pWidths);
     BOOL GetTextMetrics(TEXTMETRIC* pTm);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, const RECT* pRect, const char* s, UINT n,
-                    const int* pDx);
+    BOOL ExtTextOut(int x, int y, UINT nOptions, const RECT* pRect, const char* s, UINT n, const int* pDx);
     BOOL TextOut(int x, int y, const char* s, int n);
-    BOOL TextOut(int x, int y, const std::string& s)
-    {
-        return TextOut(x, y, s.data(), static_cast<int>(s.size()));
-    }
+    BOOL TextOut(int x, int y, const std::string& s) { return TextOut(x, y, s.data(), static_cast<int>(s.size())); }
 
     // Lines and shapes.
     POINT MoveTo(int x, int y);
@@ -152,18 +148,18 @@ public:
 protected:
     struct State {
         int mapMode = MM_TEXT;
-        POINT wOrg{};
-        SIZE wExt{1, 1};
-        POINT vOrg{};
-        SIZE vExt{1, 1};
-        POINT pos{};
+        POINT wOrg {};
+        SIZE wExt {1, 1};
+        POINT vOrg {};
+        SIZE vExt {1, 1};
+        POINT pos {};
         CFont* pFont = nullptr;
-        LOGFONT font{};
+        LOGFONT font {};
         bool stockFont = true;
         CPen* pPen = nullptr;
-        LOGPEN pen{};
+        LOGPEN pen {};
         CBrush* pBrush = nullptr;
-        LOGBRUSH brush{};
+        LOGBRUSH brush {};
         COLORREF textColor = 0;
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = OPAQUE;

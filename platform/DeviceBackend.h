@@ -58,7 +58,7 @@ struct DeviceText {
     int count = 0;
     const int* positions = nullptr; // count + 1 entries
     bool clipped = false;
-    RECT clip{}; // normalised, right and bottom excluded
+    RECT clip {}; // normalised, right and bottom excluded
     bool opaqueRect = false; // ETO_OPAQUE: fill clip with the background
     bool opaqueBackground = false; // OPAQUE mode: fill the text cell
     COLORREF textColor = 0;
@@ -82,8 +82,8 @@ public:
 
     // Shapes. Rectangles are normalised with right and bottom excluded.
     virtual void Polyline(const POINT* pts, int n, const DevicePen& pen) = 0;
-    virtual void PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode,
-                             const DevicePen& pen, const DeviceBrush& brush) = 0;
+    virtual void PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode, const DevicePen& pen,
+                             const DeviceBrush& brush) = 0;
     virtual void Rectangle(const RECT& r, const DevicePen& pen, const DeviceBrush& brush) = 0;
     virtual void Ellipse(const RECT& r, const DevicePen& pen, const DeviceBrush& brush) = 0;
     // Counter-clockwise in device space from the radial through start to

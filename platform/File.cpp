@@ -78,9 +78,9 @@ int ReserveFileSpace(int fd, off_t length)
 } // namespace klr
 
 CFileException::CFileException(const std::string& path, int error)
-    : std::runtime_error("file error on " + path + ": " + std::strerror(error)), m_lOsError(error)
-{
-}
+    : std::runtime_error("file error on " + path + ": " + std::strerror(error)),
+      m_lOsError(error)
+{ }
 
 CFile::~CFile()
 {
@@ -104,7 +104,7 @@ bool CFile::Open(const std::string& path, unsigned flags)
     int fd = ::open(path.c_str(), oflags | O_NONBLOCK, 0666);
     if (fd < 0)
         return false;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
@@ -156,7 +156,7 @@ std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from)
 
 std::int64_t CFile::GetLength() const
 {
-    struct stat st {};
+    struct stat st { };
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return 0;
     return st.st_size;
@@ -180,7 +180,7 @@ void CFile::Close()
 
 bool CFile::GetStatus(const std::string& path, std::int64_t& size)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     size = st.st_size;

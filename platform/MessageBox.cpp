@@ -19,10 +19,14 @@ MessageBoxAround& Around()
 int DefaultAnswer(unsigned type)
 {
     switch (type & 0x0F) {
-    case MB_OKCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    case MB_RETRYCANCEL: return IDCANCEL;
-    default: return IDOK;
+    case MB_OKCANCEL:
+        return IDCANCEL;
+    case MB_YESNO:
+        return IDNO;
+    case MB_RETRYCANCEL:
+        return IDCANCEL;
+    default:
+        return IDOK;
     }
 }
 } // namespace

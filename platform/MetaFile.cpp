@@ -8,7 +8,7 @@ namespace {
 
 // A slot of the object table holding an object that cannot be selected
 // (palette, region, pattern brush).
-class CPlaceholder : public CGdiObject {};
+class CPlaceholder : public CGdiObject { };
 
 struct Params {
     const BYTE* p;
@@ -24,11 +24,14 @@ struct Params {
     const BYTE* Bytes(std::size_t wordIndex) const { return p + 2 * wordIndex; }
 };
 
-DWORD ReadDword(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
+DWORD ReadDword(const BYTE* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
 
 class Player {
 public:
-    Player(CDC* dc, const std::vector<BYTE>& bits) : m_dc(dc), m_bits(bits) {}
+    Player(CDC* dc, const std::vector<BYTE>& bits) : m_dc(dc), m_bits(bits) { }
     void Play();
 
 private:
@@ -94,7 +97,7 @@ void Player::Play()
             break;
         if (words * 2 > size - pos)
             break; // a truncated record ends the playback
-        Params a{&m_bits[pos + 6], static_cast<std::size_t>(words - 3)};
+        Params a {&m_bits[pos + 6], static_cast<std::size_t>(words - 3)};
         Record(func, a);
         pos += static_cast<std::size_t>(words * 2);
     }
@@ -297,7 +300,7 @@ void Player::Record(WORD func, const Params& a)
         if (n >= 6) {
             DWORD rop = a.U(0) | (a.U(1) << 16);
             int h = a.W(2), w = a.W(3), y = a.W(4), x = a.W(5);
-            RECT r{x, y, x + w, y + h};
+            RECT r {x, y, x + w, y + h};
             if (rop == 0x00F00021) { // PATCOPY
                 CBrush brush;
                 brush.CreateBrushIndirect(&dc.GetCurrentLogBrush());
@@ -368,7 +371,7 @@ void Player::Record(WORD func, const Params& a)
         if (count < 0)
             break;
         std::size_t at = 4;
-        RECT r{};
+        RECT r {};
         bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
         if (hasRect) {
             if (at + 4 > n)

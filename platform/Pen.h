@@ -6,7 +6,7 @@
 
 struct LOGPEN {
     UINT lopnStyle = PS_SOLID;
-    POINT lopnWidth{}; // x holds the width; y is not used
+    POINT lopnWidth {}; // x holds the width; y is not used
     COLORREF lopnColor = 0;
 };
 

@@ -6,13 +6,19 @@
 
 namespace klr {
 
-int ScaledDevice::Scale(int v) const { return MulDiv(v, num, den); }
+int ScaledDevice::Scale(int v) const
+{
+    return MulDiv(v, num, den);
+}
 
-POINT ScaledDevice::Map(POINT p) const { return {Scale(p.x) + offset.x, Scale(p.y) + offset.y}; }
+POINT ScaledDevice::Map(POINT p) const
+{
+    return {Scale(p.x) + offset.x, Scale(p.y) + offset.y};
+}
 
 RECT ScaledDevice::Map(const RECT& r) const
 {
-    POINT a = Map(POINT{r.left, r.top}), b = Map(POINT{r.right, r.bottom});
+    POINT a = Map(POINT {r.left, r.top}), b = Map(POINT {r.right, r.bottom});
     return {a.x, a.y, b.x, b.y};
 }
 
@@ -25,7 +31,7 @@ DevicePen ScaledDevice::MapPen(const DevicePen& pen) const
 
 DeviceCaps ScaledDevice::Caps() const
 {
-    DeviceCaps c = metrics ? metrics->Caps() : (target ? target->Caps() : DeviceCaps{});
+    DeviceCaps c = metrics ? metrics->Caps() : (target ? target->Caps() : DeviceCaps {});
     // Reading pixels back is the screen's business.
     c.canReadBack = target && target->Caps().canReadBack;
     return c;
@@ -38,7 +44,7 @@ void ScaledDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm)
     else if (target)
         target->GetTextMetrics(font, tm);
     else
-        *tm = TEXTMETRIC{};
+        *tm = TEXTMETRIC {};
 }
 
 int ScaledDevice::GetCharAdvance(const DeviceFont& font, BYTE ch)
@@ -102,7 +108,7 @@ void ScaledDevice::TextOut(const DeviceText& text)
     if (!target)
         return;
     DeviceText t = text;
-    POINT p = Map(POINT{text.x, text.y});
+    POINT p = Map(POINT {text.x, text.y});
     t.x = p.x;
     t.y = p.y;
     std::vector<int> pos(static_cast<std::size_t>(text.count) + 1);
@@ -122,7 +128,7 @@ void ScaledDevice::SetPixel(int x, int y, COLORREF color)
 {
     if (!target)
         return;
-    POINT p = Map(POINT{x, y});
+    POINT p = Map(POINT {x, y});
     target->SetPixel(p.x, p.y, color);
 }
 
@@ -130,7 +136,7 @@ COLORREF ScaledDevice::GetPixel(int x, int y)
 {
     if (!target)
         return CLR_INVALID;
-    POINT p = Map(POINT{x, y});
+    POINT p = Map(POINT {x, y});
     return target->GetPixel(p.x, p.y);
 }
 
@@ -138,7 +144,7 @@ bool ScaledDevice::FloodFill(int x, int y, COLORREF color, int type, const Devic
 {
     if (!target)
         return false;
-    POINT p = Map(POINT{x, y});
+    POINT p = Map(POINT {x, y});
     return target->FloodFill(p.x, p.y, color, type, brush);
 }
 
@@ -182,7 +188,7 @@ void CPreviewDC::ClipToPage()
     // The page's printable area starts at the printer's device origin; the
     // sheet reaches back by the unprintable margin.
     klr::DeviceCaps c = m_scaled.Caps();
-    RECT page{-c.physOffsetX, -c.physOffsetY, c.physWidth - c.physOffsetX, c.physHeight - c.physOffsetY};
+    RECT page {-c.physOffsetX, -c.physOffsetY, c.physWidth - c.physOffsetX, c.physHeight - c.physOffsetY};
     RECT screen = m_scaled.Map(page);
     if (m_scaled.target)
         m_scaled.target->SetClip(&screen);

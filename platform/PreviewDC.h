@@ -16,7 +16,7 @@ public:
     DeviceBackend* target = nullptr;
     DeviceBackend* metrics = nullptr;
     int num = 1, den = 1;
-    POINT offset{};
+    POINT offset {};
 
     int Scale(int v) const;
     POINT Map(POINT p) const;
@@ -46,7 +46,7 @@ private:
 
 class CPreviewDC : public CDC {
 public:
-    CPreviewDC() : CDC(&m_scaled) {}
+    CPreviewDC() : CDC(&m_scaled) { }
     // The printer DC: measures, answers GetDeviceCaps and the escapes.
     void SetAttribDC(CDC* pPrinterDC);
     void ReleaseAttribDC();

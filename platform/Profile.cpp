@@ -49,7 +49,7 @@ struct Line {
 
 struct SectionRange {
     std::size_t header; // the "[name]" line
-    std::size_t first;  // [first, last): the lines below it
+    std::size_t first; // [first, last): the lines below it
     std::size_t last;
 };
 
@@ -101,19 +101,18 @@ struct FileStamp {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
-    timespec mtime{};
-    timespec ctime{};
+    timespec mtime {};
+    timespec ctime {};
     bool operator==(const FileStamp& o) const
     {
         return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
-               ctime.tv_nsec == o.ctime.tv_nsec;
+            mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
     }
 };
 
 FileStamp StampOf(const struct stat& st)
 {
-    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return FileStamp {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 // The parsed file: its bytes, its lines, and the first section of each name
@@ -172,8 +171,7 @@ private:
             std::size_t contentEnd = nl;
             if (contentEnd > pos && m_data[contentEnd - 1] == '\r')
                 --contentEnd;
-            m_lines.push_back({pos, (contentEnd - pos),
-                               static_cast<std::uint8_t>(nl + 1 - contentEnd)});
+            m_lines.push_back({pos, (contentEnd - pos), static_cast<std::uint8_t>(nl + 1 - contentEnd)});
             pos = nl + 1;
         }
         std::string current; // upper-cased name of the section being indexed
@@ -184,7 +182,7 @@ private:
                 if (indexing)
                     m_sections[current].last = i;
                 current = Upper(*name);
-                indexing = m_sections.emplace(current, SectionRange{i, i + 1, m_lines.size()}).second;
+                indexing = m_sections.emplace(current, SectionRange {i, i + 1, m_lines.size()}).second;
                 continue;
             }
             if (!indexing)
@@ -226,7 +224,7 @@ CachedFile& Cache()
 // stamp of a file this process wrote is trusted as it is.)
 bool StampIsReliable(const FileStamp& stamp)
 {
-    timespec now{};
+    timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return stamp.mtime.tv_sec + 2 <= now.tv_sec || stamp.ctime.tv_sec + 2 <= now.tv_sec;
 }
@@ -238,7 +236,7 @@ enum class Presence { missing, present, unreadable };
 // never opened (a named pipe would block the read).
 Presence LoadFile(const std::string& fileName, std::shared_ptr<const IniFile>& out, struct stat* statOut = nullptr)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return Presence::missing;
     if (statOut)
@@ -251,7 +249,7 @@ Presence LoadFile(const std::string& fileName, std::shared_ptr<const IniFile>& o
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? Presence::missing : Presence::unreadable;
-    struct stat fst {};
+    struct stat fst { };
     if (::fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
         ::close(fd);
         return Presence::missing;
@@ -283,9 +281,9 @@ Presence LoadFile(const std::string& fileName, std::shared_ptr<const IniFile>& o
     if (statOut)
         *statOut = fst;
     if (StampIsReliable(StampOf(fst)))
-        cache = CachedFile{fileName, StampOf(fst), out};
+        cache = CachedFile {fileName, StampOf(fst), out};
     else
-        cache = CachedFile{};
+        cache = CachedFile {};
     return Presence::present;
 }
 
@@ -322,7 +320,7 @@ bool ReplaceFile(const std::string& target, const std::string& data, const struc
         ok = (::close(fd) == 0) && ok;
         if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0) {
             // The rename itself changes the file's status time.
-            struct stat st {};
+            struct stat st { };
             if (::stat(target.c_str(), &st) == 0)
                 stampOut = StampOf(st);
             return true;
@@ -335,11 +333,11 @@ bool ReplaceFile(const std::string& target, const std::string& data, const struc
     int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (out < 0)
         return false;
-    struct stat st {};
+    struct stat st { };
     bool ok = ::fstat(out, &st) == 0 && S_ISREG(st.st_mode) &&
-              klr::ReserveFileSpace(out, static_cast<off_t>(data.size())) == 0;
+        klr::ReserveFileSpace(out, static_cast<off_t>(data.size())) == 0;
     ok = ok && klr::WriteAllTo(out, data.data(), data.size()) &&
-         ::ftruncate(out, static_cast<off_t>(data.size())) == 0 && ::fsync(out) == 0 && ::fstat(out, &st) == 0;
+        ::ftruncate(out, static_cast<off_t>(data.size())) == 0 && ::fsync(out) == 0 && ::fstat(out, &st) == 0;
     ok = (::close(out) == 0) && ok;
     if (ok)
         stampOut = StampOf(st);
@@ -353,7 +351,7 @@ std::string WriteTarget(const std::string& fileName)
 {
     std::string path = fileName;
     for (int depth = 0; depth < 40; ++depth) {
-        struct stat lst {};
+        struct stat lst { };
         if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
             return path;
         std::string to(static_cast<std::size_t>(lst.st_size > 0 ? lst.st_size : 4096) + 1, '\0');
@@ -399,8 +397,7 @@ std::string GetPrivateProfileString(const char* lpAppName, const char* lpKeyName
     return ValueOf(file->Text(*index));
 }
 
-unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault,
-                              const std::string& fileName)
+unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault, const std::string& fileName)
 {
     std::string value = GetPrivateProfileString(lpAppName, lpKeyName, "", fileName);
     if (value.empty())
@@ -429,7 +426,7 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
 
     // Only a regular file is read and replaced; anything else in its place
     // (a named pipe, a folder) is left alone.
-    struct stat st {};
+    struct stat st { };
     const bool exists = ::stat(fileName.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return false;
@@ -508,8 +505,8 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
         if (!ReplaceFile(WriteTarget(fileName), out, exists ? &st : nullptr, stamp))
             return false;
         // The file this process just wrote is known without reading it again.
-        Cache() = CachedFile{};
-        Cache() = CachedFile{fileName, stamp, std::make_shared<const IniFile>(std::move(out))};
+        Cache() = CachedFile {};
+        Cache() = CachedFile {fileName, stamp, std::make_shared<const IniFile>(std::move(out))};
         return true;
     } catch (const std::bad_alloc&) {
         return false; // no memory for the new contents: the file stays as it was

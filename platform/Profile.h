@@ -29,8 +29,7 @@ std::string GetPrivateProfileString(const char* lpAppName, const char* lpKeyName
 // Integer value of key: the leading decimal number of the value (optional
 // sign, digits; 0 when the value starts with anything else). nDefault when
 // the key is missing or its value is empty.
-unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault,
-                              const std::string& fileName);
+unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault, const std::string& fileName);
 
 // Writes key=value into section, creating the file and the section as
 // needed. lpString nullptr removes the key; lpKeyName nullptr removes the

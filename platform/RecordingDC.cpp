@@ -12,12 +12,15 @@ int PixelHeight(const DeviceFont& f)
     return h == 0 ? 16 : static_cast<int>(h > 1000000 ? 1000000 : h);
 }
 
-std::string Pt(POINT p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string Pt(POINT p)
+{
+    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+}
 
 std::string Rc(const RECT& r)
 {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+        std::to_string(r.bottom) + ")";
 }
 
 } // namespace
@@ -54,7 +57,7 @@ int RecordingDevice::Advance(int pixelHeight, BYTE c)
 void RecordingDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm)
 {
     int h = PixelHeight(font);
-    *tm = TEXTMETRIC{};
+    *tm = TEXTMETRIC {};
     tm->tmHeight = h;
     tm->tmAscent = h * 4 / 5;
     tm->tmDescent = h - tm->tmAscent;
@@ -72,7 +75,10 @@ void RecordingDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm)
     tm->tmCharSet = ANSI_CHARSET;
 }
 
-int RecordingDevice::GetCharAdvance(const DeviceFont& font, BYTE ch) { return Advance(PixelHeight(font), ch); }
+int RecordingDevice::GetCharAdvance(const DeviceFont& font, BYTE ch)
+{
+    return Advance(PixelHeight(font), ch);
+}
 
 void RecordingDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
 {
@@ -82,11 +88,11 @@ void RecordingDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
     log.push_back(s);
 }
 
-void RecordingDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode,
-                                  const DevicePen& pen, const DeviceBrush& brush)
+void RecordingDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode, const DevicePen& pen,
+                                  const DeviceBrush& brush)
 {
-    std::string s = "PolyPolygon " + std::string(fillMode == WINDING ? "winding " : "alternate ") + PenText(pen) +
-                    " " + BrushText(brush);
+    std::string s = "PolyPolygon " + std::string(fillMode == WINDING ? "winding " : "alternate ") + PenText(pen) + " " +
+        BrushText(brush);
     int k = 0;
     for (int p = 0; p < nPolys; ++p) {
         s += " [";
@@ -144,8 +150,8 @@ void RecordingDevice::TextOut(const DeviceText& t)
     if (t.opaqueRect)
         s += " opaque=" + Rc(t.clip);
     s += " font(" + std::string(t.font.lf.lfFaceName) + "," + std::to_string(t.font.pixelHeight) + "," +
-         std::to_string(t.font.lf.lfWeight) + "," + std::to_string(t.font.lf.lfItalic) + "," +
-         std::to_string(t.font.lf.lfUnderline) + ")";
+        std::to_string(t.font.lf.lfWeight) + "," + std::to_string(t.font.lf.lfItalic) + "," +
+        std::to_string(t.font.lf.lfUnderline) + ")";
     s += " fg=" + ColorText(t.textColor);
     s += t.opaqueBackground ? " bk=" + ColorText(t.bkColor) : std::string(" bk=transparent");
     log.push_back(s);
@@ -157,7 +163,10 @@ void RecordingDevice::SetPixel(int x, int y, COLORREF color)
     log.push_back("SetPixel " + Pt({x, y}) + " " + ColorText(color));
 }
 
-COLORREF RecordingDevice::GetPixel(int, int) { return CLR_INVALID; }
+COLORREF RecordingDevice::GetPixel(int, int)
+{
+    return CLR_INVALID;
+}
 
 bool RecordingDevice::FloodFill(int x, int y, COLORREF color, int type, const DeviceBrush& brush)
 {
@@ -166,6 +175,9 @@ bool RecordingDevice::FloodFill(int x, int y, COLORREF color, int type, const De
     return true;
 }
 
-void RecordingDevice::SetClip(const RECT* r) { log.push_back(r ? "SetClip " + Rc(*r) : std::string("SetClip none")); }
+void RecordingDevice::SetClip(const RECT* r)
+{
+    log.push_back(r ? "SetClip " + Rc(*r) : std::string("SetClip none"));
+}
 
 } // namespace klr

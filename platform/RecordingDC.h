@@ -23,7 +23,7 @@ public:
         std::string text;
         std::vector<int> positions; // count + 1 entries
         bool clipped = false;
-        RECT clip{};
+        RECT clip {};
         bool opaque = false;
         COLORREF textColor = 0, bkColor = 0;
         DeviceFont font;
@@ -63,7 +63,7 @@ public:
 // the recorded device units.
 class CRecordingDC : public CDC {
 public:
-    CRecordingDC() : CDC(&m_device) {}
+    CRecordingDC() : CDC(&m_device) { }
     klr::RecordingDevice& Device() { return m_device; }
     std::vector<std::string>& Log() { return m_device.log; }
 

@@ -79,7 +79,6 @@ void PrintLoad(const std::string& path)
 
 } // namespace
 
-
 int main(int argc, char** argv)
 {
     if (argc != 2) {

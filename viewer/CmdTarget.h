@@ -14,7 +14,7 @@
 // The state an update handler gives a menu item, tool-bar button or control.
 class CCmdUI {
 public:
-    explicit CCmdUI(UINT nID) : m_nID(nID) {}
+    explicit CCmdUI(UINT nID) : m_nID(nID) { }
     void Enable(bool bOn = true)
     {
         m_bEnabled = bOn;

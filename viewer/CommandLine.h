@@ -5,14 +5,14 @@
 
 namespace klr {
 
-inline constexpr unsigned kPrintCommand = 57607;         // ID_FILE_PRINT
+inline constexpr unsigned kPrintCommand = 57607; // ID_FILE_PRINT
 inline constexpr unsigned kPrintTwoPagesCommand = 32778; // two pages on one sheet
 
 struct CommandLineOptions {
     bool bFileNewEnabled = false; // "-EN"
-    bool bPrintAndExit = false;   // "-p" or "-p2"
+    bool bPrintAndExit = false; // "-p" or "-p2"
     unsigned nPrintCommand = kPrintCommand;
-    bool bOpenReport = false;  // a report path was given
+    bool bOpenReport = false; // a report path was given
     std::string strReportPath; // the path with every double quote removed
 };
 

@@ -9,32 +9,33 @@ namespace {
 
 MenuItem Cmd(UINT id, const char* text)
 {
-    return MenuItem{id, text, {}};
+    return MenuItem {id, text, {}};
 }
 MenuItem Sep()
 {
-    return MenuItem{};
+    return MenuItem {};
 }
 MenuItem Popup(const char* text, std::vector<MenuItem> items)
 {
-    return MenuItem{0, text, std::move(items)};
+    return MenuItem {0, text, std::move(items)};
 }
 
 MenuItem HelpMenu()
 {
-    return Popup("&Help", {Cmd(ID_HELP_INDEX, "&Index"), Cmd(ID_HELP_USING, "&Using Help"), Sep(),
-                           Cmd(ID_HELP_FRENCH, "&French"), Cmd(ID_HELP_DUTCH, "&Dutch"),
-                           Cmd(ID_HELP_ENGLISH, "&English"), Sep(), Cmd(ID_APP_ABOUT, "&About ZKT...")});
+    return Popup("&Help",
+                 {Cmd(ID_HELP_INDEX, "&Index"), Cmd(ID_HELP_USING, "&Using Help"), Sep(),
+                  Cmd(ID_HELP_FRENCH, "&French"), Cmd(ID_HELP_DUTCH, "&Dutch"), Cmd(ID_HELP_ENGLISH, "&English"), Sep(),
+                  Cmd(ID_APP_ABOUT, "&About ZKT...")});
 }
 
 MenuItem ReportFileMenu()
 {
-    return Popup("&File", {Cmd(ID_FILE_OPEN, "&Open...\tCtrl+O"), Cmd(ID_FILE_CLOSE, "&Close"),
-                           Cmd(ID_FILE_SAVE, "&Save copy as...\tCtrl+S"), Sep(),
-                           Cmd(ID_FILE_PRINT, "&Print...\tCtrl+P"), Cmd(ID_FILE_PRINT_PREVIEW, "Print Pre&view"),
-                           Cmd(ID_FILE_PRINT_SETUP, "P&rint Setup..."),
-                           Cmd(ID_FILE_PRINT_TWO_PAGES, "Print two pages on one...\tCtrl+T"), Sep(),
-                           Cmd(ID_FILE_MRU_FILE1, "Recent File"), Sep(), Cmd(ID_APP_EXIT, "E&xit")});
+    return Popup("&File",
+                 {Cmd(ID_FILE_OPEN, "&Open...\tCtrl+O"), Cmd(ID_FILE_CLOSE, "&Close"),
+                  Cmd(ID_FILE_SAVE, "&Save copy as...\tCtrl+S"), Sep(), Cmd(ID_FILE_PRINT, "&Print...\tCtrl+P"),
+                  Cmd(ID_FILE_PRINT_PREVIEW, "Print Pre&view"), Cmd(ID_FILE_PRINT_SETUP, "P&rint Setup..."),
+                  Cmd(ID_FILE_PRINT_TWO_PAGES, "Print two pages on one...\tCtrl+T"), Sep(),
+                  Cmd(ID_FILE_MRU_FILE1, "Recent File"), Sep(), Cmd(ID_APP_EXIT, "E&xit")});
 }
 
 MenuItem EditMenu()
@@ -44,8 +45,9 @@ MenuItem EditMenu()
 
 MenuItem WindowMenu()
 {
-    return Popup("&Window", {Cmd(ID_WINDOW_CASCADE, "&Cascade"), Cmd(ID_WINDOW_TILE_HORZ, "&Tile"),
-                             Cmd(ID_WINDOW_SPLIT, "&Split")});
+    return Popup(
+        "&Window",
+        {Cmd(ID_WINDOW_CASCADE, "&Cascade"), Cmd(ID_WINDOW_TILE_HORZ, "&Tile"), Cmd(ID_WINDOW_SPLIT, "&Split")});
 }
 
 MenuItem SectionLevelPopup()
@@ -58,7 +60,7 @@ MenuItem SectionLevelPopup()
 
 std::vector<MenuItem> ViewItems(std::vector<MenuItem> filters)
 {
-    std::vector<MenuItem> items{Cmd(AFX_IDW_TOOLBAR, "&Toolbar"), Cmd(AFX_IDW_STATUS_BAR, "&Status Bar"), Sep()};
+    std::vector<MenuItem> items {Cmd(AFX_IDW_TOOLBAR, "&Toolbar"), Cmd(AFX_IDW_STATUS_BAR, "&Status Bar"), Sep()};
     if (!filters.empty()) {
         for (MenuItem& f : filters)
             items.push_back(std::move(f));
@@ -77,9 +79,10 @@ std::map<UINT, std::vector<MenuItem>> BuildMenus()
 {
     std::map<UINT, std::vector<MenuItem>> menus;
     menus[IDR_MAINFRAME] = {
-        Popup("&File", {Cmd(ID_FILE_OPEN, "&Open...\tCtrl+O"), Cmd(ID_FILE_NEW, "&New"),
-                        Cmd(ID_FILE_PRINT_SETUP, "P&rint Setup..."), Sep(), Cmd(ID_FILE_MRU_FILE1, "Recent File"),
-                        Sep(), Cmd(ID_APP_EXIT, "E&xit")}),
+        Popup("&File",
+              {Cmd(ID_FILE_OPEN, "&Open...\tCtrl+O"), Cmd(ID_FILE_NEW, "&New"),
+               Cmd(ID_FILE_PRINT_SETUP, "P&rint Setup..."), Sep(), Cmd(ID_FILE_MRU_FILE1, "Recent File"), Sep(),
+               Cmd(ID_APP_EXIT, "E&xit")}),
         Popup("&View", {Cmd(AFX_IDW_TOOLBAR, "&Toolbar"), Cmd(AFX_IDW_STATUS_BAR, "&Status Bar")}),
         HelpMenu(),
     };
@@ -115,9 +118,10 @@ std::map<UINT, std::vector<MenuItem>> BuildMenus()
         SectionLevelPopup(),
     });
     menus[IDR_TECH35] = ReportMenu({});
-    menus[IDR_CONTEXT] = {Popup("Context", {Cmd(ID_FILE_PRINT_PREVIEW, "Print Pre&view"),
-                                            Cmd(ID_FILE_PRINT_TWO_PAGES, "Print two pages on one...\tCtrl+T"),
-                                            Cmd(ID_FILE_CLOSE, "&Close")})};
+    menus[IDR_CONTEXT] = {
+        Popup("Context",
+              {Cmd(ID_FILE_PRINT_PREVIEW, "Print Pre&view"),
+               Cmd(ID_FILE_PRINT_TWO_PAGES, "Print two pages on one...\tCtrl+T"), Cmd(ID_FILE_CLOSE, "&Close")})};
     return menus;
 }
 
@@ -214,10 +218,12 @@ std::string CommandTip(UINT nID)
 const std::vector<Accelerator>& Accelerators()
 {
     static const std::vector<Accelerator> table = {
-        {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},          {"Ctrl+P", ID_FILE_PRINT},
-        {"Ctrl+T", ID_FILE_PRINT_TWO_PAGES}, {"F3", ID_EDIT_FIND_NEXT},     {"Shift+F3", ID_EDIT_FIND},
-        {"F4", ID_DISPLAY_ACTION_FRAME}, {"F7", ID_WITHOUT_OBSERVATION},    {"F8", ID_WITH_OBSERVATION},
-        {"F9", ID_NOT_PRESENTED},        {"F10", ID_FILTER_SELECTION},      {"F1", ID_HELP},
+        {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
+        {"Ctrl+P", ID_FILE_PRINT},       {"Ctrl+T", ID_FILE_PRINT_TWO_PAGES},
+        {"F3", ID_EDIT_FIND_NEXT},       {"Shift+F3", ID_EDIT_FIND},
+        {"F4", ID_DISPLAY_ACTION_FRAME}, {"F7", ID_WITHOUT_OBSERVATION},
+        {"F8", ID_WITH_OBSERVATION},     {"F9", ID_NOT_PRESENTED},
+        {"F10", ID_FILTER_SELECTION},    {"F1", ID_HELP},
         {"Shift+F1", ID_CONTEXT_HELP},
     };
     return table;

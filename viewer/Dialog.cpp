@@ -8,7 +8,8 @@ CDialog::CDialog(QWidget* parent, int cx, int cy) : QDialog(parent)
 {
     // The dialog base units of the font, measured as the window system does.
     const QFontMetrics fm(font());
-    const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int avg =
+        (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     if (avg > 0)
         m_nBaseX = avg;
     if (fm.height() > 0)
@@ -44,7 +45,7 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CDialog::DoDataExchange(bool) {}
+void CDialog::DoDataExchange(bool) { }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {

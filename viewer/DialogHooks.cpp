@@ -40,7 +40,10 @@ int Run(CReportScrollView* v, TDoc& doc, const std::string& text, const FindVari
 {
     const FindGeometry g = GeometryOf(v, doc, bTrueClient);
     return FindInView(
-        doc, text, g, variant, search, [v](int y) { v->ScrollToPosition(POINT{0, y}); },
+        doc, text, g, variant, search,
+        [v](int y) {
+            v->ScrollToPosition(POINT {0, y});
+        },
         [v] { v->repaint(); });
 }
 
@@ -70,9 +73,8 @@ int Find16(CReportScrollView* v, CDornickDoc16& d, const std::string& text)
         return 0;
     return Run(v, d, text, kFindTech16, true, [&d](const std::string& t, int y, int* run, int* pos, BOOL mc, BOOL up) {
         return d.m_pReport->FindText(t, y, d.m_bWithObservation, d.m_bWithoutObservation, d.m_bNotPresented,
-                                     d.m_bWithMeasure, d.m_bWithInfraction, d.m_bRegularControl,
-                                     d.m_bNonRegularControl, d.m_bOfficialReport, d.m_nLevelFilter, run, pos, mc,
-                                     up);
+                                     d.m_bWithMeasure, d.m_bWithInfraction, d.m_bRegularControl, d.m_bNonRegularControl,
+                                     d.m_bOfficialReport, d.m_nLevelFilter, run, pos, mc, up);
     });
 }
 

@@ -288,8 +288,7 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
         return generation != "INVALID";
     });
     if (!valid) {
-        AfxMessageBox("Error : Invalid report, can't find tech version\n" + klr::ReportFileProblemLine(pathIn),
-                      MB_OK);
+        AfxMessageBox("Error : Invalid report, can't find tech version\n" + klr::ReportFileProblemLine(pathIn), MB_OK);
         return nullptr;
     }
 
@@ -363,8 +362,8 @@ void CDornickApp::LoadStdProfileSettings(UINT nMaxMRU)
     m_strRegistryKey.clear();
     m_strProfileName = m_strIniPath;
     if (nMaxMRU != 0) {
-        m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d",
-                                                              static_cast<int>(nMaxMRU), 30);
+        m_pRecentFileList =
+            std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU), 30);
         m_pRecentFileList->ReadList(ProfileReadPath());
     }
     m_nNumPreviewPages = static_cast<int>(GetProfileInt("Settings", "PreviewPages", 0));
@@ -438,8 +437,7 @@ std::string QuoteForProfile(const std::string& text)
 void CDornickApp::SaveFindHistory()
 {
     for (int i = 0; i < kFindHistorySize; ++i)
-        WriteProfileString("FIND", ("FIND" + std::to_string(i)).c_str(),
-                           QuoteForProfile(m_strFindHistory[i]).c_str());
+        WriteProfileString("FIND", ("FIND" + std::to_string(i)).c_str(), QuoteForProfile(m_strFindHistory[i]).c_str());
 }
 
 void CDornickApp::AddToFindHistory(const std::string& text)
@@ -549,8 +547,8 @@ void CDornickApp::OnFileNew()
             names << klr::FromAnsi(name);
         }
         bool ok = false;
-        QString item = QInputDialog::getItem(m_pMainWnd, QStringLiteral("New"), QStringLiteral("&New"), names, 0,
-                                             false, &ok);
+        QString item =
+            QInputDialog::getItem(m_pMainWnd, QStringLiteral("New"), QStringLiteral("&New"), names, 0, false, &ok);
         if (!ok)
             return;
         chosen = m_templates[static_cast<std::size_t>(names.indexOf(item))].get();

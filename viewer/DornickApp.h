@@ -103,7 +103,7 @@ public:
 
     // Own fields
     int m_nOrientation = 0;
-    std::string m_strIniPath;        // where every setting is written
+    std::string m_strIniPath; // where every setting is written
     std::string m_strProgramIniPath; // the INI file next to the program
     std::string m_strFindHistory[kFindHistorySize];
     CView* m_pCurrentView = nullptr;
@@ -119,7 +119,7 @@ public:
     std::string m_strProfileName;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     int m_nNumPreviewPages = 0;
-    klr::HDevMode m_hDevMode;   // printer settings shared with the print
+    klr::HDevMode m_hDevMode; // printer settings shared with the print
     klr::HDevNames m_hDevNames; // dialogs and jobs; empty until first use
     std::string m_strCmdLine;
     CMainFrame* m_pMainWnd = nullptr;

@@ -3,4 +3,4 @@
 #include "DornickDocT.h"
 #include "KlRepObj.h"
 
-class CDornickDoc : public CDornickDocT<CKlRepObj> {};
+class CDornickDoc : public CDornickDocT<CKlRepObj> { };

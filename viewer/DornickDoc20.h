@@ -33,16 +33,16 @@ public:
     int m_bActionFrame = 0;
     int m_nLevelFilter[6] = {}; // chosen id per level 1 to 6; 0 not filtered
     short m_nOperationType = 0; // operation code; 0 not filtered
-    int m_nSectionLevel = -1;   // -1 none, 0 to 5: level 1 to 6
+    int m_nSectionLevel = -1; // -1 none, 0 to 5: level 1 to 6
 
     // Find state
     std::string m_strFind; // last text searched; its length is the hit's
-    int m_nFindY = 0;      // report y of the last hit
+    int m_nFindY = 0; // report y of the last hit
     int m_nFindScrollY = 0; // scroll position the view moved to for it
-    int m_bFindUp = 0;     // 1 up, 0 down
+    int m_bFindUp = 0; // 1 up, 0 down
     int m_bMatchCase = 0;
-    int m_nFoundRun = -1;  // run id of the run holding the hit; -1 none
-    int m_nFoundPos = 0;   // character offset of the hit in that run
+    int m_nFoundRun = -1; // run id of the run holding the hit; -1 none
+    int m_nFoundPos = 0; // character offset of the hit in that run
 
     std::unique_ptr<CKlRepObj20> m_pReport;
     // The report file as it was opened; Save copy as copies only that.

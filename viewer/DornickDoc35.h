@@ -4,4 +4,4 @@
 #include "DornickDocT.h"
 #include "KlRepObj35.h"
 
-class CDornickDoc35 : public CDornickDocT<CKlRepObj35> {};
+class CDornickDoc35 : public CDornickDocT<CKlRepObj35> { };

@@ -41,8 +41,7 @@ CKlRepObj* CDornickViewT<TDoc>::GetReport() const
 }
 
 template <class TDoc>
-short CDornickViewT<TDoc>::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom,
-                                          int nUnitsPerInch)
+short CDornickViewT<TDoc>::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch)
 {
     TDoc* doc = GetDocument();
     if (!doc || !doc->m_pReport)
@@ -59,7 +58,7 @@ short CDornickViewT<TDoc>::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short y
 template <class TDoc>
 void CDornickViewT<TDoc>::ApplyFilter()
 {
-    ScrollToPosition(POINT{0, 0});
+    ScrollToPosition(POINT {0, 0});
     TDoc* doc = GetDocument();
     if (!doc)
         return;
@@ -77,7 +76,7 @@ BOOL CDornickViewT<TDoc>::IsFilterActive() const
     if (!doc)
         return FALSE;
     return doc->m_bWithObservation != 0 || doc->m_bWithoutObservation != 0 || doc->m_bNotPresented != 0 ||
-           klr::AnyLevelSet(doc->m_nLevelFilter);
+        klr::AnyLevelSet(doc->m_nLevelFilter);
 }
 
 template <class TDoc>
@@ -223,4 +222,4 @@ void CDornickViewT<TDoc>::OnUpdateCreateSectionOnLevelChange(CCmdUI* pCmdUI)
 template class CDornickViewT<CDornickDoc>;
 template class CDornickViewT<CDornickDoc35>;
 
-CDornickView35::CDornickView35(QWidget* parent) : CDornickViewT<CDornickDoc35>(parent, 4) {}
+CDornickView35::CDornickView35(QWidget* parent) : CDornickViewT<CDornickDoc35>(parent, 4) { }

@@ -38,6 +38,6 @@ public:
 
 class CDornickView : public CDornickViewT<CDornickDoc> {
 public:
-    explicit CDornickView(QWidget* parent = nullptr) : CDornickViewT<CDornickDoc>(parent, 1) {}
+    explicit CDornickView(QWidget* parent = nullptr) : CDornickViewT<CDornickDoc>(parent, 1) { }
     const char* GetRuntimeClassName() const override { return "CDornickView"; }
 };

@@ -61,17 +61,16 @@ short CDornickView16::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, 
     CDornickDoc16* doc = GetDocument();
     if (!doc || !doc->m_pReport)
         return 0;
-    return doc->m_pReport->DrawPage(pPage, pDC, yTop, yBottom, TRUE, doc->m_bWithObservation,
-                                    doc->m_bWithoutObservation, doc->m_bNotPresented, doc->m_nFoundRun,
-                                    static_cast<short>(doc->m_nFoundPos), static_cast<short>(doc->m_strFind.size()),
-                                    doc->m_bWithMeasure, doc->m_bWithInfraction, doc->m_bRegularControl,
-                                    doc->m_bNonRegularControl, doc->m_bOfficialReport, doc->m_nLevelFilter,
-                                    nUnitsPerInch);
+    return doc->m_pReport->DrawPage(
+        pPage, pDC, yTop, yBottom, TRUE, doc->m_bWithObservation, doc->m_bWithoutObservation, doc->m_bNotPresented,
+        doc->m_nFoundRun, static_cast<short>(doc->m_nFoundPos), static_cast<short>(doc->m_strFind.size()),
+        doc->m_bWithMeasure, doc->m_bWithInfraction, doc->m_bRegularControl, doc->m_bNonRegularControl,
+        doc->m_bOfficialReport, doc->m_nLevelFilter, nUnitsPerInch);
 }
 
 void CDornickView16::Refilter(bool bResetHeight)
 {
-    ScrollToPosition(POINT{0, 0});
+    ScrollToPosition(POINT {0, 0});
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;

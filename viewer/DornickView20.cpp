@@ -91,7 +91,7 @@ short CDornickView20::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, 
 
 void CDornickView20::ApplyFilter()
 {
-    ScrollToPosition(POINT{0, 0});
+    ScrollToPosition(POINT {0, 0});
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
@@ -110,8 +110,8 @@ BOOL CDornickView20::IsFilterActive() const
     if (!doc)
         return FALSE;
     return doc->m_bWithObservation != 0 || doc->m_bWithoutObservation != 0 || doc->m_bNotPresented != 0 ||
-           doc->m_bWithMeasure != 0 || doc->m_bWithInfraction != 0 || doc->m_bNotApplying != 0 ||
-           doc->m_nOperationType != 0 || klr::AnyLevelSet(doc->m_nLevelFilter);
+        doc->m_bWithMeasure != 0 || doc->m_bWithInfraction != 0 || doc->m_bNotApplying != 0 ||
+        doc->m_nOperationType != 0 || klr::AnyLevelSet(doc->m_nLevelFilter);
 }
 
 void CDornickView20::OnWithoutObservation()

@@ -57,8 +57,7 @@ int NextSectionLevel(int nSectionLevel, int k)
     return nSectionLevel == k ? -1 : k;
 }
 
-void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilterActive, int nSectionLevel,
-                            int k)
+void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilterActive, int nSectionLevel, int k)
 {
     if (pReport && pReport->m_pDoc) {
         const std::string& name = pReport->m_pDoc->m_strLevelName[static_cast<std::size_t>(k)];

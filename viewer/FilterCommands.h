@@ -20,8 +20,7 @@ bool ChooseLevelFilter(int* pLevels, CKlRepObj* pReport);
 // The new section level after choosing level k: -1 when k is the current one.
 int NextSectionLevel(int nSectionLevel, int k);
 // Enables, names and ticks the section-level item k.
-void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilterActive, int nSectionLevel,
-                            int k);
+void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilterActive, int nSectionLevel, int k);
 // Shows the level pop-up of the report's named levels at the mouse cursor;
 // the command id of the chosen item, or 0.
 UINT TrackSectionLevelPopup(CReportScrollView* pView, const CKlRepObj* pReport, int nSectionLevel);

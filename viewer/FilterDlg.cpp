@@ -81,8 +81,8 @@ BOOL CFilterDlg::OnInitDialog()
                 m_pLevels->FillCombo(m_cbLevel[k - 1].LevelTarget(), k, 0);
                 filled = true;
             }
-            m_strLevelLabel[k - 1] = m_pReport->m_pDoc ? m_pReport->m_pDoc->m_strLevelName[static_cast<std::size_t>(k - 1)]
-                                                       : std::string();
+            m_strLevelLabel[k - 1] =
+                m_pReport->m_pDoc ? m_pReport->m_pDoc->m_strLevelName[static_cast<std::size_t>(k - 1)] : std::string();
         }
     }
     UpdateData(FALSE);
@@ -97,8 +97,7 @@ BOOL CFilterDlg::OnInitDialog()
         m_cbLevel[k - 1].setHidden(true);
 
     const float h = static_cast<float>(height()) * 0.01f;
-    const short newHeight =
-        static_cast<short>(static_cast<int>(std::max(m_nLevelCount - 2, 0) * 14.0 * h + 50.0 * h));
+    const short newHeight = static_cast<short>(static_cast<int>(std::max(m_nLevelCount - 2, 0) * 14.0 * h + 50.0 * h));
     setFixedSize(width(), newHeight);
     return TRUE;
 }

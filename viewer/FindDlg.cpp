@@ -85,8 +85,9 @@ CFindDlg::CFindDlg(QWidget* parent) : CDialog(parent, 229, 55)
     m_wndFindWhat->installEventFilter(this);
     m_wndFindWhat->lineEdit()->installEventFilter(this);
     // Queued: the box is refilled once its list has closed.
-    connect(m_wndFindWhat, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { OnSelEndOkFindWhat(index); }, Qt::QueuedConnection);
+    connect(
+        m_wndFindWhat, QOverload<int>::of(&QComboBox::activated), this,
+        [this](int index) { OnSelEndOkFindWhat(index); }, Qt::QueuedConnection);
 }
 
 CFindDlg::~CFindDlg() = default;
@@ -97,7 +98,7 @@ void CFindDlg::FitControls(QLabel* label, QGroupBox* groupBox)
     // otherwise be cut: every caption whole in any font, the direction
     // buttons inside their group under its caption.
     auto* group = static_cast<DirectionGroup*>(groupBox);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pMatchCase, m_pUp, m_pDown, label})
+    for (QWidget* w : std::initializer_list<QWidget*> {m_pMatchCase, m_pUp, m_pDown, label})
         FitToText(w);
     m_pDown->move(std::max(m_pDown->x(), m_pUp->geometry().right() + 1 + DluX(4)), m_pDown->y());
 
@@ -208,8 +209,8 @@ bool CFindDlg::eventFilter(QObject* watched, QEvent* event)
         // Opening the box's own list or moving between the box and its
         // edit field keeps the focus in the box.
         QWidget* next = QApplication::focusWidget();
-        const bool stays = fe->reason() == Qt::PopupFocusReason || next == m_wndFindWhat ||
-                           next == m_wndFindWhat->lineEdit();
+        const bool stays =
+            fe->reason() == Qt::PopupFocusReason || next == m_wndFindWhat || next == m_wndFindWhat->lineEdit();
         if (!stays && !isHidden())
             OnKillFocusFindWhat();
     }

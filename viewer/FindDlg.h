@@ -29,9 +29,9 @@ public:
     void OnSelEndOkFindWhat(int nIndex);
 
     QComboBox* m_wndFindWhat = nullptr; // control 1004
-    int m_nDirection = 1;               // 0 "&Up" (1001), 1 "&Down" (1002)
+    int m_nDirection = 1; // 0 "&Up" (1001), 1 "&Down" (1002)
     std::string m_strFindWhat;
-    BOOL m_bMatchCase = FALSE;          // control 1003
+    BOOL m_bMatchCase = FALSE; // control 1003
 
     QCheckBox* m_pMatchCase = nullptr;
     QRadioButton* m_pUp = nullptr;

@@ -45,7 +45,8 @@ std::vector<std::pair<std::string, std::string>> SplitFilterList(const std::stri
 
 CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags, const char* lpszFilter,
                          QWidget* pParentWnd)
-    : QFileDialog(pParentWnd), m_bOpenFileDialog(bOpenFileDialog),
+    : QFileDialog(pParentWnd),
+      m_bOpenFileDialog(bOpenFileDialog),
       m_nIDHelp(bOpenFileDialog ? kHelpOpenDialog : kHelpSaveDialog)
 {
     setOption(QFileDialog::DontUseNativeDialog);

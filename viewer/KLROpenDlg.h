@@ -15,13 +15,13 @@ class QPushButton;
 enum : DWORD {
     OFN_READONLY = 0x00000001,
     OFN_OVERWRITEPROMPT = 0x00000002, // save: ask before replacing a file
-    OFN_HIDEREADONLY = 0x00000004,    // no read-only check box
+    OFN_HIDEREADONLY = 0x00000004, // no read-only check box
     OFN_NOCHANGEDIR = 0x00000008,
-    OFN_SHOWHELP = 0x00000010,        // a Help button
+    OFN_SHOWHELP = 0x00000010, // a Help button
     OFN_ENABLEHOOK = 0x00000020,
     OFN_ENABLETEMPLATE = 0x00000040,
     OFN_PATHMUSTEXIST = 0x00000800,
-    OFN_FILEMUSTEXIST = 0x00001000,   // open: only an existing file
+    OFN_FILEMUSTEXIST = 0x00001000, // open: only an existing file
 };
 
 // What the dialog is set up from.
@@ -74,7 +74,7 @@ public:
     UINT m_nIDHelp;
 
     QLabel* m_pDescription = nullptr; // control 1006
-    QPushButton* m_pHelp = nullptr;   // control 1038, with OFN_SHOWHELP
+    QPushButton* m_pHelp = nullptr; // control 1038, with OFN_SHOWHELP
 
 protected:
     // OK: a name that OnFileNameOK refuses keeps the dialog open.

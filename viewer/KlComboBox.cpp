@@ -21,7 +21,7 @@ constexpr int kIndexRole = Qt::UserRole;
 // Hands the list's drawing and measuring to the box's owner-draw operations.
 class KlComboDelegate : public QStyledItemDelegate {
 public:
-    explicit KlComboDelegate(CKlComboBox* box) : QStyledItemDelegate(box), m_box(box) {}
+    explicit KlComboDelegate(CKlComboBox* box) : QStyledItemDelegate(box), m_box(box) { }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -172,8 +172,8 @@ void CKlComboBox::DrawLook(DRAWITEMSTRUCT* pDis, const CKlComboObj& item, bool b
     if (m_nTabStops > 0 && m_pTabStops)
         TabbedTextOut(pDC, r.left, r.top, item.m_strText, m_nTabStops, m_pTabStops, r.left);
     else
-        pDC->ExtTextOut(r.left, r.top, ETO_OPAQUE, &r, item.m_strText.data(),
-                        static_cast<UINT>(item.m_strText.size()), nullptr);
+        pDC->ExtTextOut(r.left, r.top, ETO_OPAQUE, &r, item.m_strText.data(), static_cast<UINT>(item.m_strText.size()),
+                        nullptr);
 }
 
 void CKlComboBox::DrawItem(DRAWITEMSTRUCT* pDis)
@@ -267,7 +267,7 @@ void PaintComboItem(CKlComboBox* box, QPainter* painter, const QRect& rect, int 
         dis.itemAction = action;
         dis.itemState = state;
         dis.pDC = &dc;
-        dis.rcItem = RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+        dis.rcItem = RECT {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
         dis.itemData = box->itemData(row, kIndexRole).toLongLong();
         box->DrawItem(&dis);
         dc.SelectStockObject(SYSTEM_FONT);

@@ -31,7 +31,7 @@ struct DRAWITEMSTRUCT {
     UINT itemAction = ODA_DRAWENTIRE;
     UINT itemState = 0;
     CDC* pDC = nullptr;
-    RECT rcItem{};
+    RECT rcItem {};
     long long itemData = 0;
 };
 
@@ -96,7 +96,7 @@ protected:
 private:
     class Target : public klr::LevelComboTarget {
     public:
-        explicit Target(CKlComboBox* box) : m_box(box) {}
+        explicit Target(CKlComboBox* box) : m_box(box) { }
         void ResetContent() override { m_box->SendResetContent(); }
         int AddItem(const std::string& text, DWORD colour, double sortKey, long id) override
         {
@@ -109,7 +109,7 @@ private:
 
     void DrawLook(DRAWITEMSTRUCT* pDis, const CKlComboObj& item, bool bSelected);
 
-    Target m_target{this};
+    Target m_target {this};
     bool m_bSort = false;
 };
 

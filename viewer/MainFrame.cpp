@@ -74,23 +74,22 @@ LayoutEntry B(UINT id, int image, UINT style = TBBS_BUTTON)
 {
     return {LayoutEntry::Button, id, image, style};
 }
-const LayoutEntry G{LayoutEntry::Gap};
-const LayoutEntry K{LayoutEntry::Keep};
+const LayoutEntry G {LayoutEntry::Gap};
+const LayoutEntry K {LayoutEntry::Keep};
 
 const LayoutEntry kLayouts[4][kGenerationPositions] = {
     // tech 10
     {B(ID_WITHOUT_OBSERVATION, 6), G, B(ID_WITH_OBSERVATION, 7), B(ID_NOT_PRESENTED, 8), G, G,
-     B(ID_FILTER_SELECTION, 9), G, B(ID_CREATE_SECTION_ON_LEVEL_CHANGE, 19), G, B(ID_DISPLAY_ACTION_FRAME, 20), G,
-     G, G, G, G, G, K, K},
+     B(ID_FILTER_SELECTION, 9), G, B(ID_CREATE_SECTION_ON_LEVEL_CHANGE, 19), G, B(ID_DISPLAY_ACTION_FRAME, 20), G, G, G,
+     G, G, G, K, K},
     // tech 16
     {B(ID_OFFICIAL_REPORT, 16, TBBS_CHECKBOX), G, B(ID_REGULAR_CONTROL, 12), B(ID_NON_REGULAR_CONTROL, 14), G,
-     B(ID_WITH_MEASURE, 13), G, B(ID_WITHOUT_OBSERVATION, 6), G, B(ID_WITH_OBSERVATION, 10),
-     B(ID_WITH_INFRACTION, 11), B(ID_NOT_PRESENTED, 8), G, G, B(ID_FILTER_SELECTION, 9), G, G, G, G},
+     B(ID_WITH_MEASURE, 13), G, B(ID_WITHOUT_OBSERVATION, 6), G, B(ID_WITH_OBSERVATION, 10), B(ID_WITH_INFRACTION, 11),
+     B(ID_NOT_PRESENTED, 8), G, G, B(ID_FILTER_SELECTION, 9), G, G, G, G},
     // tech 20
     {B(ID_WITHOUT_OBSERVATION, 6), G, B(ID_WITH_INFRACTION, 11), B(ID_WITH_OBSERVATION, 7), B(ID_WITH_MEASURE, 13),
-     B(ID_NOT_PRESENTED, 8), B(ID_NOT_APPLYING, 17), G, G, B(ID_DISPLAY_ACTION_FRAME, 20), G,
-     B(ID_FILTER_SELECTION, 9), G, B(ID_FILTER_OPERATION_TYPE, 18), G, B(ID_CREATE_SECTION_ON_LEVEL_CHANGE, 19), G,
-     G, G},
+     B(ID_NOT_PRESENTED, 8), B(ID_NOT_APPLYING, 17), G, G, B(ID_DISPLAY_ACTION_FRAME, 20), G, B(ID_FILTER_SELECTION, 9),
+     G, B(ID_FILTER_OPERATION_TYPE, 18), G, B(ID_CREATE_SECTION_ON_LEVEL_CHANGE, 19), G, G, G},
     // tech 35
     {G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, K, K},
 };
@@ -101,8 +100,8 @@ struct FixedButton {
     int image;
 };
 const FixedButton kFixedButtons[6] = {
-    {0, ID_FILE_OPEN, 1}, {1, ID_FILE_CLOSE, 2}, {2, ID_FILE_SAVE, 21},
-    {4, ID_FILE_PRINT, 3}, {5, ID_APP_ABOUT, 4}, {10, ID_EDIT_FIND_NEXT, 5},
+    {0, ID_FILE_OPEN, 1},  {1, ID_FILE_CLOSE, 2}, {2, ID_FILE_SAVE, 21},
+    {4, ID_FILE_PRINT, 3}, {5, ID_APP_ABOUT, 4},  {10, ID_EDIT_FIND_NEXT, 5},
 };
 
 QFont FontFromLogFont(const LOGFONT& lf)
@@ -204,7 +203,7 @@ void CFindBar::SetButtons(int nCount)
 {
     for (Position& p : m_positions)
         delete p.action;
-    m_positions.assign(static_cast<std::size_t>(nCount > 0 ? nCount : 0), Position{});
+    m_positions.assign(static_cast<std::size_t>(nCount > 0 ? nCount : 0), Position {});
     RebuildBar();
 }
 
@@ -564,8 +563,7 @@ void CMainFrame::ChangeHelpLanguage(short language)
         klr::RenameNoReplace(helpPath, names[current - 1]);
 
     // Bring the requested language's file in.
-    if (language >= 1 && language <= 3 && usable[language - 1] &&
-        klr::RenameNoReplace(names[language - 1], helpPath))
+    if (language >= 1 && language <= 3 && usable[language - 1] && klr::RenameNoReplace(names[language - 1], helpPath))
         app->WriteProfileString("HELP", "LANG", codes[language - 1]);
 
     app->m_nHelpLanguage = language;
@@ -790,8 +788,8 @@ void CMainFrame::FillWindowList(QMenu* menu)
         ++number;
         QString title = w->windowTitle();
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = menu->addAction(
-            (number < 10 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(number).arg(title));
+        QAction* a =
+            menu->addAction((number < 10 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(number).arg(title));
         a->setProperty(kListItem, true);
         a->setCheckable(true);
         a->setChecked(w == m_wndMdiClient.currentSubWindow());

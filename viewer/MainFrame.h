@@ -71,7 +71,7 @@ private:
         UINT id = 0;
         UINT style = TBBS_SEPARATOR;
         int image = kDefaultSeparatorWidth; // image index or separator width
-        QAction* action = nullptr;          // button action or separator widget action
+        QAction* action = nullptr; // button action or separator widget action
     };
     std::vector<Position> m_positions;
     QWidgetAction* m_quickFindAction = nullptr;

@@ -29,7 +29,7 @@ void CMdiKlWnd::DrawBackground(CDC* pDC, int cx, int cy)
     // not restore.
     int saved = pDC->SaveDC();
 
-    RECT client{0, 0, cx, cy};
+    RECT client {0, 0, cx, cy};
     CBrush blue(kBlue);
     pDC->FillRect(&client, &blue);
 
@@ -41,11 +41,11 @@ void CMdiKlWnd::DrawBackground(CDC* pDC, int cx, int cy)
 
     CBrush white(kWhite);
     CBrush* pOldBrush = pDC->SelectObject(&white);
-    const int emblem[9][2] = {{40, 55},  {79, 55},   {95, 82},   {88, 94},  {91, 100},
-                              {138, 24}, {177, 24},  {118, 123}, {80, 123}};
+    const int emblem[9][2] = {{40, 55},  {79, 55},  {95, 82},   {88, 94}, {91, 100},
+                              {138, 24}, {177, 24}, {118, 123}, {80, 123}};
     POINT pts[9];
     for (int i = 0; i < 9; ++i)
-        pts[i] = POINT{X(emblem[i][0]), Y(emblem[i][1])};
+        pts[i] = POINT {X(emblem[i][0]), Y(emblem[i][1])};
     const int counts[1] = {9};
     pDC->PolyPolygon(pts, counts, 1);
     // The lower cap of the ellipse below the emblem's lower edge.
@@ -53,12 +53,12 @@ void CMdiKlWnd::DrawBackground(CDC* pDC, int cx, int cy)
     // Everything inside the blue, outlines included, turns white.
     pDC->FloodFill(pts[0].x + 1, pts[0].y + 1, kBlue);
 
-    RECT band{0, Y(151), cx, Y(158)};
+    RECT band {0, Y(151), cx, Y(158)};
     pDC->FillRect(&band, &white);
     pDC->SelectObject(pOldBrush);
     white.DeleteObject();
 
-    RECT lower{0, Y(158), cx, cy};
+    RECT lower {0, Y(158), cx, cy};
     CBrush darkBlue(kDarkBlue);
     pDC->FillRect(&lower, &darkBlue);
 
@@ -66,7 +66,7 @@ void CMdiKlWnd::DrawBackground(CDC* pDC, int cx, int cy)
     if (font.CreateFont(-static_cast<int>(40 * s), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_CHARACTER_PRECIS,
                         CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial")) {
         CFont* pOldFont = pDC->SelectObject(&font);
-        TEXTMETRIC tm{};
+        TEXTMETRIC tm {};
         pDC->GetAttribDC()->GetTextMetrics(&tm);
         pDC->SetBkColor(kDarkBlue);
         pDC->SetTextColor(kWhite);
@@ -75,7 +75,7 @@ void CMdiKlWnd::DrawBackground(CDC* pDC, int cx, int cy)
         font.DeleteObject();
     }
 
-    RECT box{X(88), Y(214), X(102), Y(221)};
+    RECT box {X(88), Y(214), X(102), Y(221)};
     CBrush boxBrush(kWhite);
     pDC->FillRect(&box, &boxBrush);
     boxBrush.DeleteObject();

@@ -10,7 +10,9 @@
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, std::string docString, DocumentFactory newDocument,
                                      ViewFactory newView)
-    : m_nIDResource(nIDResource), m_newDocument(std::move(newDocument)), m_newView(std::move(newView))
+    : m_nIDResource(nIDResource),
+      m_newDocument(std::move(newDocument)),
+      m_newView(std::move(newView))
 {
     std::size_t pos = 0;
     while (true) {
@@ -79,7 +81,7 @@ void CMultiDocTemplate::InitialUpdateFrame(CSplitFrame* pFrame, CDocument* pDoc)
     if (!pFrame)
         return;
     pFrame->ShowFrame();
-    std::vector<CView*> views = pDoc ? pDoc->GetViews() : std::vector<CView*>{};
+    std::vector<CView*> views = pDoc ? pDoc->GetViews() : std::vector<CView*> {};
     for (CView* v : views)
         if (v->GetParentFrame() == pFrame)
             v->OnInitialUpdate();

@@ -13,7 +13,10 @@ CPrintDialog::CPrintDialog(bool bPrintSetupOnly)
     }
 }
 
-CPrintDialog::~CPrintDialog() { DeletePrinterDC(); }
+CPrintDialog::~CPrintDialog()
+{
+    DeletePrinterDC();
+}
 
 int CPrintDialog::DoModal(unsigned* pError)
 {

@@ -9,7 +9,7 @@
 #include "PagedDC.h"
 #include "PrinterSystem.h"
 
-CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(false)) {}
+CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(false)) { }
 
 CPrintInfo::~CPrintInfo() = default;
 

@@ -40,7 +40,7 @@ public:
     UINT m_nCurPage = 1;
     UINT m_nNumPreviewPages = 0;
     std::string m_strPageDesc;
-    RECT m_rectDraw{};
+    RECT m_rectDraw {};
 
     // The spool jobs of the print loop: StartDoc names a job and counts
     // it; the device starts it at its first page, so a job that ends
@@ -62,8 +62,8 @@ public:
 
 private:
     DOCINFO m_docInfo;
-    bool m_bJobOpen = false;   // between StartDoc and EndDoc
+    bool m_bJobOpen = false; // between StartDoc and EndDoc
     bool m_bJobOnDevice = false; // the device runs the job
-    std::string m_strJobFile;  // the file the running job is drawn into
+    std::string m_strJobFile; // the file the running job is drawn into
     void RemoveJobFile();
 };

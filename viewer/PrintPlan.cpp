@@ -57,7 +57,7 @@ PrintRange MakePrintRange(UINT nFromPage, UINT nToPage, UINT nMinPage, UINT nMax
 bool NeedsOrientationSwitch(int dmOrientation, int nPageWord)
 {
     return ((dmOrientation & DMORIENT_PORTRAIT) && nPageWord == 0) ||
-           ((dmOrientation & DMORIENT_LANDSCAPE) && nPageWord == 1);
+        ((dmOrientation & DMORIENT_LANDSCAPE) && nPageWord == 1);
 }
 
 bool ParsePageList(const std::string& text, std::vector<std::pair<UINT, UINT>>& out)
@@ -106,8 +106,7 @@ bool ParsePageList(const std::string& text, std::vector<std::pair<UINT, UINT>>& 
     return true;
 }
 
-std::vector<UINT> PrintSequence(const PrintRange& range, const PrintChoices& choices, UINT nMinPage,
-                                UINT nMaxPage)
+std::vector<UINT> PrintSequence(const PrintRange& range, const PrintChoices& choices, UINT nMinPage, UINT nMaxPage)
 {
     std::vector<UINT> pages;
     if (choices.pageList.empty()) {
@@ -146,8 +145,8 @@ std::vector<UINT> WithCopies(const std::vector<UINT>& sequence, int nCopies, boo
     return out;
 }
 
-std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const PrintRange& range,
-                                        int dmStartOrientation, bool bSwitch)
+std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const PrintRange& range, int dmStartOrientation,
+                                        bool bSwitch)
 {
     return PlanPrintJobs(words, range.Pages(), dmStartOrientation, bSwitch);
 }

@@ -18,8 +18,8 @@ enum : unsigned { DM_ORIENTATION = 0x00000001 };
 // One sheet of two-pages-per-sheet printing.
 struct SheetEntry {
     std::int32_t nOrientation; // orientation word of the first page (1 portrait, 0 landscape)
-    std::int32_t nFirstPage;   // 1-based working page number
-    std::int32_t nSecondPage;  // 0 when the first page is alone on the sheet
+    std::int32_t nFirstPage; // 1-based working page number
+    std::int32_t nSecondPage; // 0 when the first page is alone on the sheet
 };
 
 inline bool operator==(const SheetEntry& a, const SheetEntry& b)
@@ -74,8 +74,7 @@ bool ParsePageList(const std::string& text, std::vector<std::pair<UINT, UINT>>& 
 // The pages (or sheets) a whole print visits, in order: the page list's
 // pages within [nMinPage, nMaxPage] (or the range's), then only the odd or
 // even ones, then reversed when asked.
-std::vector<UINT> PrintSequence(const PrintRange& range, const PrintChoices& choices, UINT nMinPage,
-                                UINT nMaxPage);
+std::vector<UINT> PrintSequence(const PrintRange& range, const PrintChoices& choices, UINT nMinPage, UINT nMaxPage);
 // The pages of one output holding every copy: collated, the whole sequence
 // once per copy; otherwise each page as often as there are copies.
 std::vector<UINT> WithCopies(const std::vector<UINT>& sequence, int nCopies, bool bCollate);
@@ -84,7 +83,10 @@ std::vector<UINT> WithCopies(const std::vector<UINT>& sequence, int nCopies, boo
 // this orientation word (1 portrait, 0 landscape; other words never switch).
 bool NeedsOrientationSwitch(int dmOrientation, int nPageWord);
 // The printer orientation a page word asks for.
-inline int OrientationForWord(int nPageWord) { return nPageWord == 0 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT; }
+inline int OrientationForWord(int nPageWord)
+{
+    return nPageWord == 0 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+}
 
 // One spool job of the print loop: the printer orientation it runs in and
 // the pages (or sheets) it prints, in order. A job may hold no pages: the
@@ -99,8 +101,8 @@ struct PrintJobPlan {
 // the orientation word of page k (pages without a word, beyond words or
 // kNoPageWord, are printed in the job that runs). bSwitch false (two pages
 // per sheet): one job in the starting orientation.
-std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const PrintRange& range,
-                                        int dmStartOrientation, bool bSwitch = true);
+std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const PrintRange& range, int dmStartOrientation,
+                                        bool bSwitch = true);
 // The same over a sequence of pages in print order.
 std::vector<PrintJobPlan> PlanPrintJobs(const std::vector<int>& words, const std::vector<UINT>& sequence,
                                         int dmStartOrientation, bool bSwitch = true);

@@ -98,7 +98,7 @@ std::unique_ptr<QPrinter> SystemCreatePrinter(const DevNames& names, const DevMo
     if (mode.dmPaperSize >= 0 && mode.dmPaperSize <= QPageSize::LastPageSize)
         printer->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(mode.dmPaperSize)));
     printer->setPageOrientation(mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
+                                                                         : QPageLayout::Portrait);
     return printer;
 }
 
@@ -146,7 +146,7 @@ PrinterOptions DialogOptions(const QPrinter& printer)
 void ReadChoices(const QPrinter& printer, PRINTDLG& pd, const PrinterOptions& dialogOptions)
 {
     PrintChoices& c = pd.choices;
-    c = PrintChoices{};
+    c = PrintChoices {};
     c.nCopies = std::max(1, printer.copyCount());
     c.bCollate = printer.collateCopies();
     c.bReverse = printer.pageOrder() == QPrinter::LastPageFirst;
@@ -252,8 +252,8 @@ PrinterOptions JobOptions(const PrintJobFile& job)
 {
     PrinterOptions options = job.options;
     options.emplace_back("copies", std::to_string(std::max(1, job.nCopies)));
-    options.emplace_back("multiple-document-handling", job.bCollate ? "separate-documents-collated-copies"
-                                                                    : "separate-documents-uncollated-copies");
+    options.emplace_back("multiple-document-handling",
+                         job.bCollate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies");
     options.emplace_back("collate", job.bCollate ? "true" : "false");
     return options;
 }
@@ -264,8 +264,8 @@ bool SystemSubmitJob(const PrintJobFile& job)
     int count = 0;
     for (const auto& [name, value] : JobOptions(job))
         count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
-    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, job.strPrinter.c_str(), job.strFile.c_str(),
-                                  job.strTitle.c_str(), count, options);
+    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, job.strPrinter.c_str(), job.strFile.c_str(), job.strTitle.c_str(),
+                                  count, options);
     cupsFreeOptions(count, options);
     return id > 0;
 }

@@ -62,8 +62,8 @@ using PrinterOptions = std::vector<std::pair<std::string, std::string>>;
 // A finished job for a printer: its PDF file and what goes with it.
 struct PrintJobFile {
     std::string strPrinter; // the printer's name
-    std::string strFile;    // the job's PDF file
-    std::string strTitle;   // the job's name
+    std::string strFile; // the job's PDF file
+    std::string strTitle; // the job's name
     int nCopies = 1;
     bool bCollate = false;
     PrinterOptions options;

@@ -13,8 +13,14 @@ namespace klr {
 namespace {
 bool g_bUserAbort = false;
 }
-bool UserAbort() { return g_bUserAbort; }
-void SetUserAbort(bool bAbort) { g_bUserAbort = bAbort; }
+bool UserAbort()
+{
+    return g_bUserAbort;
+}
+void SetUserAbort(bool bAbort)
+{
+    g_bUserAbort = bAbort;
+}
 
 bool AbortProc()
 {
@@ -68,11 +74,16 @@ void CPrintingDialog::CenterOver(QWidget* pWindow)
 QLabel* CPrintingDialog::Field(int nID) const
 {
     switch (nID) {
-    case 201: return m_pDocument;
-    case 202: return m_pPrinter;
-    case 203: return m_pPort;
-    case 204: return m_pPage;
-    default: return nullptr;
+    case 201:
+        return m_pDocument;
+    case 202:
+        return m_pPrinter;
+    case 203:
+        return m_pPort;
+    case 204:
+        return m_pPage;
+    default:
+        return nullptr;
     }
 }
 

@@ -4,12 +4,13 @@
 
 #include "Profile.h"
 
-CRecentFileList::CRecentFileList(UINT nStart, std::string section, std::string entryFormat, int nSize,
-                                 int nMaxDispLen)
-    : m_nStart(nStart), m_strSectionName(std::move(section)), m_strEntryFormat(std::move(entryFormat)),
-      m_arrNames(static_cast<std::size_t>(nSize > 0 ? nSize : 0)), m_nMaxDisplayLength(nMaxDispLen)
-{
-}
+CRecentFileList::CRecentFileList(UINT nStart, std::string section, std::string entryFormat, int nSize, int nMaxDispLen)
+    : m_nStart(nStart),
+      m_strSectionName(std::move(section)),
+      m_strEntryFormat(std::move(entryFormat)),
+      m_arrNames(static_cast<std::size_t>(nSize > 0 ? nSize : 0)),
+      m_nMaxDisplayLength(nMaxDispLen)
+{ }
 
 void CRecentFileList::Add(const std::string& path)
 {

@@ -95,14 +95,14 @@ struct FileIdentity {
 // it shows, is less than a second old).
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    timespec now{};
+    timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (st.st_mtim.tv_sec + 1 >= now.tv_sec)
         return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return FileIdentity {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 const char kSaveError[] = "Error on Save file report";
@@ -153,7 +153,7 @@ bool ReadReportStamp(const std::string& path, ReportStamp& stamp)
             CSecurityObj security;
             security.Decipher(check, static_cast<int>(sizeof check), CRYPT_IDEA, nullptr);
             read.checkWord = static_cast<std::uint32_t>(check[0]) | static_cast<std::uint32_t>(check[1]) << 8 |
-                             static_cast<std::uint32_t>(check[2]) << 16 | static_cast<std::uint32_t>(check[3]) << 24;
+                static_cast<std::uint32_t>(check[2]) << 16 | static_cast<std::uint32_t>(check[3]) << 24;
         }
         stamp = read;
     } catch (const CFileException&) {
@@ -271,7 +271,7 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
     // a link leads to) that replaces it once whole. A target that is no
     // regular file (a device, a pipe) takes the bytes directly.
     const std::string final = ResolvedTarget(target);
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(final.c_str(), &old) == 0;
     const bool direct = exists && !S_ISREG(old.st_mode);
     std::string temporary;

@@ -55,11 +55,9 @@ CReportPreviewView::CReportPreviewView(QWidget* parent) : QWidget(parent), m_pPa
     AddUpdate(AFX_ID_PREVIEW_NUMPAGE, [this](CCmdUI* ui) {
         const UINT pages = m_nZoomState == ZOOM_OUT ? m_nPages : m_nZoomOutPages;
         ui->SetText(pages == 1 ? kPreviewTwoPage : kPreviewOnePage);
-        ui->Enable(m_nZoomState == ZOOM_OUT && m_nMaxPages != 1 &&
-                   (LastPage() > 1 || m_nPages > 1));
+        ui->Enable(m_nZoomState == ZOOM_OUT && m_nMaxPages != 1 && (LastPage() > 1 || m_nPages > 1));
     });
-    AddUpdate(AFX_ID_PREVIEW_NEXT,
-              [this](CCmdUI* ui) { ui->Enable(m_nCurrentPage + m_nPages - 1 < LastPage()); });
+    AddUpdate(AFX_ID_PREVIEW_NEXT, [this](CCmdUI* ui) { ui->Enable(m_nCurrentPage + m_nPages - 1 < LastPage()); });
     AddUpdate(AFX_ID_PREVIEW_PREV, [this](CCmdUI* ui) { ui->Enable(m_nCurrentPage > FirstPage()); });
     AddUpdate(AFX_ID_PREVIEW_ZOOMIN, [this](CCmdUI* ui) { ui->Enable(m_nZoomState != ZOOM_IN); });
     AddUpdate(AFX_ID_PREVIEW_ZOOMOUT, [this](CCmdUI* ui) { ui->Enable(m_nZoomState != ZOOM_OUT); });
@@ -73,8 +71,14 @@ CReportPreviewView::~CReportPreviewView()
     m_pPreviewDC.reset();
 }
 
-UINT CReportPreviewView::FirstPage() const { return m_pPreviewInfo ? m_pPreviewInfo->GetMinPage() : 1; }
-UINT CReportPreviewView::LastPage() const { return m_pPreviewInfo ? m_pPreviewInfo->GetMaxPage() : 1; }
+UINT CReportPreviewView::FirstPage() const
+{
+    return m_pPreviewInfo ? m_pPreviewInfo->GetMinPage() : 1;
+}
+UINT CReportPreviewView::LastPage() const
+{
+    return m_pPreviewInfo ? m_pPreviewInfo->GetMaxPage() : 1;
+}
 
 QWidget* CReportPreviewView::CreateToolBar(QWidget* parent)
 {
@@ -82,9 +86,9 @@ QWidget* CReportPreviewView::CreateToolBar(QWidget* parent)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     const std::pair<UINT, const char*> buttons[] = {
-        {AFX_ID_PREVIEW_PRINT, "&Print..."},   {AFX_ID_PREVIEW_NEXT, "&Next Page"},
-        {AFX_ID_PREVIEW_PREV, "Pre&v Page"},   {AFX_ID_PREVIEW_NUMPAGE, kPreviewTwoPage},
-        {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"},   {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
+        {AFX_ID_PREVIEW_PRINT, "&Print..."}, {AFX_ID_PREVIEW_NEXT, "&Next Page"},
+        {AFX_ID_PREVIEW_PREV, "Pre&v Page"}, {AFX_ID_PREVIEW_NUMPAGE, kPreviewTwoPage},
+        {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In"}, {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
         {AFX_ID_PREVIEW_CLOSE, "&Close"},
     };
     for (const auto& [id, text] : buttons) {
@@ -240,7 +244,7 @@ SIZE CReportPreviewView::CalcScaleRatio(SIZE windowSize, SIZE actualSize)
 {
     if (actualSize.cy == 0 || actualSize.cx == 0)
         return {1, 1};
-    SIZE ratio{windowSize.cy, actualSize.cy};
+    SIZE ratio {windowSize.cy, actualSize.cy};
     if (MulDiv(actualSize.cx, ratio.cx, ratio.cy) > windowSize.cx)
         ratio = {windowSize.cx, actualSize.cx};
     return ratio;
@@ -250,7 +254,7 @@ void CReportPreviewView::PositionPage(UINT nPage)
 {
     if (!m_dcPrint || nPage >= 2)
         return;
-    POINT phys{};
+    POINT phys {};
     m_dcPrint->Escape(GETPHYSPAGESIZE, 0, nullptr, &phys);
     PAGE_INFO& info = m_pPageInfo[nPage];
     info.sizeUnscaled = {MulDiv(phys.x, logicalDpiX(), m_sizePrinterPPI.cx),
@@ -265,16 +269,20 @@ void CReportPreviewView::SetScaledSize(UINT nPage)
     const SIZE Z = info.sizeZoomOutRatio;
     const bool larger = Z.cx < Z.cy; // the paper is larger than the window
     switch (m_nZoomState) {
-    case ZOOM_OUT: info.sizeScaleRatio = Z; break;
-    case ZOOM_MIDDLE:
-        info.sizeScaleRatio = larger ? SIZE{(Z.cx + Z.cy) / 2, Z.cy} : SIZE{(3 * Z.cx - Z.cy) / 2, Z.cy};
+    case ZOOM_OUT:
+        info.sizeScaleRatio = Z;
         break;
-    default: info.sizeScaleRatio = larger ? SIZE{1, 1} : SIZE{2 * Z.cx - Z.cy, Z.cy}; break;
+    case ZOOM_MIDDLE:
+        info.sizeScaleRatio = larger ? SIZE {(Z.cx + Z.cy) / 2, Z.cy} : SIZE {(3 * Z.cx - Z.cy) / 2, Z.cy};
+        break;
+    default:
+        info.sizeScaleRatio = larger ? SIZE {1, 1} : SIZE {2 * Z.cx - Z.cy, Z.cy};
+        break;
     }
     if (info.sizeScaleRatio.cy == 0)
         info.sizeScaleRatio = {1, 1};
-    const SIZE scaled{MulDiv(info.sizeUnscaled.cx, info.sizeScaleRatio.cx, info.sizeScaleRatio.cy),
-                      MulDiv(info.sizeUnscaled.cy, info.sizeScaleRatio.cx, info.sizeScaleRatio.cy)};
+    const SIZE scaled {MulDiv(info.sizeUnscaled.cx, info.sizeScaleRatio.cx, info.sizeScaleRatio.cy),
+                       MulDiv(info.sizeUnscaled.cy, info.sizeScaleRatio.cx, info.sizeScaleRatio.cy)};
     info.rectScreen = {kMargin, kMargin, scaled.cx + kMargin + 3, scaled.cy + kMargin + 3};
     if (!IsZoomed()) {
         const SIZE display = CalcPageDisplaySize();
@@ -323,7 +331,7 @@ void CReportPreviewView::OnDraw(CDC* pDC)
     if (!m_pPrintView || !m_dcPrint || !m_pPreviewInfo)
         return;
     const POINT scroll = ScrollPos();
-    POINT vOrg{-scroll.x, -scroll.y};
+    POINT vOrg {-scroll.x, -scroll.y};
     CPen framePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWFRAME));
     CPen shadowPen(PS_SOLID, 3, GetSysColor(COLOR_BTNSHADOW));
     CPrintInfo* info = m_pPreviewInfo.get();
@@ -331,11 +339,10 @@ void CReportPreviewView::OnDraw(CDC* pDC)
     const CKlRepObj* rep = m_pPrintView->GetPrintReport();
     for (UINT i = 0; i < m_nPages && i < 2; ++i) {
         const UINT nPage = m_nCurrentPage + i;
-        CPageInfoObj* page = (rep && rep->m_pPages && nPage <= 0xFFFF)
-                                 ? rep->m_pPages->GetPage(static_cast<WORD>(nPage))
-                                 : nullptr;
-        if (page && !CReportPrintView::SwitchPageOrientation(m_pPreviewDC.get(), info, page->m_nWorkOrientation,
-                                                             nullptr))
+        CPageInfoObj* page =
+            (rep && rep->m_pPages && nPage <= 0xFFFF) ? rep->m_pPages->GetPage(static_cast<WORD>(nPage)) : nullptr;
+        if (page &&
+            !CReportPrintView::SwitchPageOrientation(m_pPreviewDC.get(), info, page->m_nWorkOrientation, nullptr))
             m_dcPrint = info->m_pPD->m_pd.hDC; // the preview DC already measures with it
         if (!m_dcPrint)
             return;
@@ -345,7 +352,7 @@ void CReportPreviewView::OnDraw(CDC* pDC)
         const bool beyond = nPage > LastPage();
         if (!beyond)
             m_pPrintView->OnPrepareDC(m_pPreviewDC.get(), info);
-        RECT draw{0, 0, m_pPreviewDC->GetDeviceCaps(HORZRES), m_pPreviewDC->GetDeviceCaps(VERTRES)};
+        RECT draw {0, 0, m_pPreviewDC->GetDeviceCaps(HORZRES), m_pPreviewDC->GetDeviceCaps(VERTRES)};
         m_pPreviewDC->DPtoLP(&draw);
         info->m_rectDraw = draw;
 
@@ -367,7 +374,7 @@ void CReportPreviewView::OnDraw(CDC* pDC)
         pDC->LineTo(r.right + 1, r.bottom + 1);
         if (oldPen)
             pDC->SelectObject(oldPen);
-        const RECT inside{r.left + 1, r.top + 1, r.right - 2, r.bottom - 2};
+        const RECT inside {r.left + 1, r.top + 1, r.right - 2, r.bottom - 2};
         pDC->FillSolidRect(&inside, RGB(255, 255, 255));
         pDC->RestoreDC(paintSaved);
 
@@ -386,7 +393,7 @@ void CReportPreviewView::OnDraw(CDC* pDC)
         // pixels per printer pixel.
         m_pPreviewDC->SetScaleRatio(m_pPageInfo[i].sizeScaleRatio.cx * logicalDpiX(),
                                     m_pPageInfo[i].sizeScaleRatio.cy * m_sizePrinterPPI.cx);
-        POINT off{};
+        POINT off {};
         m_dcPrint->Escape(GETPRINTINGOFFSET, 0, nullptr, &off);
         m_pPreviewDC->PrinterDPtoScreenDP(&off);
         off.x += r.left + 1 + vOrg.x;
@@ -443,7 +450,7 @@ void CReportPreviewView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    POINT point{event->position().toPoint().x(), event->position().toPoint().y()};
+    POINT point {event->position().toPoint().x(), event->position().toPoint().y()};
     UINT nPage = 0;
     if (!FindPageRect(point, nPage))
         return;
@@ -473,7 +480,7 @@ const QCursor& MagnifyCursor()
 
 void CReportPreviewView::mouseMoveEvent(QMouseEvent* event)
 {
-    POINT point{event->position().toPoint().x(), event->position().toPoint().y()};
+    POINT point {event->position().toPoint().x(), event->position().toPoint().y()};
     UINT nPage = 0;
     if (FindPageRect(point, nPage) && m_nZoomState != ZOOM_IN)
         setCursor(MagnifyCursor());
@@ -518,7 +525,10 @@ void CReportPreviewView::DoZoom(UINT nPage, POINT point)
         UpdateToolBar();
 }
 
-void CReportPreviewView::OnNextPage() { SetCurrentPage(m_nCurrentPage + 1, true); }
+void CReportPreviewView::OnNextPage()
+{
+    SetCurrentPage(m_nCurrentPage + 1, true);
+}
 void CReportPreviewView::OnPrevPage()
 {
     if (m_nCurrentPage > 1)
@@ -537,13 +547,13 @@ void CReportPreviewView::OnNumPageChange()
 void CReportPreviewView::OnZoomIn()
 {
     if (m_nZoomState != ZOOM_IN)
-        SetZoomState(m_nZoomState + 1, 0, POINT{});
+        SetZoomState(m_nZoomState + 1, 0, POINT {});
 }
 
 void CReportPreviewView::OnZoomOut()
 {
     if (m_nZoomState != ZOOM_OUT)
-        SetZoomState(m_nZoomState - 1, 0, POINT{});
+        SetZoomState(m_nZoomState - 1, 0, POINT {});
 }
 
 void CReportPreviewView::OnPreviewClose()
@@ -556,7 +566,7 @@ void CReportPreviewView::OnPreviewClose()
     if (m_pPreviewInfo)
         m_pPreviewInfo->m_nCurPage = m_nCurrentPage;
     if (m_pOrigView)
-        m_pOrigView->OnEndPrintPreview(m_pPreviewDC.get(), m_pPreviewInfo.get(), POINT{}, this);
+        m_pOrigView->OnEndPrintPreview(m_pPreviewDC.get(), m_pPreviewInfo.get(), POINT {}, this);
 }
 
 void CReportPreviewView::OnPreviewPrint()

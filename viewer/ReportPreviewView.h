@@ -33,8 +33,8 @@ enum : UINT {
     AFX_ID_PREVIEW_ZOOMOUT = 58118,
 };
 
-inline constexpr const char* kPreviewOnePage = "&One Page";   // 61505
-inline constexpr const char* kPreviewTwoPage = "&Two Page";   // 61506
+inline constexpr const char* kPreviewOnePage = "&One Page"; // 61505
+inline constexpr const char* kPreviewTwoPage = "&Two Page"; // 61506
 inline constexpr const char* kCommandFailed = "Command failed."; // 61705
 // The status bar's idle text, shown again when the preview ends.
 inline constexpr const char* kIdleMessage = "Ready";
@@ -46,10 +46,10 @@ struct CPrintPreviewState {
 };
 
 struct PAGE_INFO {
-    RECT rectScreen{};
-    SIZE sizeUnscaled{};
-    SIZE sizeScaleRatio{}; // numerator (cx) / denominator (cy); numerator 0: to be laid out
-    SIZE sizeZoomOutRatio{};
+    RECT rectScreen {};
+    SIZE sizeUnscaled {};
+    SIZE sizeScaleRatio {}; // numerator (cx) / denominator (cy); numerator 0: to be laid out
+    SIZE sizeZoomOutRatio {};
 };
 
 class CReportPreviewView : public QWidget, public CCmdTarget {
@@ -99,7 +99,7 @@ public:
     UINT m_nCurrentPage = 1;
     UINT m_nPages = 1;
     int m_nSecondPageOffset = 0;
-    SIZE m_sizePrinterPPI{};
+    SIZE m_sizePrinterPPI {};
     std::unique_ptr<CPrintInfo> m_pPreviewInfo;
     std::string m_strPageNumber; // the last page text sent to the status bar
     // Orientation words of the printer DC at each page drawn (tests read it).
@@ -121,7 +121,7 @@ private:
     void UpdateScrollBars();
     QScrollBar* m_pVScroll = nullptr;
     QScrollBar* m_pHScroll = nullptr;
-    SIZE m_totalSize{};
+    SIZE m_totalSize {};
     bool m_bInScrollUpdate = false;
 };
 

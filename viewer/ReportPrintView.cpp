@@ -68,9 +68,9 @@ CPageInfoObj* PageOf(const CKlRepObj* rep, long number)
 
 POINT PrintingOffset(CDC* pDC)
 {
-    POINT off{};
+    POINT off {};
     if (!pDC->Escape(GETPRINTINGOFFSET, 0, nullptr, &off))
-        off = POINT{};
+        off = POINT {};
     return off;
 }
 
@@ -86,7 +86,10 @@ void SetMainWindowEnabled(bool bEnable)
 CReportPrintView::CReportPrintView() = default;
 CReportPrintView::~CReportPrintView() = default;
 
-int CReportPrintView::PrintOrientationWord(const CPageInfoObj& page) const { return page.m_nOrientation; }
+int CReportPrintView::PrintOrientationWord(const CPageInfoObj& page) const
+{
+    return page.m_nOrientation;
+}
 
 std::vector<int> CReportPrintView::PrintOrientationWords() const
 {
@@ -166,8 +169,8 @@ void CReportPrintView::OnBeginPrinting(CDC*, CPrintInfo* pInfo)
         pInfo->SetMaxPage(rep->m_pDoc->m_nWorkPageCount);
         return;
     }
-    m_pSheets = std::make_unique<std::vector<SheetEntry>>(
-        klr::PairSheets(PrintOrientationWords(), m_bPagesStacked != 0));
+    m_pSheets =
+        std::make_unique<std::vector<SheetEntry>>(klr::PairSheets(PrintOrientationWords(), m_bPagesStacked != 0));
     pInfo->SetMaxPage(static_cast<UINT>(m_pSheets->size()));
 }
 
@@ -333,7 +336,10 @@ bool CReportPrintView::SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nP
     return false;
 }
 
-void CReportPrintView::OnFilePrint() { PrintLoop(true); }
+void CReportPrintView::OnFilePrint()
+{
+    PrintLoop(true);
+}
 
 void CReportPrintView::OnPrintTwoPages()
 {
@@ -392,8 +398,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
     const klr::PrintRange range = klr::MakePrintRange(printInfo.GetFromPage(), printInfo.GetToPage(),
                                                       printInfo.GetMinPage(), printInfo.GetMaxPage());
     const klr::PrintChoices& choices = pd->m_pd.choices;
-    std::vector<UINT> pages =
-        klr::PrintSequence(range, choices, printInfo.GetMinPage(), printInfo.GetMaxPage());
+    std::vector<UINT> pages = klr::PrintSequence(range, choices, printInfo.GetMinPage(), printInfo.GetMaxPage());
     if (printInfo.IsFileOutput())
         pages = klr::WithCopies(pages, choices.nCopies, choices.bCollate);
     bool failed = false;
@@ -411,7 +416,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         OnPrepareDC(dc, &printInfo);
         if (!printInfo.m_bContinuePrinting)
             break;
-        RECT draw{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+        RECT draw {0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
         dc->DPtoLP(&draw);
         printInfo.m_rectDraw = draw;
         progress->SetDlgItemText(204, klr::FormatPrintText(kPrintPageText, page));
@@ -442,7 +447,11 @@ namespace {
 class PreviewModeFilter : public QObject {
 public:
     PreviewModeFilter(QWidget* host, QWidget* pane, QWidget* frame, CReportPreviewView* preview)
-        : QObject(pane), m_host(host), m_pane(pane), m_frame(frame), m_preview(preview)
+        : QObject(pane),
+          m_host(host),
+          m_pane(pane),
+          m_frame(frame),
+          m_preview(preview)
     {
         host->installEventFilter(this);
         if (frame) {

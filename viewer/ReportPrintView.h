@@ -22,9 +22,9 @@ class CPrintingDialog;
 struct CPrintPreviewState;
 
 // Texts of the printing.
-inline constexpr const char* kPrintOnPort = "on %1";                       // 61504
-inline constexpr const char* kPrintPageText = "Page %u";                   // 61507
-inline constexpr const char* kPrintPageDesc = "Page %u\nPages %u-%u\n";    // 61508
+inline constexpr const char* kPrintOnPort = "on %1"; // 61504
+inline constexpr const char* kPrintPageText = "Page %u"; // 61507
+inline constexpr const char* kPrintPageDesc = "Page %u\nPages %u-%u\n"; // 61508
 inline constexpr const char* kCouldNotStartPrintJob = "Could not start print job."; // 61702
 
 class CReportPrintView {

@@ -67,7 +67,7 @@ bool ReadReportHeader(const std::string& path, CDocObj& header)
 
 bool IsOtherThanFile(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
@@ -75,7 +75,7 @@ std::string ReportFileProblem(const std::string& path)
 {
     if (path.empty())
         return "no file name";
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR)

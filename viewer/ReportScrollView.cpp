@@ -99,7 +99,9 @@ short UnitsPerInch16(int nUnitsPerInch)
 using namespace klr;
 
 CReportScrollView::CReportScrollView(QWidget* parent, int nToolbarType, int nFitWidth, int nTotalWidth)
-    : CView(parent), m_nToolbarType(nToolbarType), m_nFitWidth(nFitWidth)
+    : CView(parent),
+      m_nToolbarType(nToolbarType),
+      m_nFitWidth(nFitWidth)
 {
     m_pHBar = new QScrollBar(Qt::Horizontal, this);
     m_pVBar = new QScrollBar(Qt::Vertical, this);
@@ -112,7 +114,7 @@ CReportScrollView::CReportScrollView(QWidget* parent, int nToolbarType, int nFit
                 [this, bar](int action) { OnBarAction(bar == m_pVBar, action); });
     }
     // Sized before the window counts as created: no scroll bar is touched.
-    SetScrollSizes(MM_TEXT, SIZE{nTotalWidth, 32000});
+    SetScrollSizes(MM_TEXT, SIZE {nTotalWidth, 32000});
     m_bCreated = true;
 
     AddCommand(ID_VIEW_REAL_SIZE, [this] { OnViewRealSize(); });
@@ -136,7 +138,7 @@ CReportScrollView::~CReportScrollView() = default;
 void CReportScrollView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, SIZE{630, 32000});
+    SetScrollSizes(MM_TEXT, SIZE {630, 32000});
     CDornickApp* app = AfxGetApp();
     if (app && app->m_pMainWnd) {
         app->m_pMainWnd->SetToolbarType(m_nToolbarType);
@@ -149,7 +151,7 @@ void CReportScrollView::OnInitialUpdate()
 void CReportScrollView::OnUpdate(CView*, LPARAM lHint, void*)
 {
     if (lHint != 2)
-        ScrollToPosition(POINT{0, 0});
+        ScrollToPosition(POINT {0, 0});
     // Tech 16 leaves the repaint to the next paint; the others paint now.
     if (m_bDeferUpdatePaint)
         update();
@@ -217,17 +219,17 @@ void CReportScrollView::OnDraw(CDC* pDC)
     // so that no Page Down passes over a line unseen.
     const int H = TotalHeightDev(header.m_nWorkTotalHeight, m_dScale);
     m_nTotalHeightDev = H;
-    SetScrollSizes(MM_TEXT, SIZE{nWidth, H});
+    SetScrollSizes(MM_TEXT, SIZE {nWidth, H});
     const int line = LineStep(H);
-    SetScrollSizes(MM_TEXT, SIZE{nWidth, H}, SIZE{m_pageDev.cx, PageStep(ClientSize().cy, line)},
-                   SIZE{m_lineDev.cx, line});
+    SetScrollSizes(MM_TEXT, SIZE {nWidth, H}, SIZE {m_pageDev.cx, PageStep(ClientSize().cy, line)},
+                   SIZE {m_lineDev.cx, line});
 
     // The same report line stays at the window top when the scale changed.
     int y1 = p0.y;
     if (H != H0 && H0 != 0 && s0 != 0 && H != 0) {
         const double d = p0.y / s0 * m_dScale;
         y1 = static_cast<int>(std::clamp(d, 0.0, static_cast<double>(INT_MAX)));
-        ScrollToPosition(POINT{p0.x, y1});
+        ScrollToPosition(POINT {p0.x, y1});
     }
 
     const POINT p = GetScrollPosition();
@@ -239,8 +241,8 @@ void CReportScrollView::OnDraw(CDC* pDC)
     const int n = pReport->m_pDoc->m_nWorkPageCount;
     // Pages are looked up among the working pages only: pages above the
     // working count keep the tops of an earlier layout.
-    const int f = std::max(
-        1, std::min<int>(pReport->m_pPages->PageAtPosition(static_cast<int>(yTopR), static_cast<WORD>(n)), n));
+    const int f =
+        std::max(1, std::min<int>(pReport->m_pPages->PageAtPosition(static_cast<int>(yTopR), static_cast<WORD>(n)), n));
     const int nUnits = app ? app->m_nUnitsPerInch : U;
     long long C = 0;
     int i = f;
@@ -279,9 +281,9 @@ void CReportScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE&
     m_nMapMode = nMapMode;
     m_totalLog = sizeTotal;
     // Logical units are device units in the text mapping mode.
-    m_totalDev = SIZE{std::abs(sizeTotal.cx), std::abs(sizeTotal.cy)};
-    m_pageDev = SIZE{std::abs(sizePage.cx), std::abs(sizePage.cy)};
-    m_lineDev = SIZE{std::abs(sizeLine.cx), std::abs(sizeLine.cy)};
+    m_totalDev = SIZE {std::abs(sizeTotal.cx), std::abs(sizeTotal.cy)};
+    m_pageDev = SIZE {std::abs(sizePage.cx), std::abs(sizePage.cy)};
+    m_lineDev = SIZE {std::abs(sizeLine.cx), std::abs(sizeLine.cy)};
     if (m_pageDev.cx == 0)
         m_pageDev.cx = m_totalDev.cx / 10;
     if (m_pageDev.cy == 0)
@@ -302,7 +304,7 @@ void CReportScrollView::SetScaleToFitSize(SIZE sizeTotal)
     // The whole logical size fits the client: no scroll bar, position 0.
     m_nMapMode = MM_SCALETOFIT;
     m_totalLog = sizeTotal;
-    m_totalDev = SIZE{width(), height()};
+    m_totalDev = SIZE {width(), height()};
     ShowBar(m_pHBar, false, 0);
     ShowBar(m_pVBar, false, 0);
     m_pHBar->setValue(0);
@@ -312,20 +314,20 @@ void CReportScrollView::SetScaleToFitSize(SIZE sizeTotal)
 
 POINT CReportScrollView::GetDeviceScrollPosition() const
 {
-    return POINT{m_pHBar->value(), m_pVBar->value()};
+    return POINT {m_pHBar->value(), m_pVBar->value()};
 }
 
 POINT CReportScrollView::GetScrollPosition() const
 {
     if (m_nMapMode == MM_SCALETOFIT)
-        return POINT{0, 0};
+        return POINT {0, 0};
     return GetDeviceScrollPosition();
 }
 
 SIZE CReportScrollView::ClientSize() const
 {
-    return SIZE{width() - (m_pVBar->isVisibleTo(this) ? m_pVBar->sizeHint().width() : 0),
-                height() - (m_pHBar->isVisibleTo(this) ? m_pHBar->sizeHint().height() : 0)};
+    return SIZE {width() - (m_pVBar->isVisibleTo(this) ? m_pVBar->sizeHint().width() : 0),
+                 height() - (m_pHBar->isVisibleTo(this) ? m_pHBar->sizeHint().height() : 0)};
 }
 
 void CReportScrollView::ShowBar(QScrollBar* bar, bool bShow, int nMax)
@@ -353,7 +355,7 @@ void CReportScrollView::UpdateBars()
     m_bInsideUpdate = true;
     const int sbw = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     // The true client size: the window as if it had no scroll bars.
-    const SIZE sizeClient{width(), height()};
+    const SIZE sizeClient {width(), height()};
     if (!(sizeClient.cx > sbw && sizeClient.cy > sbw)) {
         if (sizeClient.cx > 0 && sizeClient.cy > 0) {
             m_pHBar->setEnabled(false);
@@ -380,10 +382,10 @@ void CReportScrollView::GetScrollBarState(SIZE sizeClient, SIZE& needSb, SIZE& s
                                           BOOL bInsideClient)
 {
     const int sbw = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const SIZE sb{sbw, sbw};
-    sizeRange = SIZE{m_totalDev.cx - sizeClient.cx, m_totalDev.cy - sizeClient.cy};
+    const SIZE sb {sbw, sbw};
+    sizeRange = SIZE {m_totalDev.cx - sizeClient.cx, m_totalDev.cy - sizeClient.cy};
     ptMove = GetDeviceScrollPosition();
-    needSb = SIZE{0, 0};
+    needSb = SIZE {0, 0};
     if (sizeRange.cx > 0) {
         needSb.cx = 1;
         if (bInsideClient)
@@ -439,19 +441,34 @@ BOOL CReportScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
     // SB_BOTTOM goes to the end of the range, which OnScrollBy keeps to.
     auto apply = [&](UINT code, int& v, int line, int page) {
         switch (code) {
-        case SB_TOP: v = 0; break;
-        case SB_BOTTOM: v = INT_MAX; break;
-        case SB_LINEUP: v -= line; break;
-        case SB_LINEDOWN: v += line; break;
-        case SB_PAGEUP: v -= page; break;
-        case SB_PAGEDOWN: v += page; break;
-        case SB_THUMBTRACK: v = static_cast<int>(nPos); break;
-        default: break; // SB_THUMBPOSITION, SB_ENDSCROLL, the filler 0xFF
+        case SB_TOP:
+            v = 0;
+            break;
+        case SB_BOTTOM:
+            v = INT_MAX;
+            break;
+        case SB_LINEUP:
+            v -= line;
+            break;
+        case SB_LINEDOWN:
+            v += line;
+            break;
+        case SB_PAGEUP:
+            v -= page;
+            break;
+        case SB_PAGEDOWN:
+            v += page;
+            break;
+        case SB_THUMBTRACK:
+            v = static_cast<int>(nPos);
+            break;
+        default:
+            break; // SB_THUMBPOSITION, SB_ENDSCROLL, the filler 0xFF
         }
     };
     apply(nScrollCode & 0xFF, x, m_lineDev.cx, m_pageDev.cx);
     apply((nScrollCode >> 8) & 0xFF, y, m_lineDev.cy, m_pageDev.cy);
-    const BOOL bResult = OnScrollBy(SIZE{x - orig.x, y - orig.y}, bDoScroll);
+    const BOOL bResult = OnScrollBy(SIZE {x - orig.x, y - orig.y}, bDoScroll);
     if (bResult && bDoScroll)
         RepaintNow();
     return bResult;
@@ -469,8 +486,10 @@ BOOL CReportScrollView::OnScrollBy(SIZE sizeScroll, BOOL bDoScroll)
     if (!BarUsable(m_pVBar))
         sizeScroll.cy = 0;
     const POINT orig = GetDeviceScrollPosition();
-    const int x = std::clamp<long long>(static_cast<long long>(orig.x) + sizeScroll.cx, 0, std::max(0, m_pHBar->maximum()));
-    const int y = std::clamp<long long>(static_cast<long long>(orig.y) + sizeScroll.cy, 0, std::max(0, VerticalLimit()));
+    const int x =
+        std::clamp<long long>(static_cast<long long>(orig.x) + sizeScroll.cx, 0, std::max(0, m_pHBar->maximum()));
+    const int y =
+        std::clamp<long long>(static_cast<long long>(orig.y) + sizeScroll.cy, 0, std::max(0, VerticalLimit()));
     if (x == orig.x && y == orig.y)
         return FALSE;
     if (bDoScroll) {
@@ -489,14 +508,29 @@ void CReportScrollView::OnBarAction(bool bVertical, int action)
     bar->setSliderPosition(bar->value());
     UINT code;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-    default: return;
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINEDOWN;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINEUP;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGEDOWN;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGEUP;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = SB_TOP;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = SB_BOTTOM;
+        break;
+    case QAbstractSlider::SliderMove:
+        code = SB_THUMBTRACK;
+        break;
+    default:
+        return;
     }
     OnScroll(bVertical ? (code << 8) | 0xFF : 0xFF00 | code, static_cast<UINT>(tracked), TRUE);
     bar->setSliderPosition(bar->value());
@@ -552,8 +586,8 @@ void CReportScrollView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
         y = y * m_totalLog.cy / m_totalDev.cy;
     if (m_totalDev.cx != 0)
         x = x * m_totalLog.cx / m_totalDev.cx;
-    ScrollToPosition(POINT{static_cast<LONG>(std::clamp<long long>(x, INT_MIN, INT_MAX)),
-                           static_cast<LONG>(std::clamp<long long>(y, INT_MIN, INT_MAX))});
+    ScrollToPosition(POINT {static_cast<LONG>(std::clamp<long long>(x, INT_MIN, INT_MAX)),
+                            static_cast<LONG>(std::clamp<long long>(y, INT_MIN, INT_MAX))});
     RepaintNow();
 }
 
@@ -561,15 +595,32 @@ void CReportScrollView::keyPressEvent(QKeyEvent* event)
 {
     UINT vk = 0;
     switch (event->key()) {
-    case Qt::Key_Up: vk = VK_UP; break;
-    case Qt::Key_Down: vk = VK_DOWN; break;
-    case Qt::Key_PageUp: vk = VK_PRIOR; break;
-    case Qt::Key_PageDown: vk = VK_NEXT; break;
-    case Qt::Key_Home: vk = VK_HOME; break;
-    case Qt::Key_End: vk = VK_END; break;
-    case Qt::Key_Left: vk = VK_LEFT; break;
-    case Qt::Key_Right: vk = VK_RIGHT; break;
-    default: break;
+    case Qt::Key_Up:
+        vk = VK_UP;
+        break;
+    case Qt::Key_Down:
+        vk = VK_DOWN;
+        break;
+    case Qt::Key_PageUp:
+        vk = VK_PRIOR;
+        break;
+    case Qt::Key_PageDown:
+        vk = VK_NEXT;
+        break;
+    case Qt::Key_Home:
+        vk = VK_HOME;
+        break;
+    case Qt::Key_End:
+        vk = VK_END;
+        break;
+    case Qt::Key_Left:
+        vk = VK_LEFT;
+        break;
+    case Qt::Key_Right:
+        vk = VK_RIGHT;
+        break;
+    default:
+        break;
     }
     if (vk) {
         OnKeyDown(vk, 1, 0);
@@ -610,9 +661,9 @@ BOOL CReportScrollView::DoFrameworkWheel(UINT nFlags, short zDelta)
     if (nFlags & (MK_SHIFT | MK_CONTROL))
         return FALSE;
     if (BarUsable(m_pVBar))
-        return OnScrollBy(SIZE{0, WheelStep(zDelta, m_lineDev.cy, m_pageDev.cy)}, TRUE);
+        return OnScrollBy(SIZE {0, WheelStep(zDelta, m_lineDev.cy, m_pageDev.cy)}, TRUE);
     if (BarUsable(m_pHBar))
-        return OnScrollBy(SIZE{WheelStep(zDelta, m_lineDev.cx, m_pageDev.cx), 0}, TRUE);
+        return OnScrollBy(SIZE {WheelStep(zDelta, m_lineDev.cx, m_pageDev.cx), 0}, TRUE);
     return FALSE;
 }
 
@@ -623,7 +674,7 @@ BOOL CReportScrollView::OnWheelPixels(int dx, int dy)
         dx += dy;
         dy = 0;
     }
-    const BOOL bResult = OnScrollBy(SIZE{dx, dy}, TRUE);
+    const BOOL bResult = OnScrollBy(SIZE {dx, dy}, TRUE);
     if (bResult && m_bOwnWheel)
         RepaintNow();
     return bResult;
@@ -657,8 +708,8 @@ void CReportScrollView::wheelEvent(QWheelEvent* event)
     m_nWheelAngle -= notches * 120;
     const short zDelta = static_cast<short>(notches * 120);
     const QPoint pos = event->position().toPoint();
-    const BOOL handled = m_bOwnWheel ? OnMouseWheel(flags, zDelta, POINT{pos.x(), pos.y()})
-                                     : DoFrameworkWheel(flags, zDelta);
+    const BOOL handled =
+        m_bOwnWheel ? OnMouseWheel(flags, zDelta, POINT {pos.x(), pos.y()}) : DoFrameworkWheel(flags, zDelta);
     event->setAccepted(handled != 0);
 }
 
@@ -713,7 +764,7 @@ void CReportScrollView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         const QPoint p = event->position().toPoint();
-        OnRButtonDown(0, POINT{p.x(), p.y()});
+        OnRButtonDown(0, POINT {p.x(), p.y()});
         event->accept();
         return;
     }

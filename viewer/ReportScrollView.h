@@ -99,12 +99,11 @@ public:
 
     // Scroll machinery; positions are device pixels.
     virtual void UpdateBars();
-    virtual void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = SIZE{},
-                                const SIZE& sizeLine = SIZE{});
+    virtual void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = SIZE {},
+                                const SIZE& sizeLine = SIZE {});
     virtual void ScrollToPosition(POINT pt);
     virtual void ScrollToDevicePosition(POINT ptDev);
-    virtual void GetScrollBarState(SIZE sizeClient, SIZE& needSb, SIZE& sizeRange, POINT& ptMove,
-                                   BOOL bInsideClient);
+    virtual void GetScrollBarState(SIZE sizeClient, SIZE& needSb, SIZE& sizeRange, POINT& ptMove, BOOL bInsideClient);
     virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
     virtual BOOL OnScrollBy(SIZE sizeScroll, BOOL bDoScroll = TRUE);
     void SetScaleToFitSize(SIZE sizeTotal);
@@ -137,10 +136,10 @@ public:
     int m_bPagesStacked = 0;
 
     int m_nMapMode = MM_TEXT;
-    SIZE m_totalLog{};
-    SIZE m_totalDev{};
-    SIZE m_pageDev{};
-    SIZE m_lineDev{};
+    SIZE m_totalLog {};
+    SIZE m_totalDev {};
+    SIZE m_pageDev {};
+    SIZE m_lineDev {};
     bool m_bInsideUpdate = false;
 
 protected:

@@ -28,20 +28,20 @@ std::string FolderOf(const std::string& path)
 
 bool Exists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return stat(path.c_str(), &st) == 0;
 }
 
 bool IsRegularFile(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Creates path and its missing parents, each new folder for the user alone.
 bool MakeFolders(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (stat(path.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
     std::string parent = FolderOf(path);
@@ -71,7 +71,7 @@ bool CanWriteIniAt(const std::string& iniPath)
 {
     if (iniPath.empty())
         return false;
-    struct stat st {};
+    struct stat st { };
     if (stat(iniPath.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
             return false;
@@ -85,7 +85,7 @@ bool CanWriteIniAt(const std::string& iniPath)
         return false;
     std::string folder = FolderOf(iniPath);
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) &&
-           access(folder.c_str(), W_OK | X_OK) == 0;
+        access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string ChooseIniPath(const std::string& programIni, const std::string& userIni)

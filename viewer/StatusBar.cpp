@@ -40,8 +40,8 @@ bool CStatusBar::SetIndicators(const std::vector<UINT>& ids)
     m_panes.clear();
     for (std::size_t i = 0; i < ids.size(); ++i) {
         auto* label = new QLabel(this);
-        Pane pane{ids[i], i == 0 ? UINT(SBPS_NOBORDERS | SBPS_STRETCH) : UINT(SBPS_NORMAL),
-                  label->fontMetrics().horizontalAdvance(QString::fromLatin1(IndicatorText(ids[i]))), label};
+        Pane pane {ids[i], i == 0 ? UINT(SBPS_NOBORDERS | SBPS_STRETCH) : UINT(SBPS_NORMAL),
+                   label->fontMetrics().horizontalAdvance(QString::fromLatin1(IndicatorText(ids[i]))), label};
         if (i == 0) {
             label->setText(QStringLiteral("Ready"));
             addWidget(label, 1);
@@ -99,8 +99,7 @@ bool CStatusBar::SetPaneText(int nIndex, const std::string& text, bool bUpdate)
     // A pane is at least as wide as it was given, and as wide as its text
     // needs: a long page count is never cut.
     if (nIndex != 0)
-        label->setFixedWidth(std::max(pane.width, label->fontMetrics().horizontalAdvance(label->text())) +
-                             kPaneBorder);
+        label->setFixedWidth(std::max(pane.width, label->fontMetrics().horizontalAdvance(label->text())) + kPaneBorder);
     if (bUpdate)
         label->repaint();
     return true;

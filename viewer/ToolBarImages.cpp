@@ -39,8 +39,8 @@ void DrawImage(QPainter& p, int index)
     switch (index) {
     case 1: // open: a folder
         p.setBrush(kYellow);
-        p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 5), QPoint(14, 5), QPoint(14, 13),
-                                QPoint(1, 13)}));
+        p.drawPolygon(
+            QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 5), QPoint(14, 5), QPoint(14, 13), QPoint(1, 13)}));
         break;
     case 2: // close: a page crossed out
         Page(p);
@@ -85,8 +85,8 @@ void DrawImage(QPainter& p, int index)
         break;
     case 9: // filter: a funnel
         p.setBrush(kBlue);
-        p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(14, 1), QPoint(9, 7), QPoint(9, 13), QPoint(6, 14),
-                                QPoint(6, 7)}));
+        p.drawPolygon(
+            QPolygon({QPoint(1, 1), QPoint(14, 1), QPoint(9, 7), QPoint(9, 13), QPoint(6, 14), QPoint(6, 7)}));
         break;
     case 10: // with observation (tech 16)
         Letter(p, QStringLiteral("O"), kBlue);
@@ -171,7 +171,8 @@ QIcon ToolBarImage(int index)
 {
     if (index < 0 || index >= kToolBarImageCount)
         return {};
-    return QIcon(QPixmap::fromImage(ToolBarBitmap().copy(index * kToolBarImageWidth, 0, kToolBarImageWidth, kToolBarImageHeight)));
+    return QIcon(QPixmap::fromImage(
+        ToolBarBitmap().copy(index * kToolBarImageWidth, 0, kToolBarImageWidth, kToolBarImageHeight)));
 }
 
 } // namespace klr

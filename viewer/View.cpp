@@ -42,7 +42,7 @@ void CView::OnUpdate(CView*, LPARAM, void*)
     update();
 }
 
-void CView::OnQuickFind(const std::string&) {}
+void CView::OnQuickFind(const std::string&) { }
 
 void CView::focusInEvent(QFocusEvent* event)
 {

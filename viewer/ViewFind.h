@@ -21,23 +21,23 @@ namespace klr {
 // What a view reads of itself before a search. Scroll positions are
 // device pixels.
 struct FindGeometry {
-    int nScrollY = 0;       // S: the scroll position's y
-    int nScrollHeight = 0;  // Ht: height of the total scroll size
+    int nScrollY = 0; // S: the scroll position's y
+    int nScrollHeight = 0; // Ht: height of the total scroll size
     int nDeviceScrollY = 0; // D: the device scroll position's y
-    int nScrollLimit = 0;   // E: the last vertical position of the range
-    int nClientHeight = 0;  // h: the client height, device pixels
-    double dScale = 0.0;    // device pixels per report unit; 0 before the first drawing
-    int nReportBottom = 0;  // report y of the report's end (a search start before the first drawing)
+    int nScrollLimit = 0; // E: the last vertical position of the range
+    int nClientHeight = 0; // h: the client height, device pixels
+    double dScale = 0.0; // device pixels per report unit; 0 before the first drawing
+    int nReportBottom = 0; // report y of the report's end (a search start before the first drawing)
 };
 
 // How the generations' views differ.
 struct FindVariant {
     bool bScrollOnlyWhenTaller; // scroll to a hit only when the report is taller than the window
-    const char* pszNotFound;    // the miss's message
+    const char* pszNotFound; // the miss's message
 };
-inline constexpr FindVariant kFindTech10{false, "Text not found\n"};
-inline constexpr FindVariant kFindTech16{true, "Text not found"};
-inline constexpr FindVariant kFindTech20{false, "Text not found\n"};
+inline constexpr FindVariant kFindTech10 {false, "Text not found\n"};
+inline constexpr FindVariant kFindTech16 {true, "Text not found"};
+inline constexpr FindVariant kFindTech20 {false, "Text not found\n"};
 inline constexpr FindVariant kFindTech35 = kFindTech10;
 
 // The generation's text search under the document's filter: text, start
@@ -62,9 +62,8 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp);
 // at once. Returns the hit's report y, FIND_NOT_FOUND when the reader
 // cancelled after a miss, 0 for an empty text.
 template <class Doc>
-int FindInView(Doc& doc, const std::string& text, const FindGeometry& g, const FindVariant& v,
-               const FindSearch& search, const std::function<void(int)>& scrollTo,
-               const std::function<void()>& redraw)
+int FindInView(Doc& doc, const std::string& text, const FindGeometry& g, const FindVariant& v, const FindSearch& search,
+               const std::function<void(int)>& scrollTo, const std::function<void()>& redraw)
 {
     if (text.empty() || !search)
         return 0;

@@ -72,7 +72,7 @@ FilterState FilterOf20(const CDornickDoc20& d)
 // The printing members of one report view.
 class ViewPrinter : public CReportPrintView {
 public:
-    explicit ViewPrinter(CReportScrollView* pView) : m_pView(pView) {}
+    explicit ViewPrinter(CReportScrollView* pView) : m_pView(pView) { }
 
     CKlRepObj* GetPrintReport() const override { return m_pView->GetReport(); }
     void DrawPrintPage(CPageInfoObj* pPage, CDC* pDC) override
@@ -173,7 +173,10 @@ ViewPrinter* PrinterOf(CReportScrollView* pView)
 
 } // namespace
 
-CReportPrintView* PrintingOf(CReportScrollView* pView) { return pView ? PrinterOf(pView) : nullptr; }
+CReportPrintView* PrintingOf(CReportScrollView* pView)
+{
+    return pView ? PrinterOf(pView) : nullptr;
+}
 
 void InstallPrintCommands()
 {

@@ -15,12 +15,10 @@ struct Substitute {
 
 // Old Windows faces and their metric-compatible stand-ins.
 constexpr Substitute kTable[] = {
-    {"ms sans serif", "Liberation Sans"}, {"helv", "Liberation Sans"},
-    {"ms shell dlg", "Liberation Sans"},  {"ms shell dlg 2", "Liberation Sans"},
-    {"system", "Liberation Sans"},        {"small fonts", "Liberation Sans"},
-    {"ms serif", "Liberation Serif"},     {"tms rmn", "Liberation Serif"},
-    {"courier", "Liberation Mono"},       {"fixedsys", "Liberation Mono"},
-    {"terminal", "Liberation Mono"},
+    {"ms sans serif", "Liberation Sans"},  {"helv", "Liberation Sans"},     {"ms shell dlg", "Liberation Sans"},
+    {"ms shell dlg 2", "Liberation Sans"}, {"system", "Liberation Sans"},   {"small fonts", "Liberation Sans"},
+    {"ms serif", "Liberation Serif"},      {"tms rmn", "Liberation Serif"}, {"courier", "Liberation Mono"},
+    {"fixedsys", "Liberation Mono"},       {"terminal", "Liberation Mono"},
 };
 
 QString FontconfigFamily(const QString& face)

@@ -17,7 +17,10 @@ CImageDC::CImageDC(QImage* pImage)
     SetOutputDevice(m_device.get());
 }
 
-CImageDC::~CImageDC() { End(); }
+CImageDC::~CImageDC()
+{
+    End();
+}
 
 void CImageDC::End()
 {

@@ -5,10 +5,9 @@
 
 #include "Cp1252.h"
 
-CPagedDC::CPagedDC(QPagedPaintDevice* pDevice, int dpi, bool bStartDoc)
-    : m_pPaged(pDevice), m_dpi(dpi > 0 ? dpi : 300)
+CPagedDC::CPagedDC(QPagedPaintDevice* pDevice, int dpi, bool bStartDoc) : m_pPaged(pDevice), m_dpi(dpi > 0 ? dpi : 300)
 {
-    m_device = std::make_unique<klr::QPainterDevice>(&m_painter, klr::DeviceCaps{}, nullptr);
+    m_device = std::make_unique<klr::QPainterDevice>(&m_painter, klr::DeviceCaps {}, nullptr);
     UpdateCaps();
     SetOutputDevice(m_device.get());
     SetPrinting(true);
@@ -16,7 +15,10 @@ CPagedDC::CPagedDC(QPagedPaintDevice* pDevice, int dpi, bool bStartDoc)
         m_device->Prepare();
 }
 
-CPagedDC::~CPagedDC() { EndDoc(); }
+CPagedDC::~CPagedDC()
+{
+    EndDoc();
+}
 
 void CPagedDC::UpdateCaps()
 {
@@ -90,15 +92,21 @@ bool CPagedDC::SetLandscape(bool bLandscape)
 }
 
 CPrinterDC::CPrinterDC(QPrinter* pPrinter, bool bStartDoc)
-    : CPagedDC(pPrinter, pPrinter->resolution(), bStartDoc), m_pPrinter(pPrinter)
-{
-}
+    : CPagedDC(pPrinter, pPrinter->resolution(), bStartDoc),
+      m_pPrinter(pPrinter)
+{ }
 
-void CPrinterDC::SetDocumentName(const QString& name) { m_pPrinter->setDocName(name); }
+void CPrinterDC::SetDocumentName(const QString& name)
+{
+    m_pPrinter->setDocName(name);
+}
 
 CPdfDC::CPdfDC(QPdfWriter* pWriter, bool bStartDoc)
-    : CPagedDC(pWriter, pWriter->resolution(), bStartDoc), m_pWriter(pWriter)
-{
-}
+    : CPagedDC(pWriter, pWriter->resolution(), bStartDoc),
+      m_pWriter(pWriter)
+{ }
 
-void CPdfDC::SetDocumentName(const QString& name) { m_pWriter->setTitle(name); }
+void CPdfDC::SetDocumentName(const QString& name)
+{
+    m_pWriter->setTitle(name);
+}

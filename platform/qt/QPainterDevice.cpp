@@ -19,9 +19,15 @@
 namespace klr {
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
-COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+COLORREF FromQColor(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
 
 COLORREF QtSysColor(int nIndex)
 {
@@ -29,19 +35,31 @@ COLORREF QtSysColor(int nIndex)
         return GetDefaultSysColor(nIndex);
     QPalette pal = QGuiApplication::palette();
     switch (nIndex) {
-    case COLOR_HIGHLIGHT: return FromQColor(pal.color(QPalette::Active, QPalette::Highlight));
-    case COLOR_HIGHLIGHTTEXT: return FromQColor(pal.color(QPalette::Active, QPalette::HighlightedText));
-    case COLOR_WINDOW: return FromQColor(pal.color(QPalette::Base));
-    case COLOR_WINDOWTEXT: return FromQColor(pal.color(QPalette::Text));
-    case COLOR_BTNFACE: return FromQColor(pal.color(QPalette::Button));
-    case COLOR_BTNSHADOW: return FromQColor(pal.color(QPalette::Dark));
-    case COLOR_WINDOWFRAME: return FromQColor(pal.color(QPalette::Shadow));
-    case COLOR_APPWORKSPACE: return FromQColor(pal.color(QPalette::Mid));
-    default: return GetDefaultSysColor(nIndex);
+    case COLOR_HIGHLIGHT:
+        return FromQColor(pal.color(QPalette::Active, QPalette::Highlight));
+    case COLOR_HIGHLIGHTTEXT:
+        return FromQColor(pal.color(QPalette::Active, QPalette::HighlightedText));
+    case COLOR_WINDOW:
+        return FromQColor(pal.color(QPalette::Base));
+    case COLOR_WINDOWTEXT:
+        return FromQColor(pal.color(QPalette::Text));
+    case COLOR_BTNFACE:
+        return FromQColor(pal.color(QPalette::Button));
+    case COLOR_BTNSHADOW:
+        return FromQColor(pal.color(QPalette::Dark));
+    case COLOR_WINDOWFRAME:
+        return FromQColor(pal.color(QPalette::Shadow));
+    case COLOR_APPWORKSPACE:
+        return FromQColor(pal.color(QPalette::Mid));
+    default:
+        return GetDefaultSysColor(nIndex);
     }
 }
 
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const RECT& r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 // The outline rectangle of a GDI shape: right and bottom excluded.
 QRectF ShapeRect(const RECT& r)
@@ -71,10 +89,15 @@ QString Cp1252ToQString(const char* bytes, int n)
     return s;
 }
 
-void InstallQtSysColors() { SetSysColorProvider(&QtSysColor); }
+void InstallQtSysColors()
+{
+    SetSysColorProvider(&QtSysColor);
+}
 
 QPainterDevice::QPainterDevice(QPainter* painter, const DeviceCaps& caps, QImage* image)
-    : m_painter(painter), m_caps(caps), m_image(image)
+    : m_painter(painter),
+      m_caps(caps),
+      m_image(image)
 {
     m_caps.canReadBack = image != nullptr;
     Prepare();
@@ -175,9 +198,15 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
     return remember(stored);
 }
 
-void QPainterDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm) { *tm = Realize(font).tm; }
+void QPainterDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm)
+{
+    *tm = Realize(font).tm;
+}
 
-int QPainterDevice::GetCharAdvance(const DeviceFont& font, BYTE ch) { return Realize(font).advances[ch]; }
+int QPainterDevice::GetCharAdvance(const DeviceFont& font, BYTE ch)
+{
+    return Realize(font).advances[ch];
+}
 
 QPen QPainterDevice::MakePen(const DevicePen& pen) const
 {
@@ -185,11 +214,21 @@ QPen QPainterDevice::MakePen(const DevicePen& pen) const
         return QPen(Qt::NoPen);
     QPen p(ToQColor(pen.color), pen.width);
     switch (pen.style) {
-    case PS_DASH: p.setStyle(Qt::DashLine); break;
-    case PS_DOT: p.setStyle(Qt::DotLine); break;
-    case PS_DASHDOT: p.setStyle(Qt::DashDotLine); break;
-    case PS_DASHDOTDOT: p.setStyle(Qt::DashDotDotLine); break;
-    default: p.setStyle(Qt::SolidLine); break;
+    case PS_DASH:
+        p.setStyle(Qt::DashLine);
+        break;
+    case PS_DOT:
+        p.setStyle(Qt::DotLine);
+        break;
+    case PS_DASHDOT:
+        p.setStyle(Qt::DashDotLine);
+        break;
+    case PS_DASHDOTDOT:
+        p.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        p.setStyle(Qt::SolidLine);
+        break;
     }
     // GDI's geometric pens have round ends and joins.
     p.setCapStyle(pen.width > 1 ? Qt::RoundCap : Qt::SquareCap);
@@ -204,12 +243,23 @@ QBrush QPainterDevice::MakeBrush(const DeviceBrush& brush) const
     if (brush.style == BS_HATCHED) {
         Qt::BrushStyle s = Qt::HorPattern;
         switch (brush.hatch) {
-        case HS_VERTICAL: s = Qt::VerPattern; break;
-        case HS_FDIAGONAL: s = Qt::FDiagPattern; break;
-        case HS_BDIAGONAL: s = Qt::BDiagPattern; break;
-        case HS_CROSS: s = Qt::CrossPattern; break;
-        case HS_DIAGCROSS: s = Qt::DiagCrossPattern; break;
-        default: break;
+        case HS_VERTICAL:
+            s = Qt::VerPattern;
+            break;
+        case HS_FDIAGONAL:
+            s = Qt::FDiagPattern;
+            break;
+        case HS_BDIAGONAL:
+            s = Qt::BDiagPattern;
+            break;
+        case HS_CROSS:
+            s = Qt::CrossPattern;
+            break;
+        case HS_DIAGCROSS:
+            s = Qt::DiagCrossPattern;
+            break;
+        default:
+            break;
         }
         return QBrush(ToQColor(brush.color), s);
     }
@@ -227,8 +277,8 @@ void QPainterDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
     m_painter->drawPolyline(q.data(), n);
 }
 
-void QPainterDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode,
-                                 const DevicePen& pen, const DeviceBrush& brush)
+void QPainterDevice::PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode, const DevicePen& pen,
+                                 const DeviceBrush& brush)
 {
     if (!Active())
         return;
@@ -334,8 +384,7 @@ void QPainterDevice::TextOut(const DeviceText& t)
             if (t.font.lf.lfUnderline)
                 m_painter->fillRect(QRectF(t.x, baseline + rf.underlinePos, width, thick), ToQColor(t.textColor));
             if (t.font.lf.lfStrikeOut)
-                m_painter->fillRect(QRectF(t.x, baseline - rf.tm.tmAscent * 0.3, width, thick),
-                                    ToQColor(t.textColor));
+                m_painter->fillRect(QRectF(t.x, baseline - rf.tm.tmAscent * 0.3, width, thick), ToQColor(t.textColor));
         }
     }
     m_painter->restore();
@@ -372,7 +421,7 @@ bool QPainterDevice::FloodFill(int x, int y, COLORREF color, int type, const Dev
     QImage mask(w, h, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     std::vector<unsigned char> seen(static_cast<std::size_t>(w) * h, 0);
-    std::vector<QPoint> stack{QPoint(x, y)};
+    std::vector<QPoint> stack {QPoint(x, y)};
     const QRgb fill = brush.IsNull() ? 0 : (0xFF000000u | ToQColor(brush.color).rgb());
     while (!stack.empty()) {
         QPoint p = stack.back();

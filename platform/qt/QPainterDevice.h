@@ -55,7 +55,7 @@ private:
         QRawFont raw;
         quint32 glyphs[256] = {};
         int advances[256] = {};
-        TEXTMETRIC tm{};
+        TEXTMETRIC tm {};
         qreal underlinePos = 0, lineThickness = 1;
     };
     const RealFont& Realize(const DeviceFont& font);
@@ -67,7 +67,7 @@ private:
     DeviceCaps m_caps;
     QImage* m_image;
     const RealFont* m_last = nullptr;
-    LOGFONT m_lastFont{};
+    LOGFONT m_lastFont {};
     int m_lastHeight = 0;
 };
 

@@ -16,7 +16,10 @@ CWidgetDC::CWidgetDC(QWidget* pWidget, COLORREF background)
     SetOutputDevice(m_device.get());
 }
 
-CWidgetDC::~CWidgetDC() { End(); }
+CWidgetDC::~CWidgetDC()
+{
+    End();
+}
 
 void CWidgetDC::End()
 {

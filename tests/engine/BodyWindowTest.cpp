@@ -44,8 +44,7 @@ void ExpectWindowMatches(const CKlRepObj& rep, const Bytes& body)
     const int base = rep.m_nWindowBase;
     const int n = std::min(rep.m_nWindowSize, static_cast<int>(body.size()) - base);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(Bytes(rep.m_pBodyWindow, rep.m_pBodyWindow + n),
-              Bytes(body.begin() + base, body.begin() + base + n));
+    EXPECT_EQ(Bytes(rep.m_pBodyWindow, rep.m_pBodyWindow + n), Bytes(body.begin() + base, body.begin() + base + n));
 }
 
 } // namespace
@@ -92,7 +91,7 @@ struct MoveCase {
     int position;
 };
 
-class BodyWindowMoves : public testing::TestWithParam<MoveCase> {};
+class BodyWindowMoves : public testing::TestWithParam<MoveCase> { };
 
 TEST_P(BodyWindowMoves, BaseAndPosition)
 {
@@ -116,15 +115,15 @@ TEST_P(BodyWindowMoves, BaseAndPosition)
 // 200000 - 65504 = 134496 = 4203 x 32: every byte was reachable, and the
 // clamped base is 134496 as before. 200020 leaves 20 bytes past the old
 // last window; the last base is now 134528, whose window reaches the end.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BodyWindowMoves,
-    testing::Values(MoveCase{200000, 0, 0, 0}, MoveCase{200000, 31, 0, 31}, MoveCase{200000, 1000, 992, 8},
-                    MoveCase{200000, 134496, 134496, 0}, MoveCase{200000, 134500, 134496, 4},
-                    MoveCase{200000, 150000, 134496, 15504}, MoveCase{200000, 199999, 134496, 65503},
-                    MoveCase{200000, 250000, 134496, 115504}, MoveCase{200020, 1000, 992, 8},
-                    MoveCase{200020, 134516, 134496, 20}, MoveCase{200020, 134527, 134496, 31},
-                    MoveCase{200020, 134528, 134528, 0}, MoveCase{200020, 200019, 134528, 65491},
-                    MoveCase{200020, 300000, 134528, 165472}));
+INSTANTIATE_TEST_SUITE_P(Cases, BodyWindowMoves,
+                         testing::Values(MoveCase {200000, 0, 0, 0}, MoveCase {200000, 31, 0, 31},
+                                         MoveCase {200000, 1000, 992, 8}, MoveCase {200000, 134496, 134496, 0},
+                                         MoveCase {200000, 134500, 134496, 4}, MoveCase {200000, 150000, 134496, 15504},
+                                         MoveCase {200000, 199999, 134496, 65503},
+                                         MoveCase {200000, 250000, 134496, 115504}, MoveCase {200020, 1000, 992, 8},
+                                         MoveCase {200020, 134516, 134496, 20}, MoveCase {200020, 134527, 134496, 31},
+                                         MoveCase {200020, 134528, 134528, 0}, MoveCase {200020, 200019, 134528, 65491},
+                                         MoveCase {200020, 300000, 134528, 165472}));
 
 TEST(BodyWindow, EveryByteOfALongBodyIsReachable)
 {
@@ -206,7 +205,11 @@ TEST(BodyWindow, NoWindowWithoutABody)
     };
     const Case cases[] = {
         {"emptyBody", [](klrtest::ReportSpec&) {}},
-        {"firstByteZero", [](klrtest::ReportSpec& s) { s.marker = 0; s.body = Pattern(500); }},
+        {"firstByteZero",
+         [](klrtest::ReportSpec& s) {
+             s.marker = 0;
+             s.body = Pattern(500);
+         }},
         {"bodyStartPastTheEnd",
          [](klrtest::ReportSpec& s) {
              s.body = Pattern(500);

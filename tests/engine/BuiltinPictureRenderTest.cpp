@@ -33,9 +33,18 @@ QImage Render(const BYTE* bits, int size, int width, int height)
     return img;
 }
 
-bool Black(const QImage& img, int ux, int uy) { return (img.pixel(2 * ux, 2 * uy) & 0xFFFFFF) == 0; }
-bool White(const QImage& img, int ux, int uy) { return (img.pixel(2 * ux, 2 * uy) & 0xFFFFFF) == 0xFFFFFF; }
-bool Paper(const QImage& img, int ux, int uy) { return img.pixel(2 * ux, 2 * uy) == kPaper; }
+bool Black(const QImage& img, int ux, int uy)
+{
+    return (img.pixel(2 * ux, 2 * uy) & 0xFFFFFF) == 0;
+}
+bool White(const QImage& img, int ux, int uy)
+{
+    return (img.pixel(2 * ux, 2 * uy) & 0xFFFFFF) == 0xFFFFFF;
+}
+bool Paper(const QImage& img, int ux, int uy)
+{
+    return img.pixel(2 * ux, 2 * uy) == kPaper;
+}
 
 // Pixels of colour c (or not c) in the unit rectangle.
 int Count(const QImage& img, int l, int t, int r, int b, QRgb c)
@@ -53,12 +62,12 @@ TEST(BuiltinPictureRender, PictureOneHasItsSquareFieldTickAndBand)
     const BYTE* bits = GetBuiltinPicture1(&size);
     QImage img = Render(bits, size, 332, 334);
     img.save("builtin1.png");
-    EXPECT_TRUE(Paper(img, 2, 2));      // outside the square
-    EXPECT_TRUE(Black(img, 5, 80));     // the outline
-    EXPECT_TRUE(Black(img, 20, 100));   // the black field
-    EXPECT_TRUE(White(img, 80, 114));   // white between field and band
-    EXPECT_TRUE(Black(img, 10, 140));   // the band, left of the name
-    EXPECT_TRUE(Paper(img, 164, 165));  // outside, bottom right
+    EXPECT_TRUE(Paper(img, 2, 2)); // outside the square
+    EXPECT_TRUE(Black(img, 5, 80)); // the outline
+    EXPECT_TRUE(Black(img, 20, 100)); // the black field
+    EXPECT_TRUE(White(img, 80, 114)); // white between field and band
+    EXPECT_TRUE(Black(img, 10, 140)); // the band, left of the name
+    EXPECT_TRUE(Paper(img, 164, 165)); // outside, bottom right
     EXPECT_GT(Count(img, 20, 10, 150, 105, 0xFFFFFF), 2000); // the tick
     EXPECT_GT(Count(img, 20, 120, 150, 155, 0xFFFFFF), 1000); // white capitals
 }
@@ -69,16 +78,16 @@ TEST(BuiltinPictureRender, PictureTwoHasItsFrameEmblemWordsAndRule)
     const BYTE* bits = GetBuiltinPicture2(&size);
     QImage img = Render(bits, size, 1418, 1630);
     img.save("builtin2.png");
-    EXPECT_TRUE(Black(img, 16, 300));  // the left side of the square
+    EXPECT_TRUE(Black(img, 16, 300)); // the left side of the square
     EXPECT_TRUE(Black(img, 685, 300)); // the right side
-    EXPECT_TRUE(Black(img, 350, 9));   // the top
+    EXPECT_TRUE(Black(img, 350, 9)); // the top
     EXPECT_TRUE(Black(img, 350, 678)); // the bottom
-    EXPECT_TRUE(Paper(img, 8, 300));   // outside
-    EXPECT_TRUE(Paper(img, 60, 60));   // inside, not inked
-    EXPECT_GT(Count(img, 120, 30, 580, 440, 0), 60000);  // the emblem
+    EXPECT_TRUE(Paper(img, 8, 300)); // outside
+    EXPECT_TRUE(Paper(img, 60, 60)); // inside, not inked
+    EXPECT_GT(Count(img, 120, 30, 580, 440, 0), 60000); // the emblem
     EXPECT_GT(Count(img, 100, 440, 600, 670, 0), 10000); // acronym and name
-    EXPECT_GT(Count(img, 100, 690, 600, 780, 0), 3000);  // the country line
-    EXPECT_TRUE(Black(img, 30, 792));  // the rule
+    EXPECT_GT(Count(img, 100, 690, 600, 780, 0), 3000); // the country line
+    EXPECT_TRUE(Black(img, 30, 792)); // the rule
     EXPECT_TRUE(Black(img, 670, 792));
     EXPECT_TRUE(Paper(img, 350, 805));
 }

@@ -108,7 +108,7 @@ TEST(Idea, MatchesLibgcryptOnRandomKeysAndBlocks)
 TEST(Idea, SubkeysWithZeroAndOneWordsInvert)
 {
     // Keys whose subkeys include 0 and 1 exercise the inverses of both.
-    for (const Key& key : {Key{}, Key{1, 0}, Key{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 1}}) {
+    for (const Key& key : {Key {}, Key {1, 0}, Key {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 1}}) {
         const Bytes plain = RandomBytes(32);
         Bytes enc = plain;
         klrtest::EncipherIdea(enc.data(), enc.size(), key);

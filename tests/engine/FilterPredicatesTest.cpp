@@ -34,18 +34,18 @@ TEST(LevelMatch, DepthsChooseHowManyValuesAreCompared)
     };
     for (const auto& c : cases)
         EXPECT_EQ(klr::LevelsMatch(c.object.data(), c.filter.data()), c.matched) << c.name;
-    EXPECT_EQ(klr::LevelDepth(Levels{0, 0, 4, 0, 0, 0}.data()), 3);
-    EXPECT_EQ(klr::LevelDepth(Levels{}.data()), 0);
-    EXPECT_FALSE(klr::LevelsMatch(nullptr, Levels{7}.data()));
+    EXPECT_EQ(klr::LevelDepth(Levels {0, 0, 4, 0, 0, 0}.data()), 3);
+    EXPECT_EQ(klr::LevelDepth(Levels {}.data()), 0);
+    EXPECT_FALSE(klr::LevelsMatch(nullptr, Levels {7}.data()));
 }
 
 // Tech 10 and 35.
 struct Case10 {
     const char* name;
-    int wo, woo, np;    // filter states
-    Levels levels;      // filter levels
-    int actionFrame;    // display action frames
-    int extract;        // page is an extract's first page
+    int wo, woo, np; // filter states
+    Levels levels; // filter levels
+    int actionFrame; // display action frames
+    int extract; // page is an extract's first page
     int owo, owoo, onp; // object states
     Levels objLevels;
     int oaf, oext;
@@ -54,9 +54,9 @@ struct Case10 {
 
 TEST(MatchFilter10, Table)
 {
-    const Levels none{};
-    const Levels l7{7, 0, 0, 0, 0, 0};
-    const Levels l7_12{7, 12, 0, 0, 0, 0};
+    const Levels none {};
+    const Levels l7 {7, 0, 0, 0, 0, 0};
+    const Levels l7_12 {7, 12, 0, 0, 0, 0};
     const Case10 cases[] = {
         {"level 1 only, deeper object shown", 0, 0, 0, l7, 0, 0, 0, 0, 0, l7_12, 0, 0, true},
         {"level 1 and 2, shallower object shown", 0, 0, 0, l7_12, 0, 0, 0, 0, 0, l7, 0, 0, true},
@@ -65,20 +65,20 @@ TEST(MatchFilter10, Table)
         {"with observation, no level: object without it hidden", 1, 0, 0, none, 0, 0, 0, 1, 0, l7, 0, 0, false},
         {"level matched, state selected and held", 1, 0, 0, l7, 0, 0, 1, 0, 0, l7, 0, 0, true},
         {"level matched, state selected not held", 1, 0, 0, l7, 0, 0, 0, 1, 0, l7, 0, 0, false},
-        {"level not matched, state held", 1, 0, 0, l7, 0, 0, 1, 0, 0, Levels{8}, 0, 0, false},
+        {"level not matched, state held", 1, 0, 0, l7, 0, 0, 1, 0, 0, Levels {8}, 0, 0, false},
         {"not presented selected", 0, 0, 1, none, 0, 0, 0, 0, 1, none, 0, 0, true},
         {"action frame, display off", 1, 0, 0, none, 0, 0, 1, 0, 0, l7, 1, 0, false},
         {"action frame, display on", 1, 0, 0, none, 1, 0, 1, 0, 0, l7, 1, 0, true},
         {"action frame, states differ", 1, 0, 0, none, 1, 0, 1, 1, 0, l7, 1, 0, false},
         {"action frame, extract flag differs", 0, 0, 0, l7, 1, 1, 0, 0, 0, l7, 1, 0, false},
-        {"extract first-page object shown", 0, 0, 0, l7, 0, 1, 0, 0, 0, Levels{9}, 0, 1, true},
-        {"extract first-page object outside extract", 0, 0, 0, l7, 0, 0, 0, 0, 0, Levels{9}, 0, 1, false},
+        {"extract first-page object shown", 0, 0, 0, l7, 0, 1, 0, 0, 0, Levels {9}, 0, 1, true},
+        {"extract first-page object outside extract", 0, 0, 0, l7, 0, 0, 0, 0, 0, Levels {9}, 0, 1, false},
         {"extract action frame shown without display", 0, 0, 0, l7, 0, 1, 0, 0, 0, none, 1, 1, true},
         {"nothing selected hides", 0, 0, 0, none, 0, 0, 1, 0, 0, l7, 0, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(klr::MatchFilter10(c.wo, c.woo, c.np, c.levels.data(), c.actionFrame, c.extract, c.owo, c.owoo,
-                                     c.onp, c.objLevels.data(), c.oaf, c.oext),
+        EXPECT_EQ(klr::MatchFilter10(c.wo, c.woo, c.np, c.levels.data(), c.actionFrame, c.extract, c.owo, c.owoo, c.onp,
+                                     c.objLevels.data(), c.oaf, c.oext),
                   c.shown)
             << c.name;
     EXPECT_FALSE(klr::MatchFilter10(1, 0, 0, nullptr, 0, 0, 1, 0, 0, l7.data(), 0, 0));
@@ -87,8 +87,8 @@ TEST(MatchFilter10, Table)
 
 TEST(IsExtractFirstPage, EachGeneration)
 {
-    const Levels l7{7};
-    const Levels none{};
+    const Levels l7 {7};
+    const Levels none {};
     EXPECT_TRUE(klr::IsExtractFirstPage10(0, 0, 0, l7.data(), 1));
     EXPECT_FALSE(klr::IsExtractFirstPage10(0, 0, 0, l7.data(), 2));
     EXPECT_FALSE(klr::IsExtractFirstPage10(1, 0, 0, l7.data(), 1));
@@ -123,63 +123,59 @@ struct Case16 {
 
 TEST(MatchFilter16, NineStepChain)
 {
-    const Levels none{};
-    const Levels l7{7};
-    const Levels l6{0, 0, 0, 0, 0, 9};
+    const Levels none {};
+    const Levels l7 {7};
+    const Levels l6 {0, 0, 0, 0, 0, 9};
     using F = std::array<int, 8>;
     //                 wo woo np  m  i  r nr off
-    const F official{0, 0, 0, 0, 0, 0, 0, 1};
-    const F plain{};
+    const F official {0, 0, 0, 0, 0, 0, 0, 1};
+    const F plain {};
     const Case16 cases[] = {
-        {"official, no level: official object", official, none, 0, F{0, 0, 0, 0, 0, 0, 0, 1}, 0, l7, 0, true},
-        {"official, no level: other object", official, none, 0, F{1, 0, 0, 0, 0, 0, 0, 0}, 0, l7, 0, false},
-        {"official with level 6 value: official object of it", official, l6, 0, F{0, 0, 0, 0, 0, 0, 0, 1}, 0, l6,
-         0, true},
-        {"official with level 6 value: other value", official, l6, 0, F{0, 0, 0, 0, 0, 0, 0, 1}, 0,
-         Levels{0, 0, 0, 0, 0, 8}, 0, false},
-        {"level alone, matched", plain, l7, 0, F{}, 0, Levels{7, 3}, 0, true},
-        {"level alone, not matched", plain, l7, 0, F{}, 0, Levels{8}, 0, false},
-        {"non-regular alone hides a matched object without it", F{0, 0, 0, 0, 0, 0, 1, 0}, l7, 0, F{}, 0, l7, 0,
-         false},
-        {"non-regular alone shows a non-regular object", F{0, 0, 0, 0, 0, 0, 1, 0}, l7, 0,
-         F{0, 0, 0, 0, 0, 0, 1, 0}, 0, l7, 0, true},
-        {"regular: non-regular object hidden whatever its states", F{1, 0, 0, 1, 0, 1, 0, 0}, none, 0,
-         F{1, 0, 0, 1, 1, 0, 1, 0}, 0, l7, 0, false},
-        {"regular alone: regular object shown", F{0, 0, 0, 0, 0, 1, 0, 0}, none, 0, F{0, 0, 0, 0, 0, 1, 0, 0}, 0,
-         l7, 0, true},
-        {"measure: object without measure hidden", F{0, 0, 0, 1, 0, 0, 0, 0}, none, 0, F{1, 0, 0, 0, 0, 0, 0, 0}, 0,
-         l7, 0, false},
-        {"measure alone: object with measure shown", F{0, 0, 0, 1, 0, 0, 0, 0}, none, 0, F{0, 0, 0, 1, 0, 0, 0, 0},
-         0, l7, 0, true},
-        {"measure and observation: needs the observation", F{1, 0, 0, 1, 0, 0, 0, 0}, none, 0,
-         F{0, 1, 0, 1, 0, 0, 0, 0}, 0, l7, 0, false},
-        {"measure and infraction: infraction held", F{0, 0, 0, 1, 1, 0, 0, 0}, none, 0, F{0, 0, 0, 1, 1, 0, 0, 0},
-         0, l7, 0, true},
-        {"observation with infraction: infraction counts", F{1, 0, 0, 0, 1, 0, 0, 0}, none, 0,
-         F{0, 0, 0, 0, 1, 0, 0, 0}, 0, l7, 0, true},
-        {"observation: neither held", F{1, 0, 0, 0, 0, 0, 0, 0}, none, 0, F{0, 1, 0, 0, 0, 0, 0, 0}, 0, l7, 0,
-         false},
-        {"infraction alone", F{0, 0, 0, 0, 1, 0, 0, 0}, none, 0, F{0, 0, 0, 0, 1, 0, 0, 0}, 0, l7, 0, true},
-        {"infraction alone, object without", F{0, 0, 0, 0, 1, 0, 0, 0}, none, 0, F{}, 0, l7, 0, false},
-        {"action frame, states equal", F{1, 0, 0, 0, 0, 0, 0, 0}, none, 0, F{1, 0, 0, 0, 0, 0, 0, 0}, 0, l7, 1,
+        {"official, no level: official object", official, none, 0, F {0, 0, 0, 0, 0, 0, 0, 1}, 0, l7, 0, true},
+        {"official, no level: other object", official, none, 0, F {1, 0, 0, 0, 0, 0, 0, 0}, 0, l7, 0, false},
+        {"official with level 6 value: official object of it", official, l6, 0, F {0, 0, 0, 0, 0, 0, 0, 1}, 0, l6, 0,
          true},
-        {"action frame, states differ", F{1, 0, 0, 0, 0, 0, 0, 0}, none, 0, F{1, 1, 0, 0, 0, 0, 0, 0}, 0, l7, 1,
+        {"official with level 6 value: other value", official, l6, 0, F {0, 0, 0, 0, 0, 0, 0, 1}, 0,
+         Levels {0, 0, 0, 0, 0, 8}, 0, false},
+        {"level alone, matched", plain, l7, 0, F {}, 0, Levels {7, 3}, 0, true},
+        {"level alone, not matched", plain, l7, 0, F {}, 0, Levels {8}, 0, false},
+        {"non-regular alone hides a matched object without it", F {0, 0, 0, 0, 0, 0, 1, 0}, l7, 0, F {}, 0, l7, 0,
          false},
-        {"extract action frame shown at once", F{1, 0, 0, 0, 0, 0, 0, 0}, none, 1, F{0, 1, 0, 0, 0, 0, 0, 0}, 1, l7,
+        {"non-regular alone shows a non-regular object", F {0, 0, 0, 0, 0, 0, 1, 0}, l7, 0, F {0, 0, 0, 0, 0, 0, 1, 0},
+         0, l7, 0, true},
+        {"regular: non-regular object hidden whatever its states", F {1, 0, 0, 1, 0, 1, 0, 0}, none, 0,
+         F {1, 0, 0, 1, 1, 0, 1, 0}, 0, l7, 0, false},
+        {"regular alone: regular object shown", F {0, 0, 0, 0, 0, 1, 0, 0}, none, 0, F {0, 0, 0, 0, 0, 1, 0, 0}, 0, l7,
+         0, true},
+        {"measure: object without measure hidden", F {0, 0, 0, 1, 0, 0, 0, 0}, none, 0, F {1, 0, 0, 0, 0, 0, 0, 0}, 0,
+         l7, 0, false},
+        {"measure alone: object with measure shown", F {0, 0, 0, 1, 0, 0, 0, 0}, none, 0, F {0, 0, 0, 1, 0, 0, 0, 0}, 0,
+         l7, 0, true},
+        {"measure and observation: needs the observation", F {1, 0, 0, 1, 0, 0, 0, 0}, none, 0,
+         F {0, 1, 0, 1, 0, 0, 0, 0}, 0, l7, 0, false},
+        {"measure and infraction: infraction held", F {0, 0, 0, 1, 1, 0, 0, 0}, none, 0, F {0, 0, 0, 1, 1, 0, 0, 0}, 0,
+         l7, 0, true},
+        {"observation with infraction: infraction counts", F {1, 0, 0, 0, 1, 0, 0, 0}, none, 0,
+         F {0, 0, 0, 0, 1, 0, 0, 0}, 0, l7, 0, true},
+        {"observation: neither held", F {1, 0, 0, 0, 0, 0, 0, 0}, none, 0, F {0, 1, 0, 0, 0, 0, 0, 0}, 0, l7, 0, false},
+        {"infraction alone", F {0, 0, 0, 0, 1, 0, 0, 0}, none, 0, F {0, 0, 0, 0, 1, 0, 0, 0}, 0, l7, 0, true},
+        {"infraction alone, object without", F {0, 0, 0, 0, 1, 0, 0, 0}, none, 0, F {}, 0, l7, 0, false},
+        {"action frame, states equal", F {1, 0, 0, 0, 0, 0, 0, 0}, none, 0, F {1, 0, 0, 0, 0, 0, 0, 0}, 0, l7, 1, true},
+        {"action frame, states differ", F {1, 0, 0, 0, 0, 0, 0, 0}, none, 0, F {1, 1, 0, 0, 0, 0, 0, 0}, 0, l7, 1,
+         false},
+        {"extract action frame shown at once", F {1, 0, 0, 0, 0, 0, 0, 0}, none, 1, F {0, 1, 0, 0, 0, 0, 0, 0}, 1, l7,
          1, true},
     };
     for (const auto& c : cases) {
         const auto& f = c.filter;
         const auto& o = c.object;
-        EXPECT_EQ(klr::MatchFilter16(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], c.extract, c.levels.data(),
-                                     o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], c.oext, c.objLevels.data(),
-                                     c.oaf),
+        EXPECT_EQ(klr::MatchFilter16(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], c.extract, c.levels.data(), o[0],
+                                     o[1], o[2], o[3], o[4], o[5], o[6], o[7], c.oext, c.objLevels.data(), c.oaf),
                   c.shown)
             << c.name;
     }
     // Official report without a level needs no level arrays at all.
-    EXPECT_TRUE(klr::MatchFilter16(0, 0, 0, 0, 0, 0, 0, 1, 0, Levels{}.data(), 0, 0, 0, 0, 0, 0, 0, 1, 0, nullptr,
-                                   0));
+    EXPECT_TRUE(klr::MatchFilter16(0, 0, 0, 0, 0, 0, 0, 1, 0, Levels {}.data(), 0, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 0));
     EXPECT_FALSE(klr::MatchFilter16(1, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0, 0, 0, 0, 0, 0, l7.data(), 0));
 }
 
@@ -200,37 +196,66 @@ struct Case20 {
 
 TEST(MatchFilter20, OperationCodesStatesAndFrames)
 {
-    const Levels none{};
-    const Levels l7{7};
+    const Levels none {};
+    const Levels l7 {7};
     using F = std::array<int, 6>;
     const Case20 cases[] = {
-        {"operation 5, object without codes", F{}, 0, none, 5, 0, F{}, l7, {}, 0, 0, false},
-        {"operation 5, object holds it", F{}, 0, none, 5, 0, F{}, l7, {3, 5}, 0, 0, true},
-        {"operation 5, object holds others", F{}, 0, none, 5, 0, F{}, l7, {3, 4}, 0, 0, false},
-        {"measure or not applying: measure", F{0, 0, 0, 1, 0, 1}, 0, none, 0, 0, F{0, 0, 0, 1, 0, 0}, l7, {}, 0, 0,
+        {"operation 5, object without codes", F {}, 0, none, 5, 0, F {}, l7, {}, 0, 0, false},
+        {"operation 5, object holds it", F {}, 0, none, 5, 0, F {}, l7, {3, 5}, 0, 0, true},
+        {"operation 5, object holds others", F {}, 0, none, 5, 0, F {}, l7, {3, 4}, 0, 0, false},
+        {"measure or not applying: measure",
+         F {0, 0, 0, 1, 0, 1},
+         0,
+         none,
+         0,
+         0,
+         F {0, 0, 0, 1, 0, 0},
+         l7,
+         {},
+         0,
+         0,
          true},
-        {"measure or not applying: not applying", F{0, 0, 0, 1, 0, 1}, 0, none, 0, 0, F{0, 0, 0, 0, 0, 1}, l7, {}, 0,
-         0, true},
-        {"measure or not applying: neither", F{0, 0, 0, 1, 0, 1}, 0, none, 0, 0, F{1, 0, 0, 0, 1, 0}, l7, {}, 0, 0,
+        {"measure or not applying: not applying",
+         F {0, 0, 0, 1, 0, 1},
+         0,
+         none,
+         0,
+         0,
+         F {0, 0, 0, 0, 0, 1},
+         l7,
+         {},
+         0,
+         0,
+         true},
+        {"measure or not applying: neither",
+         F {0, 0, 0, 1, 0, 1},
+         0,
+         none,
+         0,
+         0,
+         F {1, 0, 0, 0, 1, 0},
+         l7,
+         {},
+         0,
+         0,
          false},
-        {"level, matched, no state", F{}, 0, l7, 0, 0, F{}, Levels{7, 2}, {}, 0, 0, true},
-        {"level, not matched", F{}, 0, l7, 0, 0, F{1}, Levels{8}, {}, 0, 0, false},
-        {"action frame, display off", F{1}, 0, none, 0, 0, F{1}, l7, {}, 1, 0, false},
-        {"action frame, display on", F{1}, 1, none, 0, 0, F{1}, l7, {}, 1, 0, true},
-        {"extract first-page object shown before the operation", F{}, 0, none, 5, 1, F{}, l7, {}, 0, 1, true},
+        {"level, matched, no state", F {}, 0, l7, 0, 0, F {}, Levels {7, 2}, {}, 0, 0, true},
+        {"level, not matched", F {}, 0, l7, 0, 0, F {1}, Levels {8}, {}, 0, 0, false},
+        {"action frame, display off", F {1}, 0, none, 0, 0, F {1}, l7, {}, 1, 0, false},
+        {"action frame, display on", F {1}, 1, none, 0, 0, F {1}, l7, {}, 1, 0, true},
+        {"extract first-page object shown before the operation", F {}, 0, none, 5, 1, F {}, l7, {}, 0, 1, true},
     };
     for (const auto& c : cases) {
         const auto& f = c.filter;
         const auto& o = c.object;
-        EXPECT_EQ(klr::MatchFilter20(f[0], f[1], f[2], f[3], f[4], f[5], c.actionFrame, c.levels.data(),
-                                     c.operation, c.extract, o[0], o[1], o[2], o[3], o[4], o[5],
-                                     c.objLevels.data(), static_cast<int>(c.ops.size()),
-                                     c.ops.empty() ? nullptr : c.ops.data(), c.oaf, c.oext),
+        EXPECT_EQ(klr::MatchFilter20(f[0], f[1], f[2], f[3], f[4], f[5], c.actionFrame, c.levels.data(), c.operation,
+                                     c.extract, o[0], o[1], o[2], o[3], o[4], o[5], c.objLevels.data(),
+                                     static_cast<int>(c.ops.size()), c.ops.empty() ? nullptr : c.ops.data(), c.oaf,
+                                     c.oext),
                   c.shown)
             << c.name;
     }
-    EXPECT_FALSE(klr::MatchFilter20(0, 0, 0, 0, 0, 0, 0, nullptr, 0, 1, 0, 0, 0, 0, 0, 0, l7.data(), 0, nullptr, 0,
-                                    1));
+    EXPECT_FALSE(klr::MatchFilter20(0, 0, 0, 0, 0, 0, 0, nullptr, 0, 1, 0, 0, 0, 0, 0, 0, l7.data(), 0, nullptr, 0, 1));
 }
 
 TEST(FilterState, ActiveFlagsPerGeneration)

@@ -37,7 +37,7 @@ struct Output {
     std::vector<int> positions;
     int x = 0, y = 0;
     bool clipped = false;
-    RECT clip{};
+    RECT clip {};
     klr::DeviceFont font;
 };
 
@@ -114,10 +114,11 @@ long LastGlyphInk(const Output& o, int dpi, bool clipped)
         t.y = o.y - y0;
         t.bytes = o.bytes.data() + n - 1;
         t.count = 1;
-        const int positions[2] = {0, o.positions[static_cast<std::size_t>(n)] - o.positions[static_cast<std::size_t>(n) - 1]};
+        const int positions[2] = {
+            0, o.positions[static_cast<std::size_t>(n)] - o.positions[static_cast<std::size_t>(n) - 1]};
         t.positions = positions;
         t.clipped = clipped;
-        t.clip = RECT{o.clip.left - x0, o.clip.top - y0, o.clip.right - x0, o.clip.bottom - y0};
+        t.clip = RECT {o.clip.left - x0, o.clip.top - y0, o.clip.right - x0, o.clip.bottom - y0};
         t.font = o.font;
         device.TextOut(t);
     }
@@ -194,11 +195,11 @@ struct Loaded {
         CPageInfoObj* page = rep->m_pPages->GetPage(static_cast<WORD>(n));
         ASSERT_NE(page, nullptr);
         if (generation == 2)
-            static_cast<CKlRepObj16*>(rep.get())
-                ->DrawPage(page, pDC, 0, -32000, bScreen, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, kLevels, unitsPerInch);
+            static_cast<CKlRepObj16*>(rep.get())->DrawPage(page, pDC, 0, -32000, bScreen, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0,
+                                                           0, kLevels, unitsPerInch);
         else if (generation == 3)
-            static_cast<CKlRepObj20*>(rep.get())
-                ->DrawPage(page, pDC, 0, -32000, bScreen, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, kLevels, 0, unitsPerInch);
+            static_cast<CKlRepObj20*>(rep.get())->DrawPage(page, pDC, 0, -32000, bScreen, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0,
+                                                           kLevels, 0, unitsPerInch);
         else
             rep->DrawPage(page, pDC, 0, -32000, bScreen, 0, 0, 0, 0, -1, 0, 0, kLevels, unitsPerInch);
     }
@@ -251,7 +252,7 @@ TEST_P(FittedText, RunsFillTheirRectanglesOnTheScreen)
     Loaded report(static_cast<WORD>(GetParam()));
     ASSERT_GE(report.Pages(), 1);
     // Real size, and the page fitted to a window 640 pixels wide.
-    for (const short unitsPerInch : {short{1440}, short{11906 * 96 / 640}}) {
+    for (const short unitsPerInch : {short {1440}, short {11906 * 96 / 640}}) {
         std::vector<Output> all;
         for (int n = 1; n <= report.Pages(); ++n) {
             QImage img(11906 * 96 / unitsPerInch, 16838 * 96 / unitsPerInch, QImage::Format_RGB32);
@@ -263,7 +264,7 @@ TEST_P(FittedText, RunsFillTheirRectanglesOnTheScreen)
             report.Draw(n, &dc, 1, unitsPerInch);
             dc.End();
             const std::string where = "tech generation " + std::to_string(GetParam()) + " at " +
-                                      std::to_string(unitsPerInch) + " page " + std::to_string(n);
+                std::to_string(unitsPerInch) + " page " + std::to_string(n);
             CheckOutputs(where, dc.Outputs(), 96);
             all.insert(all.end(), dc.Outputs().begin(), dc.Outputs().end());
             if (const char* dir = std::getenv("KLR_PNG_DIR"))
@@ -302,8 +303,7 @@ TEST_P(FittedText, PdfGivesTheWordsBack)
             const std::vector<Output> page(dc.Outputs().begin() + static_cast<std::ptrdiff_t>(seen),
                                            dc.Outputs().end());
             seen = dc.Outputs().size();
-            CheckOutputs("PDF of generation " + std::to_string(GetParam()) + " page " + std::to_string(n), page,
-                         kDpi);
+            CheckOutputs("PDF of generation " + std::to_string(GetParam()) + " page " + std::to_string(n), page, kDpi);
         }
         report.CheckAllDrawn("PDF of generation " + std::to_string(GetParam()), dc.Outputs());
         dc.End();
@@ -351,8 +351,8 @@ TEST(FittedTextSample, Tech10PageStandsAsLaidOut)
         // The TABs became blanks: some character (the one after each TAB)
         // starts at each stop.
         for (const double stop : {2200 * 96 / 1440.0, 4900 * 96 / 1440.0})
-            EXPECT_TRUE(std::any_of(o.positions.begin(), o.positions.end(),
-                                    [&](int x) { return std::abs(x - stop) <= 1; }))
+            EXPECT_TRUE(
+                std::any_of(o.positions.begin(), o.positions.end(), [&](int x) { return std::abs(x - stop) <= 1; }))
                 << o.bytes << " at " << stop;
     }
     EXPECT_GT(details, 0);

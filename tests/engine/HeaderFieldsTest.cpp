@@ -56,7 +56,8 @@ struct Header {
         }
         for (int i = 0; i < 7; ++i) {
             const std::string& s = strings[static_cast<std::size_t>(i)];
-            const int len = lengthOverride.empty() ? static_cast<int>(s.size()) : lengthOverride[static_cast<std::size_t>(i)];
+            const int len =
+                lengthOverride.empty() ? static_cast<int>(s.size()) : lengthOverride[static_cast<std::size_t>(i)];
             Put16(b, 0x0E + 2 * i, len);
             b.insert(b.end(), s.begin(), s.end());
         }
@@ -79,7 +80,7 @@ Bytes Columns(int flag, int col2, int col3)
 
 TEST(HeaderFields, FixedFieldsAndStrings)
 {
-    const Bytes b = Header{}.Build();
+    const Bytes b = Header {}.Build();
     CDocObj doc;
     ASSERT_TRUE(doc.ParseFields(klr::ByteSpan(b.data(), static_cast<int>(b.size()))));
     EXPECT_EQ(doc.m_nPageCount, 8);
@@ -121,7 +122,7 @@ struct HeaderCase {
     int col2, col3, opsStart, opsEnd;
 };
 
-class HeaderCases : public testing::TestWithParam<HeaderCase> {};
+class HeaderCases : public testing::TestWithParam<HeaderCase> { };
 
 TEST_P(HeaderCases, Parse)
 {
@@ -158,27 +159,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderCases,
     testing::Values(
         // 0x44 holds 68 bytes + "ab" = 70: parsed; 69 is not.
-        HeaderCase{"length70", H(1, {"ab", "", "", "", "", "", ""}), true, "ab", "", "", 0, 0, 0, 0},
-        HeaderCase{"length69", H(1, {"a", "", "", "", "", "", ""}), false, "", "", "", 0, 0, 0, 0},
-        HeaderCase{"tech20TitleAt4C", H(3, {"Report", "R", "", "", "", "", ""}), true, "Report", "R", "", 0, 0,
-                   5000, 5100},
-        HeaderCase{"titleMinusOne", H(1, {"", "Name1", "N2", "", "", "", ""}, {}, {-1, 5, 2, 0, 0, 0, 0}), true, "",
-                   "Name1", "N2", 0, 0, 0, 0},
-        HeaderCase{"nameCutAtZero",
-                   H(1, {"T", std::string("ab\0defghij", 10), "next", "", "", "", ""}), true, "T", "ab", "next", 0,
-                   0, 0, 0},
-        HeaderCase{"stringsPastTheRecord", H(1, {"abcd", "", "", "", "", "", ""}, {}, {4, 300, 20, 0, 0, 0, 0}),
-                   true, "abcd", "", "", 0, 0, 0, 0},
-        HeaderCase{"tech16FlagMinusOne", H(2, {"T", "", "", "", "", "", ""}, Columns(-1, 5, 6)), true, "T", "", "",
-                   8400, 12400, 0, 0},
-        HeaderCase{"tech16Column3Zero", H(2, {"T", "", "", "", "", "", ""}, Columns(0, 5, 0)), true, "T", "", "",
-                   8400, 12400, 0, 0},
-        HeaderCase{"tech16Columns", H(2, {"T", "", "", "", "", "", ""}, Columns(0, 7000, 11000)), true, "T", "", "",
-                   7000, 11000, 0, 0},
-        HeaderCase{"tech16ColumnsPastTheRecord", H(2, {"T", "", "", "", "", "", ""}, Bytes{0, 0x58, 0x1B}), true,
-                   "T", "", "", 8400, 12400, 0, 0},
-        HeaderCase{"tech10IgnoresColumns", H(1, {"T", "", "", "", "", "", ""}, Columns(0, 7000, 11000)), true, "T",
-                   "", "", 0, 0, 0, 0}),
+        HeaderCase {"length70", H(1, {"ab", "", "", "", "", "", ""}), true, "ab", "", "", 0, 0, 0, 0},
+        HeaderCase {"length69", H(1, {"a", "", "", "", "", "", ""}), false, "", "", "", 0, 0, 0, 0},
+        HeaderCase {"tech20TitleAt4C", H(3, {"Report", "R", "", "", "", "", ""}), true, "Report", "R", "", 0, 0, 5000,
+                    5100},
+        HeaderCase {"titleMinusOne", H(1, {"", "Name1", "N2", "", "", "", ""}, {}, {-1, 5, 2, 0, 0, 0, 0}), true, "",
+                    "Name1", "N2", 0, 0, 0, 0},
+        HeaderCase {"nameCutAtZero", H(1, {"T", std::string("ab\0defghij", 10), "next", "", "", "", ""}), true, "T",
+                    "ab", "next", 0, 0, 0, 0},
+        HeaderCase {"stringsPastTheRecord", H(1, {"abcd", "", "", "", "", "", ""}, {}, {4, 300, 20, 0, 0, 0, 0}), true,
+                    "abcd", "", "", 0, 0, 0, 0},
+        HeaderCase {"tech16FlagMinusOne", H(2, {"T", "", "", "", "", "", ""}, Columns(-1, 5, 6)), true, "T", "", "",
+                    8400, 12400, 0, 0},
+        HeaderCase {"tech16Column3Zero", H(2, {"T", "", "", "", "", "", ""}, Columns(0, 5, 0)), true, "T", "", "", 8400,
+                    12400, 0, 0},
+        HeaderCase {"tech16Columns", H(2, {"T", "", "", "", "", "", ""}, Columns(0, 7000, 11000)), true, "T", "", "",
+                    7000, 11000, 0, 0},
+        HeaderCase {"tech16ColumnsPastTheRecord", H(2, {"T", "", "", "", "", "", ""}, Bytes {0, 0x58, 0x1B}), true, "T",
+                    "", "", 8400, 12400, 0, 0},
+        HeaderCase {"tech10IgnoresColumns", H(1, {"T", "", "", "", "", "", ""}, Columns(0, 7000, 11000)), true, "T", "",
+                    "", 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeaderFields, Tech20ShorterThan76KeepsItsOperationsAtZero)

@@ -21,8 +21,7 @@ namespace {
 using fixture::Run;
 
 struct Filter {
-    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, regular = 0, nonRegular = 0,
-         official = 0;
+    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, regular = 0, nonRegular = 0, official = 0;
     int levels[6] = {};
 };
 
@@ -33,8 +32,8 @@ std::vector<Filter> Filters()
     std::vector<Filter> out(1); // no filter
     for (int k = 0; k < 8; ++k) {
         Filter f;
-        BOOL* flags[8] = {&f.obs, &f.noObs, &f.notPresented, &f.measure, &f.infraction, &f.regular, &f.nonRegular,
-                          &f.official};
+        BOOL* flags[8] = {&f.obs,        &f.noObs,   &f.notPresented, &f.measure,
+                          &f.infraction, &f.regular, &f.nonRegular,   &f.official};
         *flags[k] = 1;
         out.push_back(f);
     }
@@ -76,17 +75,16 @@ public:
 
     void Apply(const Filter& f)
     {
-        rep.ApplyFilter(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular,
-                        f.official, f.levels);
+        rep.ApplyFilter(f.obs, f.noObs, f.notPresented, f.measure, f.infraction, f.regular, f.nonRegular, f.official,
+                        f.levels);
     }
     Drawn Draw(const Filter& f, int n, int hitRun = -1, int hitPos = 0, int hitLength = 0)
     {
         CRecordingDC dc;
         Drawn d;
-        d.result = rep.DrawPage(rep.m_pPages->GetPage(static_cast<WORD>(n)), &dc, 32767, -32768, 0, f.obs,
-                                f.noObs, f.notPresented, hitRun, static_cast<short>(hitPos),
-                                static_cast<short>(hitLength), f.measure, f.infraction, f.regular, f.nonRegular,
-                                f.official, f.levels, 1440);
+        d.result = rep.DrawPage(rep.m_pPages->GetPage(static_cast<WORD>(n)), &dc, 32767, -32768, 0, f.obs, f.noObs,
+                                f.notPresented, hitRun, static_cast<short>(hitPos), static_cast<short>(hitLength),
+                                f.measure, f.infraction, f.regular, f.nonRegular, f.official, f.levels, 1440);
         for (const auto& t : dc.Device().texts)
             d.texts.emplace_back(t.text, t.x, t.y);
         d.log = dc.Log();
@@ -129,14 +127,14 @@ fixture::Report RandomReport(std::mt19937& rng)
     r.headerBlock = klrtest::Concat({Run("Page $$PAGENUMTOT$", 600, -300, 4000, -500, 90000),
                                      Run("Hidden frame", 6000, -300, 9000, -500, 90001, 0x10),
                                      Run("$$FILTEROBS$", 600, -550, 9000, -750, 90002),
-                                     fixture::Border(500, 11000, -800, -800, 0), klrtest::Bytes{255}});
+                                     fixture::Border(500, 11000, -800, -800, 0), klrtest::Bytes {255}});
     std::vector<klrtest::Bytes> end = {Run("Blad $$PAGENUM$", 600, -200, 4000, -400, 91000)};
     if (pick(2))
         end.push_back(fixture::Border(500, 11000, -450, -450, 0));
     if (pick(2))
         end.push_back(fixture::Frame(600, 500, 1000, 300));
     end.push_back(Run("end alpha", 600, -900, 4000, -1100, 91001));
-    end.push_back(klrtest::Bytes{255});
+    end.push_back(klrtest::Bytes {255});
     r.pageEndBlock = klrtest::Concat(end);
     const char* words[] = {"alpha", "beta", "gamma"};
     int id = 1;
@@ -215,8 +213,7 @@ TEST(Layout16Invariants, FoundIsDrawnAndPagesAreAsTallAsTheirDrawing)
                     EXPECT_EQ(std::get<0>(t).find("$$"), std::string::npos) << what << " page " << n;
                 if (fi != 0) {
                     EXPECT_EQ(d.result, static_cast<short>(page->m_nWorkHeight))
-                        << what << " page " << n << ": the working height is the drawn extent"
-                        << Dump(d);
+                        << what << " page " << n << ": the working height is the drawn extent" << Dump(d);
                     EXPECT_LE(d.result, 0) << what << " page " << n;
                     for (const auto& t : d.texts)
                         EXPECT_GT(std::get<2>(t), d.result) << what << " page " << n << " " << std::get<0>(t);
@@ -270,8 +267,9 @@ TEST(Layout16Invariants, FoundIsDrawnAndPagesAreAsTallAsTheirDrawing)
             ASSERT_EQ(r.rep.m_pDoc->m_nWorkPageCount, count) << what;
             for (int n = 1; n <= count; ++n) {
                 const CPageInfoObj* page = r.rep.m_pPages->GetPage(static_cast<WORD>(n));
-                EXPECT_EQ(layout[n - 1], std::make_tuple(page->m_nWorkStart, page->m_nWorkEnd, page->m_nWorkTop,
-                                                         static_cast<int>(page->m_nWorkHeight)))
+                EXPECT_EQ(layout[n - 1],
+                          std::make_tuple(page->m_nWorkStart, page->m_nWorkEnd, page->m_nWorkTop,
+                                          static_cast<int>(page->m_nWorkHeight)))
                     << what << " page " << n;
             }
         }

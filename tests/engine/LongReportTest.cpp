@@ -20,7 +20,7 @@ fixture::Report LongReport(int pages = kPages)
 {
     fixture::Report r;
     r.headerBlock = klrtest::Concat({fixture::Run("Page $$PAGENUM$", 600, -300, 3000, -500, 90),
-                                     fixture::Run("$$PAGENUMTOT$", 4000, -300, 8000, -500, 91), klrtest::Bytes{255}});
+                                     fixture::Run("$$PAGENUMTOT$", 4000, -300, 8000, -500, 91), klrtest::Bytes {255}});
     r.pages.resize(static_cast<std::size_t>(pages));
     for (int p = 0; p < pages; ++p)
         r.pages[static_cast<std::size_t>(p)].records = {

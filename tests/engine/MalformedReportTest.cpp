@@ -93,8 +93,7 @@ const MalformedCase kCases[] = {
          EXPECT_TRUE(l.rep.m_pFonts->m_pMap->empty());
          EXPECT_EQ(l.rep.m_nBodyLength, l.fileLength - 24);
      }},
-    {"headerLengthPastTheFile", [](klrtest::ReportSpec& s) { s.headerLength = 32000; }, nullptr,
-     [](const Loaded&) {}},
+    {"headerLengthPastTheFile", [](klrtest::ReportSpec& s) { s.headerLength = 32000; }, nullptr, [](const Loaded&) {}},
     {"resourcesOverlapTheHeader",
      [](klrtest::ReportSpec& s) { s.adjustHeader = [](klrtest::HeaderFields& h) { h.levelsStart = 20; }; }, nullptr,
      [](const Loaded& l) {
@@ -122,17 +121,13 @@ const MalformedCase kCases[] = {
          EXPECT_NE(l.rep.m_pBodyWindow, nullptr);
      }},
     {"blockEndPastTheFile",
-     [](klrtest::ReportSpec& s) {
-         s.adjustHeader = [](klrtest::HeaderFields& h) { h.pageEndBlockEnd = 0x7FFFFFFF; };
-     },
+     [](klrtest::ReportSpec& s) { s.adjustHeader = [](klrtest::HeaderFields& h) { h.pageEndBlockEnd = 0x7FFFFFFF; }; },
      nullptr,
      [](const Loaded& l) {
          EXPECT_EQ(l.rep.PageEndBlock().Size(), l.fileLength - l.rep.m_pDoc->m_nPageEndBlockStart);
      }},
     {"negativeBlockStart",
-     [](klrtest::ReportSpec& s) {
-         s.adjustHeader = [](klrtest::HeaderFields& h) { h.headerBlockStart = -100; };
-     },
+     [](klrtest::ReportSpec& s) { s.adjustHeader = [](klrtest::HeaderFields& h) { h.headerBlockStart = -100; }; },
      nullptr, [](const Loaded& l) { EXPECT_EQ(l.rep.HeaderBlock().Size(), 0); }},
     {"levelsOutsideOneToSix",
      [](klrtest::ReportSpec& s) {
@@ -146,23 +141,23 @@ const MalformedCase kCases[] = {
      }},
     {"shortFontRecord",
      [](klrtest::ReportSpec& s) {
-         s.resources = klrtest::Concat({Record(3, FontPayload(1, "A")), Record(3, Bytes{1, 2, 3, 4, 5}),
+         s.resources = klrtest::Concat({Record(3, FontPayload(1, "A")), Record(3, Bytes {1, 2, 3, 4, 5}),
                                         Record(3, FontPayload(2, "B")), Record(5, PagePayload(1))});
      },
      nullptr,
      [](const Loaded& l) {
-         EXPECT_EQ(l.messages, std::vector<std::string>{"Invalid read font"});
+         EXPECT_EQ(l.messages, std::vector<std::string> {"Invalid read font"});
          EXPECT_EQ(l.rep.m_pFonts->m_pMap->size(), 2u);
          EXPECT_NE(l.rep.m_pPages->GetPage(1), nullptr);
      }},
     {"shortPageRecord",
      [](klrtest::ReportSpec& s) {
-         s.resources = klrtest::Concat({Record(5, PagePayload(1)), Record(5, Cut(PagePayload(2), 29)),
-                                        Record(5, PagePayload(3))});
+         s.resources = klrtest::Concat(
+             {Record(5, PagePayload(1)), Record(5, Cut(PagePayload(2), 29)), Record(5, PagePayload(3))});
      },
      nullptr,
      [](const Loaded& l) {
-         EXPECT_EQ(l.messages, std::vector<std::string>{"Invalid page size !!"});
+         EXPECT_EQ(l.messages, std::vector<std::string> {"Invalid page size !!"});
          EXPECT_NE(l.rep.m_pPages->GetPage(0), nullptr);
          EXPECT_EQ(l.rep.m_pPages->GetPage(2), nullptr);
          EXPECT_NE(l.rep.m_pPages->GetPage(3), nullptr);
@@ -179,8 +174,8 @@ const MalformedCase kCases[] = {
      }},
     {"zeroLengthEndsTheResources",
      [](klrtest::ReportSpec& s) {
-         s.resources = klrtest::Concat({Record(3, FontPayload(1, "A")), Record(6, Bytes{}),
-                                        Record(3, FontPayload(2, "B"))});
+         s.resources =
+             klrtest::Concat({Record(3, FontPayload(1, "A")), Record(6, Bytes {}), Record(3, FontPayload(2, "B"))});
      },
      nullptr, [](const Loaded& l) { EXPECT_EQ(l.rep.m_pFonts->m_pMap->size(), 1u); }},
     {"levelsFirstByteNotTwo",
@@ -190,8 +185,8 @@ const MalformedCase kCases[] = {
      nullptr, [](const Loaded& l) { EXPECT_TRUE(l.rep.m_pLevels->m_pMap->empty()); }},
     {"otherTypeInLevelsAdvancesByItsHead",
      [](klrtest::ReportSpec& s) {
-         s.levels = klrtest::Concat(
-             {Record(2, LevelPayload(1, 5, "x")), Record(9, Record(2, LevelPayload(1, 6, "inside")))});
+         s.levels =
+             klrtest::Concat({Record(2, LevelPayload(1, 5, "x")), Record(9, Record(2, LevelPayload(1, 6, "inside")))});
      },
      nullptr,
      [](const Loaded& l) {
@@ -200,19 +195,19 @@ const MalformedCase kCases[] = {
      }},
     {"negativeLengthEndsTheLevels",
      [](klrtest::ReportSpec& s) {
-         s.levels = klrtest::Concat({Record(2, LevelPayload(1, 5, "x")), RecordWithLength(2, -1, Bytes{}),
+         s.levels = klrtest::Concat({Record(2, LevelPayload(1, 5, "x")), RecordWithLength(2, -1, Bytes {}),
                                      Record(2, LevelPayload(1, 6, "y"))});
      },
      nullptr, [](const Loaded& l) { EXPECT_EQ(l.rep.m_pLevels->m_pMap->size(), 1u); }},
     {"levelRecordPastTheSection",
      [](klrtest::ReportSpec& s) {
-         s.levels = klrtest::Concat(
-             {Record(2, LevelPayload(1, 5, "x")), RecordWithLength(2, 5000, LevelPayload(1, 6, "y"))});
+         s.levels =
+             klrtest::Concat({Record(2, LevelPayload(1, 5, "x")), RecordWithLength(2, 5000, LevelPayload(1, 6, "y"))});
      },
      nullptr, [](const Loaded& l) { EXPECT_EQ(l.rep.m_pLevels->m_pMap->size(), 1u); }},
     {"operationsFirstByteTwo",
      [](klrtest::ReportSpec& s) {
-         s.operations = klrtest::Concat({Record(2, LevelPayload(1, 5, "x")), Record(4, Bytes{1, 0, 0, 0})});
+         s.operations = klrtest::Concat({Record(2, LevelPayload(1, 5, "x")), Record(4, Bytes {1, 0, 0, 0})});
      },
      nullptr, [](const Loaded& l) { EXPECT_TRUE(l.rep.m_operations.m_pMap->empty()); }},
     {"operationNamePastThePayload",
@@ -249,9 +244,8 @@ const MalformedCase kCases[] = {
      nullptr, [](const Loaded& l) { EXPECT_EQ(l.rep.m_pDoc->m_strLevelName[0], ""); }},
     {"truncatedInTheLevels", nullptr, [](Bytes& f) { f.resize(700); }, [](const Loaded&) {}},
     {"truncatedInTheHeader", nullptr, [](Bytes& f) { f.resize(40); }, [](const Loaded&) {}},
-    {"onlyTheMarker", nullptr, [](Bytes& f) { f.resize(1); }, [](const Loaded& l) {
-         EXPECT_EQ(l.rep.m_pBodyWindow, nullptr);
-     }},
+    {"onlyTheMarker", nullptr, [](Bytes& f) { f.resize(1); },
+     [](const Loaded& l) { EXPECT_EQ(l.rep.m_pBodyWindow, nullptr); }},
     {"wrongMarker", [](klrtest::ReportSpec& s) { s.marker = 2; }, nullptr,
      [](const Loaded& l) {
          EXPECT_EQ(l.rep.m_pBodyWindow, nullptr);
@@ -268,7 +262,7 @@ const MalformedCase kCases[] = {
      [](const Loaded&) {}},
 };
 
-class MalformedReports : public testing::TestWithParam<MalformedCase> {};
+class MalformedReports : public testing::TestWithParam<MalformedCase> { };
 
 TEST_P(MalformedReports, LoadSafely)
 {
@@ -284,7 +278,7 @@ TEST_P(MalformedReports, LoadSafely)
     klrtest::MessageRecorder messages;
     CKlRepObj20 rep;
     rep.Load(path);
-    c.expect(Loaded{rep, messages.texts, static_cast<int>(file.size())});
+    c.expect(Loaded {rep, messages.texts, static_cast<int>(file.size())});
     // The window walks the whole body without leaving it.
     if (rep.m_pBodyWindow) {
         for (int x = 0; x < rep.m_nBodyLength; x += 4000) {

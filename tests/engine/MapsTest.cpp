@@ -129,7 +129,7 @@ TEST_F(LevelMapTest, KeysDuplicatesAndLookup)
     EXPECT_EQ(map.m_pMap->size(), 2u);
     EXPECT_EQ(map.GetLevel(2, 7)->m_strName, "second");
     EXPECT_NE(map.m_pMap->find("2_-3"), map.m_pMap->end());
-    EXPECT_EQ(map.m_pLevelIds[1], (std::vector<LONG>{7, 7, -3}));
+    EXPECT_EQ(map.m_pLevelIds[1], (std::vector<LONG> {7, 7, -3}));
     EXPECT_EQ(map.GetLevel(3, 7), nullptr);
     map.FillCombo(&combo, 2, 0);
     ASSERT_EQ(combo.items.size(), 3u);
@@ -161,7 +161,7 @@ TEST_F(LevelMapTest, FillComboNarrowsToChildren)
     EXPECT_EQ(map.m_bHasChild[0][0], 0); // parent 0 names no value
 
     map.FillCombo(&combo, 2, 1);
-    EXPECT_EQ(combo.items, (std::vector<std::pair<std::string, long>>{{"S10", 10}, {"S11", 11}}));
+    EXPECT_EQ(combo.items, (std::vector<std::pair<std::string, long>> {{"S10", 10}, {"S11", 11}}));
     map.FillCombo(&combo, 2, 0);
     EXPECT_EQ(combo.items.size(), 3u);
     // An unknown parent, or a parent level with no children at the level.
@@ -258,8 +258,8 @@ TEST_F(PageMapTest, PageAtPosition)
     Add(1, 0);
     Add(2, -500);
     Add(3, -900);
-    const std::vector<std::tuple<int, WORD, WORD>> cases = {
-        {-100, 0, 1}, {-500, 0, 2}, {700, 0, 2}, {-950, 0, 3}, {0, 0, 1}, {-950, 2, 2}, {-499, 0, 1}};
+    const std::vector<std::tuple<int, WORD, WORD>> cases = {{-100, 0, 1}, {-500, 0, 2}, {700, 0, 2}, {-950, 0, 3},
+                                                            {0, 0, 1},    {-950, 2, 2}, {-499, 0, 1}};
     for (auto [y, count, page] : cases)
         EXPECT_EQ(map.PageAtPosition(y, count), page) << y << " " << count;
     EXPECT_EQ(map.PageAtPosition(INT32_MIN, 0), 3);

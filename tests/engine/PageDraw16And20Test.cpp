@@ -39,8 +39,8 @@ fixture::Report Tech16()
 {
     fixture::Report r;
     r.generation = 2;
-    r.headerBlock = klrtest::Concat({Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes{255}});
-    r.pageEndBlock = klrtest::Concat({Run("END", 600, -500, 3000, -700, 91), klrtest::Bytes{255}});
+    r.headerBlock = klrtest::Concat({Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes {255}});
+    r.pageEndBlock = klrtest::Concat({Run("END", 600, -500, 3000, -700, 91), klrtest::Bytes {255}});
     r.levels = {fixture::Level(1, 7, 0, "North")};
     fixture::Page landscape;
     landscape.orientation = 0;
@@ -59,8 +59,8 @@ protected:
     void SetUp() override { fixture::Load(rep, Tech16(), "draw16.klr"); }
     short Draw(int page, CRecordingDC& dc, BOOL screen, BOOL obs, BOOL official = 0, int units = 1440)
     {
-        return rep.DrawPage(rep.m_pPages->GetPage(static_cast<WORD>(page)), &dc, 0, -32000, screen, obs, 0, 0, -1,
-                            0, 0, 0, 0, 0, 0, official, kNoLevels, units);
+        return rep.DrawPage(rep.m_pPages->GetPage(static_cast<WORD>(page)), &dc, 0, -32000, screen, obs, 0, 0, -1, 0, 0,
+                            0, 0, 0, 0, official, kNoLevels, units);
     }
     klrtest::MessageRecorder messages;
     CKlRepObj16 rep;
@@ -75,12 +75,12 @@ TEST_F(Draw16, LandscapeFirstColumnWaitsForALaterColumn)
     // dropped with the layout going back to its block; the page-end block
     // stands where that leaves the running y.
     EXPECT_EQ(Draw(1, dc, 0, 1), -900);
-    EXPECT_EQ(Texts(dc), (Placed{{"HEAD", -300}, {"LEFT", -500}, {"MID", -500}, {"END", -700}}));
+    EXPECT_EQ(Texts(dc), (Placed {{"HEAD", -300}, {"LEFT", -500}, {"MID", -500}, {"END", -700}}));
     EXPECT_EQ(rep.m_pDoc->m_nLayoutStep, -500) << "the header block's bottom becomes the layout step";
     // A portrait page draws its first column at once; pictures vanish.
     CRecordingDC dc2;
     Draw(2, dc2, 0, 1);
-    EXPECT_EQ(Texts(dc2), (Placed{{"HEAD", -300}, {"PORT", -500}, {"END", -700}}));
+    EXPECT_EQ(Texts(dc2), (Placed {{"HEAD", -300}, {"PORT", -500}, {"END", -700}}));
     EXPECT_FALSE(Logged(dc2, "pen(0,2,"));
 }
 
@@ -88,7 +88,7 @@ TEST_F(Draw16, NoFilterAndSeparator)
 {
     CRecordingDC dc;
     EXPECT_EQ(Draw(1, dc, 0, 0), 11906);
-    EXPECT_EQ(Texts(dc), (Placed{{"LEFT", -1000}, {"MID", -1000}, {"ALONE", -1500}}));
+    EXPECT_EQ(Texts(dc), (Placed {{"LEFT", -1000}, {"MID", -1000}, {"ALONE", -1500}}));
     // On screen at 96 units to the inch the separator of a landscape page is
     // as long as the page is high (y grows upward: -(-940)).
     CRecordingDC screen;
@@ -117,13 +117,13 @@ TEST_F(Draw16, OfficialLeadPagesKeepTheirStoredLayout)
     fixture::Load(official, r, "official16.klr");
     official.m_nLeadPortraitPages = 1;
     CRecordingDC lead, after;
-    official.DrawPage(official.m_pPages->GetPage(1), &lead, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1,
-                      kNoLevels, 1440);
-    EXPECT_EQ(Texts(lead), (Placed{{"OFFICIAL", -1000}}));
+    official.DrawPage(official.m_pPages->GetPage(1), &lead, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1, kNoLevels,
+                      1440);
+    EXPECT_EQ(Texts(lead), (Placed {{"OFFICIAL", -1000}}));
     EXPECT_TRUE(Logged(lead, "pen(0,2,")) << "pictures are drawn on lead pages";
-    official.DrawPage(official.m_pPages->GetPage(2), &after, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1,
-                      kNoLevels, 1440);
-    EXPECT_EQ(Texts(after), (Placed{{"HEAD", -300}, {"OFFICIAL", -500}, {"END", -700}}));
+    official.DrawPage(official.m_pPages->GetPage(2), &after, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1, kNoLevels,
+                      1440);
+    EXPECT_EQ(Texts(after), (Placed {{"HEAD", -300}, {"OFFICIAL", -500}, {"END", -700}}));
 }
 
 TEST_F(Draw16, FindReplaysColumnsPendingRunsAndBlocks)
@@ -160,7 +160,7 @@ fixture::Report Tech20()
 {
     fixture::Report r;
     r.generation = 3;
-    r.headerBlock = klrtest::Concat({Run("H20 $$FILTEROPE$", 600, -300, 3000, -500, 90), klrtest::Bytes{255}});
+    r.headerBlock = klrtest::Concat({Run("H20 $$FILTEROPE$", 600, -300, 3000, -500, 90), klrtest::Bytes {255}});
     r.levels = {fixture::Level(1, 7, 0, "North")};
     r.operations = {};
     klrtest::OperationRecord op;
@@ -182,7 +182,7 @@ fixture::Report Tech20()
         return fixture::Text(s);
     };
     fixture::Page p;
-    p.records = {coded("G1", 600, -1000, 1, 2),  coded("G2", 600, -1300, 2, 3), coded("N0", 600, -1600, 3, 0),
+    p.records = {coded("G1", 600, -1000, 1, 2),   coded("G2", 600, -1300, 2, 3), coded("N0", 600, -1600, 3, 0),
                  coded("FAR", 6000, -2000, 4, 0), coded("G3", 600, -2400, 5, 2), coded("C1", 600, -2700, 6, 1)};
     r.pages = {p, p};
     return r;
@@ -199,15 +199,11 @@ TEST(Draw20, LayoutCodesRollbackAndAlignment)
     // Codes 2 and 3 wait for a run of another code; FAR, more than 4000
     // right of N0, goes onto N0's line; the code-1 run after G3 with no
     // code-4 run rolls G3 back undrawn.
-    EXPECT_EQ(rep.DrawPage(rep.m_pPages->GetPage(1), &dc, 0, -32000, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, kNoLevels,
-                           0, 1440),
-              -3300);
-    EXPECT_EQ(Texts(dc), (Placed{{"H20 ", -300},
-                                 {"G1", -2200},
-                                 {"G2", -2500},
-                                 {"N0", -2800},
-                                 {"FAR", -2800},
-                                 {"C1", -3100}}));
+    EXPECT_EQ(
+        rep.DrawPage(rep.m_pPages->GetPage(1), &dc, 0, -32000, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, 1440),
+        -3300);
+    EXPECT_EQ(Texts(dc),
+              (Placed {{"H20 ", -300}, {"G1", -2200}, {"G2", -2500}, {"N0", -2800}, {"FAR", -2800}, {"C1", -3100}}));
     // The operation type alone is a filter (page 1 is then the extract's
     // first page, drawn as stored), and fills FILTEROPE$ on page 2.
     CRecordingDC op;
@@ -217,9 +213,9 @@ TEST(Draw20, LayoutCodesRollbackAndAlignment)
     EXPECT_EQ(op.Device().texts[0].text, "H20 Controle = Lift");
     // No filter: stored places and the stored height.
     CRecordingDC plain;
-    EXPECT_EQ(rep.DrawPage(rep.m_pPages->GetPage(1), &plain, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, kNoLevels,
-                           0, 1440),
-              16838);
+    EXPECT_EQ(
+        rep.DrawPage(rep.m_pPages->GetPage(1), &plain, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, 1440),
+        16838);
     EXPECT_EQ(plain.Device().texts.size(), 6u);
 }
 

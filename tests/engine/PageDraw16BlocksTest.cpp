@@ -38,8 +38,8 @@ struct Tech16 : ::testing::Test {
     // Filter: with observation, and with measure when measure is set.
     short Draw(int page, CRecordingDC& dc, BOOL measure = 0, short yTop = 32767, BOOL official = 0)
     {
-        return rep.DrawPage(rep.m_pPages->GetPage(static_cast<WORD>(page)), &dc, yTop, -32768, 0, 1, 0, 0, -1, 0,
-                            0, measure, 0, 0, 0, official, kNoLevels, 1440);
+        return rep.DrawPage(rep.m_pPages->GetPage(static_cast<WORD>(page)), &dc, yTop, -32768, 0, 1, 0, 0, -1, 0, 0,
+                            measure, 0, 0, 0, official, kNoLevels, 1440);
     }
     int Find(const std::string& text, int yStart = 0, BOOL measure = 0, int* run = nullptr, BOOL official = 0)
     {
@@ -55,11 +55,11 @@ fixture::Report TwoLandscapePages()
 {
     fixture::Report r;
     r.generation = 2;
-    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes{255}});
+    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes {255}});
     // A frame 300 high whose top lies 800 below the block's top: pictures
     // count y downward.
     r.pageEndBlock = klrtest::Concat({fixture::Run("Blad $$PAGENUM$", 600, -500, 3000, -700, 91),
-                                      fixture::Frame(600, 800, 1000, 300), klrtest::Bytes{255}});
+                                      fixture::Frame(600, 800, 1000, 300), klrtest::Bytes {255}});
     for (int p = 0; p < 2; ++p) {
         fixture::Page page;
         page.orientation = 0;
@@ -105,8 +105,8 @@ TEST_F(Tech16, HeaderBlockEndingWithAPictureStartsTheRunsUnderIt)
 {
     fixture::Report r = TwoLandscapePages();
     // The frame's top lies 300 below the page top and it is 200 high.
-    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -100, 3000, -250, 90),
-                                     fixture::Frame(600, 300, 1000, 200), klrtest::Bytes{255}});
+    r.headerBlock = klrtest::Concat(
+        {fixture::Run("HEAD", 600, -100, 3000, -250, 90), fixture::Frame(600, 300, 1000, 200), klrtest::Bytes {255}});
     fixture::Load(rep, r, "headerframe16.klr");
     EXPECT_EQ(rep.HeaderBlockBottom(0), -500);
     CRecordingDC dc;
@@ -119,7 +119,7 @@ TEST_F(Tech16, HeaderBlockIsSearchedAsDrawn)
 {
     fixture::Report r = TwoLandscapePages();
     r.headerBlock = klrtest::Concat({fixture::Run("$$FILTEROBS$", 600, -300, 9000, -500, 90),
-                                     fixture::Run("FRAMED", 600, -550, 3000, -750, 92, 0x10), klrtest::Bytes{255}});
+                                     fixture::Run("FRAMED", 600, -550, 3000, -750, 92, 0x10), klrtest::Bytes {255}});
     fixture::RunSpec measured;
     measured.text = "MEASURED";
     measured.left = 9000;
@@ -149,7 +149,7 @@ TEST_F(Tech16, BlocksAndHeldRunsLaidOutAlikeForDrawingSearchAndAnyBand)
 {
     fixture::Report r;
     r.generation = 2;
-    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes{255}});
+    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes {255}});
     fixture::Page page;
     page.orientation = 0;
     page.height = 11906;
@@ -157,9 +157,11 @@ TEST_F(Tech16, BlocksAndHeldRunsLaidOutAlikeForDrawingSearchAndAnyBand)
     // block, so LEFT waits for MID and both are shown. Then first-column
     // runs that no later column follows, dropped at the next block start:
     // the layout goes back to where they began, under MID, not over it.
-    page.records = {fixture::Run("LEFT", 600, -1000, 3000, -1200, 1, 0x0A), fixture::Run("MID", 9000, -1000, 11000, -1200, 2, 0x0A),
+    page.records = {fixture::Run("LEFT", 600, -1000, 3000, -1200, 1, 0x0A),
+                    fixture::Run("MID", 9000, -1000, 11000, -1200, 2, 0x0A),
                     fixture::Run("ALONE", 600, -1500, 3000, -1700, 3, 0x0A),
-                    fixture::Run("ALONE2", 600, -1700, 3000, -1900, 6, 0x02), fixture::Run("LAST", 600, -2000, 3000, -2200, 4, 0x02 | 0x08),
+                    fixture::Run("ALONE2", 600, -1700, 3000, -1900, 6, 0x02),
+                    fixture::Run("LAST", 600, -2000, 3000, -2200, 4, 0x02 | 0x08),
                     fixture::Run("RIGHT", 9000, -2000, 11000, -2200, 5, 0x02)};
     r.pages = {page};
     fixture::Load(rep, r, "blocks16.klr");
@@ -188,7 +190,7 @@ TEST_F(Tech16, AllPortraitOfficialReportEndsWithItsLeadPages)
 {
     fixture::Report r;
     r.generation = 2;
-    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes{255}});
+    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -300, 3000, -500, 90), klrtest::Bytes {255}});
     fixture::RunSpec s;
     s.text = "OFFICIAL";
     s.runId = 1;

@@ -18,7 +18,6 @@ namespace {
 using fixture::Border;
 using fixture::RunSpec;
 
-
 const int kNoLevels[6] = {};
 
 struct Drawn {
@@ -31,7 +30,7 @@ std::vector<std::pair<std::string, Drawn>> Texts(CRecordingDC& dc)
 {
     std::vector<std::pair<std::string, Drawn>> out;
     for (const auto& t : dc.Device().texts)
-        out.push_back({t.text, Drawn{t.x, t.y, t.opaque}});
+        out.push_back({t.text, Drawn {t.x, t.y, t.opaque}});
     return out;
 }
 
@@ -56,7 +55,7 @@ fixture::Report TwoPages()
     fixture::Report r;
     r.headerBlock = klrtest::Concat({fixture::Run("Page $$PAGENUM$", 600, -300, 3000, -500, 90),
                                      fixture::Run("FRAMED", 600, -500, 3000, -700, 91, 0x10),
-                                     Border(500, 11000, -600, -600, 0), klrtest::Bytes{255}});
+                                     Border(500, 11000, -600, -600, 0), klrtest::Bytes {255}});
     r.levels = {fixture::Level(1, 7, 0, "North")};
     fixture::Page p1;
     p1.records = {fixture::Paragraph(),
@@ -75,8 +74,8 @@ fixture::Report TwoPages()
 class Draw10 : public ::testing::Test {
 protected:
     void SetUp() override { fixture::Load(rep, TwoPages(), "draw10.klr"); }
-    short Draw(int page, CRecordingDC& dc, BOOL screen, BOOL obs = 0, const int* levels = kNoLevels,
-               int foundRun = -1, short foundPos = 0, short findLength = 0, short yBottom = -32000)
+    short Draw(int page, CRecordingDC& dc, BOOL screen, BOOL obs = 0, const int* levels = kNoLevels, int foundRun = -1,
+               short foundPos = 0, short findLength = 0, short yBottom = -32000)
     {
         return rep.DrawPage(rep.m_pPages->GetPage(static_cast<WORD>(page)), &dc, 0, yBottom, screen, obs, 0, 0, 0,
                             foundRun, foundPos, findLength, levels, 1440);
@@ -97,8 +96,8 @@ TEST_F(Draw10, NoFilterDrawsEveryObjectWhereStored)
     EXPECT_EQ(Find(t, "AAA")->x, 600);
     EXPECT_EQ(Find(t, "BBB")->y, -1400);
     EXPECT_EQ(Find(t, "CCC")->y, -1800);
-    EXPECT_EQ(Find(t, "DDD"), nullptr);      // action frame
-    EXPECT_EQ(Find(t, "Page 1"), nullptr);   // no header block without a filter
+    EXPECT_EQ(Find(t, "DDD"), nullptr); // action frame
+    EXPECT_EQ(Find(t, "Page 1"), nullptr); // no header block without a filter
     EXPECT_EQ(CountLog(dc, "pen(0,2,#000000) (600,-2500) (1600,-2500)"), 1) << "frame picture";
     EXPECT_EQ(CountLog(dc, "(11000,-2100) (500,-2100)"), 1) << "bottom border";
     EXPECT_EQ(CountLog(dc, "pen(2,"), 0) << "no separator on paper";
@@ -235,7 +234,7 @@ TEST(PageEndBlock, MovesTheWholeBlockToItsStart)
     klrtest::MessageRecorder messages;
     fixture::Report r = TwoPages();
     r.pageEndBlock = klrtest::Concat(
-        {fixture::Run("END", 600, -500, 3000, -700, 80), Border(500, 11000, -800, -900, 1), klrtest::Bytes{255}});
+        {fixture::Run("END", 600, -500, 3000, -700, 80), Border(500, 11000, -800, -900, 1), klrtest::Bytes {255}});
     CKlRepObj rep;
     fixture::Load(rep, r, "pageend.klr");
     CRecordingDC dc;
@@ -258,11 +257,11 @@ TEST(MalformedBlocks, WalksEndInsideTheBlock)
     klrtest::MessageRecorder messages;
     const klrtest::Bytes run = fixture::Run("RUN", 600, -500, 3000, -700, 1);
     const std::vector<klrtest::Bytes> blocks = {
-        klrtest::Concat({run, klrtest::RecordWithLength(9, -5, {1, 2, 3})}),   // negative length
+        klrtest::Concat({run, klrtest::RecordWithLength(9, -5, {1, 2, 3})}), // negative length
         klrtest::Concat({run, klrtest::RecordWithLength(9, 30000, {1, 2, 3})}), // payload past the end
-        klrtest::Concat({run, klrtest::Bytes{9, 0}}),                            // head cut short
-        klrtest::RecordWithLength(9, 4, {1, 2, 3, 4}),                           // refused, walked on
-        klrtest::Bytes{},
+        klrtest::Concat({run, klrtest::Bytes {9, 0}}), // head cut short
+        klrtest::RecordWithLength(9, 4, {1, 2, 3, 4}), // refused, walked on
+        klrtest::Bytes {},
     };
     for (const auto& block : blocks) {
         fixture::Report r = TwoPages();
@@ -293,8 +292,8 @@ TEST(HostilePages, DrawingAndSearchEndInsideTheBody)
     r.layoutStep = 0;
     fixture::Page big;
     for (int i = 0; i < 400; ++i)
-        big.records.push_back(fixture::Run(std::string(200, 'q'), 600, -1000 - 10 * (i % 50), 3000, -1100, 1000 + i,
-                                           0x02, {7}));
+        big.records.push_back(
+            fixture::Run(std::string(200, 'q'), 600, -1000 - 10 * (i % 50), 3000, -1100, 1000 + i, 0x02, {7}));
     big.records.push_back(fixture::Run("LASTWORD", 600, -1000, 3000, -1200, 2000, 0x02, {7}));
     r.pages.push_back(big);
     r.pages.push_back(big);

@@ -56,8 +56,8 @@ inline Bytes Text(const RunSpec& r)
 }
 
 // A plain text run record.
-inline Bytes Run(const std::string& text, int left, int top, int right, int bottom, int runId,
-                 std::uint8_t flags = 0, std::vector<std::int32_t> levels = {})
+inline Bytes Run(const std::string& text, int left, int top, int right, int bottom, int runId, std::uint8_t flags = 0,
+                 std::vector<std::int32_t> levels = {})
 {
     RunSpec r;
     r.text = text;
@@ -125,10 +125,10 @@ struct Report {
     WORD generation = 1;
     WORD language = 3;
     std::vector<Page> pages;
-    Bytes headerBlock;  // records, ended by 255 here
+    Bytes headerBlock; // records, ended by 255 here
     Bytes pageEndBlock; // likewise
     std::vector<klrtest::LevelRecord> levels;
-    std::array<std::string, 6> levelNames{"Region", "Site", "", "", "", ""};
+    std::array<std::string, 6> levelNames {"Region", "Site", "", "", "", ""};
     std::vector<klrtest::OperationRecord> operations;
     short layoutStep = -2000;
     short pageEndOffset = 0;

@@ -31,8 +31,9 @@ fixture::Report Rows(WORD generation)
     fixture::Report r;
     r.generation = generation;
     r.headerBlock = klrtest::Concat({fixture::Run("Page $$PAGENUMTOT$", 600, -300, 4000, -560, 900),
-                                     fixture::Border(500, 11000, -600, -600, 0), klrtest::Bytes{255}});
-    r.pageEndBlock = klrtest::Concat({fixture::Run("End of page $$PAGENUM$", 600, -200, 4000, -460, 901), klrtest::Bytes{255}});
+                                     fixture::Border(500, 11000, -600, -600, 0), klrtest::Bytes {255}});
+    r.pageEndBlock =
+        klrtest::Concat({fixture::Run("End of page $$PAGENUM$", 600, -200, 4000, -460, 901), klrtest::Bytes {255}});
     r.levels = {fixture::Level(1, 7, 0, "North")};
     for (int p = 0; p < 3; ++p) {
         fixture::Page page;
@@ -59,8 +60,7 @@ int Ink(const QImage& img, const Box& b)
 {
     int n = 0;
     for (int y = std::max(0, b.y); y < std::min(img.height(), b.y + b.h); ++y)
-        for (int x = std::max(0, b.x); x < std::min(img.width(), b.x + b.w); ++x)
-        {
+        for (int x = std::max(0, b.x); x < std::min(img.width(), b.x + b.w); ++x) {
             const QRgb c = img.pixel(x, y);
             if (qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128) // black ink, not the blue separator
                 ++n;
@@ -92,10 +92,10 @@ void CheckPage(const char* name, int n, int pageWidth, int pageHeight, Draw&& dr
         // The recording DC maps as the image DC does: its device y is the
         // text's top in pixels.
         const int width = t.positions.empty() ? 20 : std::max(4, t.positions.back());
-        EXPECT_GT(Ink(img, Box{t.x, t.y, width, 14}), 10) << name << " page " << n << ": \"" << t.text << "\"";
+        EXPECT_GT(Ink(img, Box {t.x, t.y, width, 14}), 10) << name << " page " << n << ": \"" << t.text << "\"";
     }
     // Below the header block's rule nothing stands in the right half.
-    EXPECT_EQ(Ink(img, Box{w / 2 + 40, 60, w / 2 - 60, h - 60}), 0) << name << " page " << n;
+    EXPECT_EQ(Ink(img, Box {w / 2 + 40, 60, w / 2 - 60, h - 60}), 0) << name << " page " << n;
 }
 
 class PagePng : public ::testing::Test {
@@ -113,9 +113,8 @@ TEST_F(PagePng, Tech10)
     for (int n = 1; n <= std::min<int>(2, rep.m_pDoc->m_nWorkPageCount); ++n) {
         CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
         ASSERT_NE(page, nullptr);
-        CheckPage("tech10", n, rep.m_pDoc->m_nPageWidth, rep.m_pDoc->m_nPageHeight, [&](CDC* pDC) {
-            rep.DrawPage(page, pDC, 0, -32000, 1, 1, 0, 0, 0, 1, 0, 3, kLevels, 1440);
-        });
+        CheckPage("tech10", n, rep.m_pDoc->m_nPageWidth, rep.m_pDoc->m_nPageHeight,
+                  [&](CDC* pDC) { rep.DrawPage(page, pDC, 0, -32000, 1, 1, 0, 0, 0, 1, 0, 3, kLevels, 1440); });
     }
     // Unfiltered too.
     rep.ApplyFilter(0, 0, 0, 0, kNoLevels, -1);

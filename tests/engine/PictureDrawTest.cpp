@@ -13,8 +13,8 @@ namespace {
 
 std::string L(int x1, int y1, int x2, int y2)
 {
-    return "Polyline pen(0,2,#000000) (" + std::to_string(x1) + "," + std::to_string(y1) + ") (" +
-           std::to_string(x2) + "," + std::to_string(y2) + ")";
+    return "Polyline pen(0,2,#000000) (" + std::to_string(x1) + "," + std::to_string(y1) + ") (" + std::to_string(x2) +
+        "," + std::to_string(y2) + ")";
 }
 
 CPictureObj Parsed(const klrtest::PictureRecord& rec)
@@ -36,8 +36,9 @@ TEST(PictureDraw, FrameAndTickFrame)
     frame.height = 200;
     CRecordingDC dc;
     Parsed(frame).Draw(&dc, 100);
-    EXPECT_EQ(dc.Log(), (std::vector<std::string>{L(400, -1000, 700, -1000), L(700, -1000, 700, -1200),
-                                                  L(700, -1200, 400, -1200), L(400, -1200, 400, -1000)}));
+    EXPECT_EQ(dc.Log(),
+              (std::vector<std::string> {L(400, -1000, 700, -1000), L(700, -1000, 700, -1200),
+                                         L(700, -1200, 400, -1200), L(400, -1200, 400, -1000)}));
 
     // The tick frame starts at x 0 whatever its x fields and the offset.
     klrtest::PictureRecord tick;
@@ -49,13 +50,11 @@ TEST(PictureDraw, FrameAndTickFrame)
     tick.height = 400;
     CRecordingDC dc2;
     Parsed(tick).Draw(&dc2, 123);
-    EXPECT_EQ(dc2.Log(), (std::vector<std::string>{
-                             L(0, -1000, 800, -1000), L(800, -1000, 800, -1400), L(800, -1400, 0, -1400),
-                             L(0, -1400, 0, -1000),
-                             L(400, -1600, 900, -1100), L(900, -1100, 400, -1550),
-                             L(400, -1500, 900, -1100),
-                             L(400, -1600, 100, -800), L(100, -800, 400, -1550), L(400, -1550, 75, -750),
-                             L(75, -750, 400, -1500)}));
+    EXPECT_EQ(dc2.Log(),
+              (std::vector<std::string> {L(0, -1000, 800, -1000), L(800, -1000, 800, -1400), L(800, -1400, 0, -1400),
+                                         L(0, -1400, 0, -1000), L(400, -1600, 900, -1100), L(900, -1100, 400, -1550),
+                                         L(400, -1500, 900, -1100), L(400, -1600, 100, -800), L(100, -800, 400, -1550),
+                                         L(400, -1550, 75, -750), L(75, -750, 400, -1500)}));
 }
 
 TEST(PictureDraw, NothingForEmptyFramesAndOtherTypes)
@@ -105,9 +104,9 @@ TEST(PictureDraw, PlaysItsMetafileIntoTheFrameWithClampedExtents)
     ASSERT_EQ(dc.Log().size(), 1u);
     EXPECT_EQ(dc.Log()[0], "Rectangle (80,40,160,120) pen(0,1,#000000) brush(0,#ffffff)");
     EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
-    EXPECT_EQ(dc.GetWindowExt(), (SIZE{1728, 1728}));
-    EXPECT_EQ(dc.GetViewportExt(), (SIZE{96, -96}));
-    EXPECT_EQ(dc.GetViewportOrg(), (POINT{0, 0}));
+    EXPECT_EQ(dc.GetWindowExt(), (SIZE {1728, 1728}));
+    EXPECT_EQ(dc.GetViewportExt(), (SIZE {96, -96}));
+    EXPECT_EQ(dc.GetViewportOrg(), (POINT {0, 0}));
     EXPECT_EQ(dc.GetSaveDepth(), 0);
 
     // Width and extents scale it: twice the extent x, twice as wide; the
@@ -155,7 +154,7 @@ TEST(PictureDraw, AScreenPictureScalesWithThePageAtEveryScale)
         pic.Draw(&dc, 0);
         ASSERT_EQ(dc.Log().size(), 1u) << c.window;
         EXPECT_EQ(dc.Log()[0], c.drawn) << c.window << " to " << c.viewport;
-        EXPECT_EQ(dc.GetWindowExt(), (SIZE{c.window, c.window}));
+        EXPECT_EQ(dc.GetWindowExt(), (SIZE {c.window, c.window}));
     }
 }
 
@@ -180,8 +179,8 @@ TEST(PictureDraw, BuiltinPicturesTakeTheirBitsAndFrame)
     EXPECT_EQ(size2, 3680);
     EXPECT_EQ(GetBuiltinPicture1(nullptr), p1);
     for (const BYTE* p : {p1, p2}) {
-        EXPECT_EQ(p[0] | (p[1] << 8), 1);     // memory metafile
-        EXPECT_EQ(p[2] | (p[3] << 8), 9);     // 9-word header
+        EXPECT_EQ(p[0] | (p[1] << 8), 1); // memory metafile
+        EXPECT_EQ(p[2] | (p[3] << 8), 9); // 9-word header
         EXPECT_EQ(p[4] | (p[5] << 8), 0x300); // version
     }
     EXPECT_EQ((p1[6] | (p1[7] << 8)) * 2, 1920);

@@ -22,7 +22,6 @@ public:
     }
 };
 
-inline ::testing::Environment* const g_qtGuiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtGuiEnvironment);
+inline ::testing::Environment* const g_qtGuiEnvironment = ::testing::AddGlobalTestEnvironment(new QtGuiEnvironment);
 
 } // namespace klrtest

@@ -70,7 +70,7 @@ struct FontCase {
     const char* face;
 };
 
-class FontParse : public testing::TestWithParam<FontCase> {};
+class FontParse : public testing::TestWithParam<FontCase> { };
 
 TEST_P(FontParse, ReadsFieldsWithinThePayload)
 {
@@ -87,17 +87,13 @@ TEST_P(FontParse, ReadsFieldsWithinThePayload)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FontParse,
-    testing::Values(
-        FontCase{"style7", Font(5, 7, 12, "Arial"), 13, 5, 1, 1, 1, 12, "Arial"},
-        FontCase{"style8plain", Font(6, 8, 10, "Times"), 13, 6, 0, 0, 0, 10, "Times"},
-        FontCase{"emptyFace", Font(2, 1, 9, ""), 8, 2, 1, 0, 0, 9, ""},
-        FontCase{"negativeFaceLength", Font(2, 0, 9, "X", -3), 9, 2, 0, 0, 0, 9, ""},
-        FontCase{"faceCutAtZero", Font(3, 0, 9, std::string("Ab\0cd", 5)), 13, 3, 0, 0, 0,
-                 9, "Ab"},
-        FontCase{"faceLongerThanPayload", Font(4, 0, 9, "Cour", 200), 12, 4, 0, 0, 0, 9,
-                 "Cour"},
-        FontCase{"sevenBytesRefused", Cut(Font(4, 7, 9, ""), 7), 0, 0xFFFF, 0, 0, 0, 0,
-                 ""}),
+    testing::Values(FontCase {"style7", Font(5, 7, 12, "Arial"), 13, 5, 1, 1, 1, 12, "Arial"},
+                    FontCase {"style8plain", Font(6, 8, 10, "Times"), 13, 6, 0, 0, 0, 10, "Times"},
+                    FontCase {"emptyFace", Font(2, 1, 9, ""), 8, 2, 1, 0, 0, 9, ""},
+                    FontCase {"negativeFaceLength", Font(2, 0, 9, "X", -3), 9, 2, 0, 0, 0, 9, ""},
+                    FontCase {"faceCutAtZero", Font(3, 0, 9, std::string("Ab\0cd", 5)), 13, 3, 0, 0, 0, 9, "Ab"},
+                    FontCase {"faceLongerThanPayload", Font(4, 0, 9, "Cour", 200), 12, 4, 0, 0, 0, 9, "Cour"},
+                    FontCase {"sevenBytesRefused", Cut(Font(4, 7, 9, ""), 7), 0, 0xFFFF, 0, 0, 0, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontParse, NullPayloadIsRefused)
@@ -116,7 +112,7 @@ struct LevelCase {
     const char* text;
 };
 
-class LevelParse : public testing::TestWithParam<LevelCase> {};
+class LevelParse : public testing::TestWithParam<LevelCase> { };
 
 TEST_P(LevelParse, ReadsFieldsWithinThePayload)
 {
@@ -131,19 +127,16 @@ TEST_P(LevelParse, ReadsFieldsWithinThePayload)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelParse,
-    testing::Values(
-        LevelCase{"plain", Level(2, 17, 3, "Site"), 16, 2, 17, 3, "Site"},
-        LevelCase{"negativeId", Level(1, -4, 0, "R"), 13, 1, -4, 0, "R"},
-        LevelCase{"nameCutAtZero", Level(3, 1, 2, std::string("ab\0defghij", 10)), 22, 3,
-                  1, 2, "ab"},
-        LevelCase{"nameLongerThanPayload", Level(3, 1, 2, "xyz", 300), 15, 3, 1, 2,
-                  "xyz"},
-        LevelCase{"elevenBytesRefused", Cut(Level(3, 1, 2, ""), 11), 0, 0, 0, 0, ""}),
+    testing::Values(LevelCase {"plain", Level(2, 17, 3, "Site"), 16, 2, 17, 3, "Site"},
+                    LevelCase {"negativeId", Level(1, -4, 0, "R"), 13, 1, -4, 0, "R"},
+                    LevelCase {"nameCutAtZero", Level(3, 1, 2, std::string("ab\0defghij", 10)), 22, 3, 1, 2, "ab"},
+                    LevelCase {"nameLongerThanPayload", Level(3, 1, 2, "xyz", 300), 15, 3, 1, 2, "xyz"},
+                    LevelCase {"elevenBytesRefused", Cut(Level(3, 1, 2, ""), 11), 0, 0, 0, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageParse, FullRecordSetsStoredAndWorkingCopies)
 {
-    const Bytes p = klrtest::PageRecord{100, 900, -16838, 16838, 3, 0}.Payload();
+    const Bytes p = klrtest::PageRecord {100, 900, -16838, 16838, 3, 0}.Payload();
     CPageInfoObj page;
     EXPECT_EQ(page.Parse(p.data(), static_cast<WORD>(p.size())), 30);
     EXPECT_EQ(page.m_nStart, 100);
@@ -163,10 +156,10 @@ TEST(PageParse, FullRecordSetsStoredAndWorkingCopies)
 TEST(PageParse, ShortRecordWarnsAndKeepsDefaults)
 {
     MessageRecorder messages;
-    const Bytes p = Cut(klrtest::PageRecord{100, 900, -5, 7, 3, 0}.Payload(), 29);
+    const Bytes p = Cut(klrtest::PageRecord {100, 900, -5, 7, 3, 0}.Payload(), 29);
     CPageInfoObj page;
     EXPECT_EQ(page.Parse(p.data(), 29), 29);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Invalid page size !!"});
+    EXPECT_EQ(messages.texts, std::vector<std::string> {"Invalid page size !!"});
     EXPECT_EQ(page.m_nNumber, 0);
     EXPECT_EQ(page.m_nEnd, 0);
     EXPECT_EQ(page.m_nOrientation, 1);
@@ -182,7 +175,7 @@ struct OperationCase {
     const char* text;
 };
 
-class OperationParse : public testing::TestWithParam<OperationCase> {};
+class OperationParse : public testing::TestWithParam<OperationCase> { };
 
 TEST_P(OperationParse, ReadsFieldsWithinThePayload)
 {
@@ -193,14 +186,12 @@ TEST_P(OperationParse, ReadsFieldsWithinThePayload)
     EXPECT_EQ(op.m_strName, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OperationParse,
-    testing::Values(OperationCase{"plain", Operation(12, "Audit"), 9, 12, "Audit"},
-                    OperationCase{"emptyName", Operation(4, ""), 4, 4, ""},
-                    OperationCase{"nameLongerThanPayload", Operation(4, "ab", 999), 6, 4,
-                                  "ab"},
-                    OperationCase{"threeBytesRefused", Cut(Operation(4, ""), 3), 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OperationParse,
+                         testing::Values(OperationCase {"plain", Operation(12, "Audit"), 9, 12, "Audit"},
+                                         OperationCase {"emptyName", Operation(4, ""), 4, 4, ""},
+                                         OperationCase {"nameLongerThanPayload", Operation(4, "ab", 999), 6, 4, "ab"},
+                                         OperationCase {"threeBytesRefused", Cut(Operation(4, ""), 3), 0, 0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParagraphParse, TabsAreBoundedByThePayload)
 {

@@ -29,8 +29,14 @@ void ExpectConsistent(const CKlRepObj& report)
     }
 }
 
-int ApplyObs(CKlRepObj16& r) { return r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kNoLevels); }
-int ApplyOfficial(CKlRepObj16& r) { return r.ApplyFilter(0, 0, 0, 0, 0, 0, 0, 1, kNoLevels); }
+int ApplyObs(CKlRepObj16& r)
+{
+    return r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kNoLevels);
+}
+int ApplyOfficial(CKlRepObj16& r)
+{
+    return r.ApplyFilter(0, 0, 0, 0, 0, 0, 0, 1, kNoLevels);
+}
 
 klrtest::TextRunRecord Official(int top, int height = 200)
 {
@@ -101,7 +107,8 @@ TEST(Repagination16, PageIsFullAtThePageWidthAndAddedPagesAreLandscape)
 {
     FilterFixture fx(2);
     fx.AddPage(1);
-    for (int k = 0; k < 14; ++k) fx.Add(TextAt(-1000 - 1000 * k, 800, kWithObs));
+    for (int k = 0; k < 14; ++k)
+        fx.Add(TextAt(-1000 - 1000 * k, 800, kWithObs));
     const std::string path = fx.Write("width16.KLR");
     CKlRepObj16 r;
     r.Load(path);
@@ -137,10 +144,10 @@ TEST(Repagination16, ThreeColumnsOfARowShareItsHeight)
 {
     FilterFixture fx(2);
     fx.AddPage(1);
-    fx.Add(Cell(600, -1000, 200, true));    // column 1 starts the row
-    fx.Add(Cell(8000, -1000, 400, false));  // column 2, the lowest
+    fx.Add(Cell(600, -1000, 200, true)); // column 1 starts the row
+    fx.Add(Cell(8000, -1000, 400, false)); // column 2, the lowest
     fx.Add(Cell(12000, -1000, 300, false)); // column 3
-    fx.Add(Cell(600, -1500, 200, true));    // next row, 100 below the lowest
+    fx.Add(Cell(600, -1500, 200, true)); // next row, 100 below the lowest
     const std::string path = fx.Write("columns16.KLR");
     CKlRepObj16 r;
     r.Load(path);

@@ -52,7 +52,8 @@ FilterFixture Column(const std::vector<int>& codes, std::vector<int> blocks = {}
     fx.AddPage();
     for (std::size_t k = 0; k < codes.size(); ++k) {
         bool block = false;
-        for (int b : blocks) block = block || b == static_cast<int>(k);
+        for (int b : blocks)
+            block = block || b == static_cast<int>(k);
         fx.Add(Coded(-1000 - 1000 * static_cast<int>(k), 800, codes[k],
                      static_cast<std::uint8_t>(kWithObs | (block ? kBlock : 0))));
     }

@@ -17,12 +17,20 @@ bool g_failPageCopies = false;
 // Allocations of page objects fail while g_failPageCopies is set.
 void* operator new(std::size_t size)
 {
-    if (g_failPageCopies && size == sizeof(CPageInfoObj)) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (g_failPageCopies && size == sizeof(CPageInfoObj))
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -30,7 +38,8 @@ TEST(RepaginationAllocation, FailedPageAddEndsTheWalkOnTheCurrentPage)
 {
     klrtest::FilterFixture fx;
     fx.AddPage();
-    for (int k = 0; k < 30; ++k) fx.Add(klrtest::TextAt(-1000 - 1000 * k, 800, 0x02));
+    for (int k = 0; k < 30; ++k)
+        fx.Add(klrtest::TextAt(-1000 - 1000 * k, 800, 0x02));
     const std::string path = fx.Write("nomem.KLR");
     CKlRepObj r;
     r.Load(path);

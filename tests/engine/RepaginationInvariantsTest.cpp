@@ -87,13 +87,17 @@ klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layo
             run.right = static_cast<std::int16_t>(run.left + 1500);
             run.runId = nextId;
             run.text = RunText(nextId++);
-            if (pick(3) == 0) run.extension = static_cast<std::uint8_t>(pick(256) & 0x9F);
+            if (pick(3) == 0)
+                run.extension = static_cast<std::uint8_t>(pick(256) & 0x9F);
             if (generation == 3) {
-                if (pick(2)) run.layoutCode = static_cast<std::int8_t>(pick(5));
-                if (pick(2)) run.operations = {static_cast<std::int16_t>(1 + pick(3))};
+                if (pick(2))
+                    run.layoutCode = static_cast<std::int8_t>(pick(5));
+                if (pick(2))
+                    run.operations = {static_cast<std::int16_t>(1 + pick(3))};
             }
             fx.Add(run);
-            if (pick(3)) top -= height + pick(300); // otherwise the next run stands beside it
+            if (pick(3))
+                top -= height + pick(300); // otherwise the next run stands beside it
         }
     }
     return fx;
@@ -139,7 +143,6 @@ TEST(RepaginationInvariants, RandomReportsAndFilters)
         }
     }
 }
-
 
 // What is found is what is drawn, in every generation under every filter:
 // one report of a generation under one filter, repaginated, drawn and
@@ -202,8 +205,8 @@ public:
     }
     short Draw(CPageInfoObj* page, CDC* dc) override
     {
-        return rep.DrawPage(page, dc, 32767, -32768, 0, A(), B(), C(), -1, 0, 0, m_f == 3, m_f == 4, m_f == 6,
-                            m_f == 7, m_f >= 5, m_levels, 1440);
+        return rep.DrawPage(page, dc, 32767, -32768, 0, A(), B(), C(), -1, 0, 0, m_f == 3, m_f == 4, m_f == 6, m_f == 7,
+                            m_f >= 5, m_levels, 1440);
     }
     int Find(const std::string& text, int yStart, bool up, int* run) override
     {
@@ -240,10 +243,14 @@ public:
 std::unique_ptr<Subject> MakeSubject(WORD generation)
 {
     switch (generation) {
-    case 1: return std::make_unique<Subject10<CKlRepObj>>();
-    case 2: return std::make_unique<Subject16>();
-    case 3: return std::make_unique<Subject20>();
-    default: return std::make_unique<Subject10<CKlRepObj35>>();
+    case 1:
+        return std::make_unique<Subject10<CKlRepObj>>();
+    case 2:
+        return std::make_unique<Subject16>();
+    case 3:
+        return std::make_unique<Subject20>();
+    default:
+        return std::make_unique<Subject10<CKlRepObj35>>();
     }
 }
 
@@ -283,7 +290,7 @@ std::vector<std::pair<int, int>> AllHits(Subject& s, bool up)
     return hits;
 }
 
-class FindDrawInvariants : public ::testing::TestWithParam<WORD> {};
+class FindDrawInvariants : public ::testing::TestWithParam<WORD> { };
 
 TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
 {
@@ -368,10 +375,8 @@ TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4),
-                         [](const auto& info) { return "tech" + std::to_string(info.param == 1   ? 10
-                                                                                : info.param == 2 ? 16
-                                                                                : info.param == 3 ? 20
-                                                                                                  : 35); });
+INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4), [](const auto& info) {
+    return "tech" + std::to_string(info.param == 1 ? 10 : info.param == 2 ? 16 : info.param == 3 ? 20 : 35);
+});
 
 } // namespace

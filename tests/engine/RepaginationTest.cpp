@@ -63,7 +63,7 @@ TEST(Repagination10, ClosesGapsLeftByHiddenRunsAndKeepsTheRunAtOffsetZero)
 {
     FilterFixture fx;
     fx.AddPage();
-    fx.Add(TextAt(-1000, 200, kWithObs));    // at body offset 0
+    fx.Add(TextAt(-1000, 200, kWithObs)); // at body offset 0
     fx.Add(TextAt(-1300, 200, kWithoutObs)); // hidden
     fx.Add(TextAt(-1600, 200, kWithObs));
     const std::string path = fx.Write("gaps.KLR");
@@ -204,8 +204,8 @@ TEST(Repagination10, ExtractFirstPageKeepsItsPositionsAndEndsBelow5000)
 {
     FilterFixture fx;
     fx.AddPage();
-    fx.Add(TextAt(-1000, 200, kWithObs, {9}));            // other level: hidden
-    fx.Add(TextAt(-3000, 200, 0x20 | 0, {9}));            // placeholder, replaced below
+    fx.Add(TextAt(-1000, 200, kWithObs, {9})); // other level: hidden
+    fx.Add(TextAt(-3000, 200, 0x20 | 0, {9})); // placeholder, replaced below
     fx.AddPage();
     fx.Add(TextAt(-1000, 3000, kWithObs, {7}));
     fx.Add(TextAt(-4200, 3000, kWithObs, {7}));

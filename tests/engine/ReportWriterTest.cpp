@@ -51,7 +51,7 @@ klrtest::ReportSpec FullSpec(WORD generation)
     spec.header.levelNames = {"One", "Two", "", "Four", "", ""};
     spec.resources = klrtest::Concat({klrtest::Record(3, Counting(10)), klrtest::Record(5, Counting(30))});
     spec.levels = klrtest::Record(2, Counting(37));
-    spec.operations = generation == 3 ? klrtest::Record(4, Counting(9)) : Bytes{};
+    spec.operations = generation == 3 ? klrtest::Record(4, Counting(9)) : Bytes {};
     spec.pageHeaderBlock = klrtest::Concat({klrtest::Record(9, Counting(41)), {255}});
     spec.pageEndBlock = klrtest::Concat({klrtest::Record(7, Counting(8)), {255}});
     spec.body = Counting(100);
@@ -102,8 +102,7 @@ TEST(ReportWriter, SectionsFollowTheLayoutAndDecipherBack)
         // page-end block, body, trailer, back to back.
         EXPECT_EQ(o.resourcesStart, 3 + H);
         EXPECT_EQ(o.levelsStart, o.resourcesEnd);
-        EXPECT_EQ(ResourcesEnd(o.levelsStart, o.headerBlockStart, o.pageEndBlockStart, o.bodyStart),
-                  o.resourcesEnd);
+        EXPECT_EQ(ResourcesEnd(o.levelsStart, o.headerBlockStart, o.pageEndBlockStart, o.bodyStart), o.resourcesEnd);
         const int afterLevels = gen == 3 ? o.operationsEnd : o.levelsEnd;
         if (gen == 3) {
             EXPECT_EQ(o.operationsStart, o.levelsEnd);
@@ -115,8 +114,7 @@ TEST(ReportWriter, SectionsFollowTheLayoutAndDecipherBack)
         EXPECT_EQ(o.bodyStart, o.pageEndBlockEnd);
         EXPECT_EQ(o.bodyEnd, L - 24);
 
-        EXPECT_EQ(Decipher(Slice(file, o.resourcesStart, o.resourcesEnd), spec.fileKey, CRYPT_IDEA),
-                  spec.resources);
+        EXPECT_EQ(Decipher(Slice(file, o.resourcesStart, o.resourcesEnd), spec.fileKey, CRYPT_IDEA), spec.resources);
         EXPECT_EQ(Decipher(Slice(file, o.levelsStart, o.levelsEnd), spec.fileKey, CRYPT_MD5BLOCK), spec.levels);
         if (gen == 3) {
             EXPECT_EQ(Decipher(Slice(file, o.operationsStart, o.operationsEnd), spec.fileKey, CRYPT_MD5BLOCK),

@@ -18,16 +18,19 @@ void ExpectSameLayoutFields(const CTextObj& a, const CTextObj& b, const std::str
     EXPECT_EQ(a.m_rect.right, b.m_rect.right) << what;
     EXPECT_EQ(a.m_rect.bottom, b.m_rect.bottom) << what;
     EXPECT_EQ(a.m_nRunId, b.m_nRunId) << what;
-    const int fa[] = {a.m_bWithObservation, a.m_bWithoutObservation, a.m_bNotPresented, a.m_bBlockStart,
-                      a.m_bActionFrame, a.m_bWithMeasure, a.m_bWithInfraction, a.m_bRegularControl,
+    const int fa[] = {a.m_bWithObservation,   a.m_bWithoutObservation,    a.m_bNotPresented,      a.m_bBlockStart,
+                      a.m_bActionFrame,       a.m_bWithMeasure,           a.m_bWithInfraction,    a.m_bRegularControl,
                       a.m_bNonRegularControl, a.m_bOfficialOrNotApplying, a.m_bOnExtractFirstPage};
-    const int fb[] = {b.m_bWithObservation, b.m_bWithoutObservation, b.m_bNotPresented, b.m_bBlockStart,
-                      b.m_bActionFrame, b.m_bWithMeasure, b.m_bWithInfraction, b.m_bRegularControl,
+    const int fb[] = {b.m_bWithObservation,   b.m_bWithoutObservation,    b.m_bNotPresented,      b.m_bBlockStart,
+                      b.m_bActionFrame,       b.m_bWithMeasure,           b.m_bWithInfraction,    b.m_bRegularControl,
                       b.m_bNonRegularControl, b.m_bOfficialOrNotApplying, b.m_bOnExtractFirstPage};
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(fa[i], fb[i]) << what << " flag " << i;
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(a.m_nLevelValue[i], b.m_nLevelValue[i]) << what << " level " << i;
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(fa[i], fb[i]) << what << " flag " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(a.m_nLevelValue[i], b.m_nLevelValue[i]) << what << " level " << i;
     ASSERT_EQ(a.m_nOperationCount, b.m_nOperationCount) << what;
-    for (int i = 0; i < a.m_nOperationCount; ++i) EXPECT_EQ(a.m_pOperations[i], b.m_pOperations[i]) << what;
+    for (int i = 0; i < a.m_nOperationCount; ++i)
+        EXPECT_EQ(a.m_pOperations[i], b.m_pOperations[i]) << what;
     EXPECT_EQ(a.m_nLayoutCode, b.m_nLayoutCode) << what;
 }
 

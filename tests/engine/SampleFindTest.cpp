@@ -47,8 +47,8 @@ TEST(SampleFind, Tech10WordsAreFoundOnTheirPages)
     for (const Word& w : words) {
         for (BOOL up : {0, 1}) {
             int run = -5, pos = -5;
-            const int y = rep.FindText(w.text, up ? rep.m_pDoc->m_nWorkTotalHeight - 1 : 0, 0, 0, 0, 0, kNoLevels,
-                                       &run, &pos, 1, up);
+            const int y = rep.FindText(w.text, up ? rep.m_pDoc->m_nWorkTotalHeight - 1 : 0, 0, 0, 0, 0, kNoLevels, &run,
+                                       &pos, 1, up);
             ASSERT_NE(y, FIND_NOT_FOUND) << w.text;
             EXPECT_EQ(PageOf(rep, y), w.page) << w.text;
             EXPECT_EQ(run, w.runId) << w.text;

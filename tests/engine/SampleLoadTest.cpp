@@ -32,12 +32,41 @@ struct Sample {
 };
 
 const Sample kSamples[] = {
-    {"t10_report.KLR", 1, 1, 140, "Rapport de contr\xF4le des installations de s\xE9" "curit\xE9",
-     {"R\xE9gion", "Site", "B\xE2timent", "\xC9tage", "", ""}, 1859, 528, 1346, 1346, 1859, 0, 0, "11101101", 30,
-     {}, {{"XQ1001Z", 1, 8, 25}, {"XQ1002Z", 2, 75, 22}, {"XQ1003Z", 4, 191, 16}}},
-    {"t20_report.KLR", 3, 3, 157, "Inspection report of the safety installations",
-     {"Region", "Site", "Building", "Floor", "Room", "Equipment"}, 2318, 545, 1650, 1650, 2198, 2198, 2318,
-     "11110011", 35, {1, 2, 3, 4, 12}, {{"XQ2001Z", 1, 8, 25}, {"XQ2002Z", 2, 73, 9}, {"XQ2003Z", 5, 252, 10}}},
+    {"t10_report.KLR",
+     1,
+     1,
+     140,
+     "Rapport de contr\xF4le des installations de s\xE9"
+     "curit\xE9",
+     {"R\xE9gion", "Site", "B\xE2timent", "\xC9tage", "", ""},
+     1859,
+     528,
+     1346,
+     1346,
+     1859,
+     0,
+     0,
+     "11101101",
+     30,
+     {},
+     {{"XQ1001Z", 1, 8, 25}, {"XQ1002Z", 2, 75, 22}, {"XQ1003Z", 4, 191, 16}}},
+    {"t20_report.KLR",
+     3,
+     3,
+     157,
+     "Inspection report of the safety installations",
+     {"Region", "Site", "Building", "Floor", "Room", "Equipment"},
+     2318,
+     545,
+     1650,
+     1650,
+     2198,
+     2198,
+     2318,
+     "11110011",
+     35,
+     {1, 2, 3, 4, 12},
+     {{"XQ2001Z", 1, 8, 25}, {"XQ2002Z", 2, 73, 9}, {"XQ2003Z", 5, 252, 10}}},
 };
 
 std::string SamplePath(const char* file)
@@ -78,7 +107,7 @@ std::optional<Hit> FindWord(CKlRepObj& rep, const std::string& word)
                 rep.m_pText->Read(rep.m_pBodyWindow + pos + 3, static_cast<WORD>(length));
                 const auto at = rep.m_pText->m_strText.find(word);
                 if (at != std::string::npos)
-                    return Hit{n, rep.m_pText->m_nRunId, static_cast<int>(at)};
+                    return Hit {n, rep.m_pText->m_nRunId, static_cast<int>(at)};
             }
             off += 3 + length;
         }
@@ -86,7 +115,7 @@ std::optional<Hit> FindWord(CKlRepObj& rep, const std::string& word)
     return std::nullopt;
 }
 
-class SampleLoad : public testing::TestWithParam<Sample> {};
+class SampleLoad : public testing::TestWithParam<Sample> { };
 
 TEST_P(SampleLoad, LoadsWithEveryListedFact)
 {

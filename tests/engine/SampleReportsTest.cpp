@@ -29,14 +29,59 @@ struct SampleFacts {
 };
 
 const SampleFacts kSamples[] = {
-    {"t10_report.KLR", 1, 1, 140, "Rapport de contr\xF4le des installations de s\xE9" "curit\xE9",
+    {"t10_report.KLR",
+     1,
+     1,
+     140,
+     "Rapport de contr\xF4le des installations de s\xE9"
+     "curit\xE9",
      {"R\xE9gion", "Site", "B\xE2timent", "\xC9tage", "", ""},
-     8, 11906, 16838, 567, 720, 720, -2000, -124840,
-     1859, 528, 1346, 1346, 1859, 0, 0, 6, 8, 30, 0, {"XQ1001Z", "XQ1002Z", "XQ1003Z"}},
-    {"t20_report.KLR", 3, 3, 157, "Inspection report of the safety installations",
+     8,
+     11906,
+     16838,
+     567,
+     720,
+     720,
+     -2000,
+     -124840,
+     1859,
+     528,
+     1346,
+     1346,
+     1859,
+     0,
+     0,
+     6,
+     8,
+     30,
+     0,
+     {"XQ1001Z", "XQ1002Z", "XQ1003Z"}},
+    {"t20_report.KLR",
+     3,
+     3,
+     157,
+     "Inspection report of the safety installations",
      {"Region", "Site", "Building", "Floor", "Room", "Equipment"},
-     8, 11906, 16838, 567, 720, 720, -2000, -124840,
-     2318, 545, 1650, 1650, 2198, 2198, 2318, 6, 8, 35, 5, {"XQ2001Z", "XQ2002Z", "XQ2003Z"}},
+     8,
+     11906,
+     16838,
+     567,
+     720,
+     720,
+     -2000,
+     -124840,
+     2318,
+     545,
+     1650,
+     1650,
+     2198,
+     2198,
+     2318,
+     6,
+     8,
+     35,
+     5,
+     {"XQ2001Z", "XQ2002Z", "XQ2003Z"}},
 };
 
 void PrintTo(const SampleFacts& f, std::ostream* os)
@@ -70,7 +115,7 @@ Bytes Slice(const Bytes& b, int start, int end)
     return Bytes(b.begin() + start, b.begin() + end);
 }
 
-class SampleReports : public ::testing::TestWithParam<SampleFacts> {};
+class SampleReports : public ::testing::TestWithParam<SampleFacts> { };
 
 } // namespace
 
@@ -162,8 +207,7 @@ TEST_P(SampleReports, HeaderAndSectionsDecipherToTheKnownFacts)
     // Page-header block (MD5BLOCK) holds records of the page kinds.
     Bytes block = Slice(file, f.headerBlockStart, f.headerBlockEnd);
     ASSERT_TRUE(sec.Decipher(block.data(), static_cast<int>(block.size()), CRYPT_MD5BLOCK, nullptr));
-    EXPECT_TRUE(block[0] == REC_PARAGRAPH || block[0] == REC_BORDER || block[0] == REC_TEXT ||
-                block[0] == REC_PICTURE);
+    EXPECT_TRUE(block[0] == REC_PARAGRAPH || block[0] == REC_BORDER || block[0] == REC_TEXT || block[0] == REC_PICTURE);
 
     // Body (XOR by body offset, partial last unit included): the known words.
     Bytes body = Slice(file, f.body, L - 24);

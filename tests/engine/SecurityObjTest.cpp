@@ -23,7 +23,7 @@ namespace {
 Bytes Counting(std::size_t n)
 {
     Bytes b(n);
-    std::iota(b.begin(), b.end(), BYTE{1});
+    std::iota(b.begin(), b.end(), BYTE {1});
     return b;
 }
 
@@ -143,7 +143,7 @@ TEST(SecurityObjCheckFile, WriterReportsPass)
         spec.header.title = "Report";
         spec.resources = klrtest::Record(3, Counting(12));
         spec.levels = klrtest::Record(2, Counting(20));
-        spec.operations = gen == 3 ? klrtest::Record(4, Counting(6)) : Bytes{};
+        spec.operations = gen == 3 ? klrtest::Record(4, Counting(6)) : Bytes {};
         spec.pageHeaderBlock = klrtest::Concat({klrtest::Record(7, Counting(8)), {255}});
         spec.pageEndBlock = klrtest::Concat({klrtest::Record(9, Counting(30)), {255}});
         spec.body = Counting(333);
@@ -298,8 +298,7 @@ TEST(SecurityObjCheckFile, LargeFilesCheckedInPartsGiveTheSameResult)
     // part, and at the part boundaries, still fails the check. The sizes lie
     // on both sides of the threshold of the parted check (16 MiB covered),
     // by file size and by covered bytes.
-    for (const std::size_t size : {(16u << 20) - 1, 16u << 20, (16u << 20) + 7, (16u << 20) + 8,
-                                   (17u << 20) + 12345}) {
+    for (const std::size_t size : {(16u << 20) - 1, 16u << 20, (16u << 20) + 7, (16u << 20) + 8, (17u << 20) + 12345}) {
         SCOPED_TRACE(size);
         Bytes file = ReportOfSize(size);
         const std::string path = WriteTemp("large.klr", file);
@@ -313,8 +312,8 @@ TEST(SecurityObjCheckFile, LargeFilesCheckedInPartsGiveTheSameResult)
         sec.m_pFile.reset();
 
         const std::size_t covered = size - 8;
-        for (std::size_t pos : {std::size_t{0}, covered / 4 - 1, covered / 4, covered / 2 + 1,
-                                3 * (covered / 4), covered - 1}) {
+        for (std::size_t pos :
+             {std::size_t {0}, covered / 4 - 1, covered / 4, covered / 2 + 1, 3 * (covered / 4), covered - 1}) {
             // One byte changed in place, then changed back.
             for (int pass = 0; pass < 2; ++pass) {
                 file[pos] ^= 0x04;
@@ -340,7 +339,7 @@ TEST(SecurityObjCheckFile, FilesTooLargeForReportOffsetsFail)
     const std::string path = klrtest::TempFilePath("huge.klr");
     const Bytes small = ReportOfSize(108);
     klrtest::WriteFile(path, small);
-    ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{1} << 32) + 108), 0);
+    ASSERT_EQ(::truncate(path.c_str(), (std::int64_t {1} << 32) + 108), 0);
     CSecurityObj sec;
     EXPECT_FALSE(sec.CheckFile(path));
     ASSERT_EQ(::truncate(path.c_str(), 108), 0);

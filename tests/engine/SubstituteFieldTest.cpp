@@ -53,13 +53,13 @@ protected:
     {
         CTextObj run;
         run.m_nFontId = 1;
-        run.m_rect = RECT{1000, -100, 9000, -300};
+        run.m_rect = RECT {1000, -100, 9000, -300};
         run.m_strText = text;
         return run;
     }
 
-    std::string Sub10(const std::string& text, WORD language, const Filter& f = {}, int page = 3,
-                      CDC* pDC = nullptr, CTextObj* out = nullptr)
+    std::string Sub10(const std::string& text, WORD language, const Filter& f = {}, int page = 3, CDC* pDC = nullptr,
+                      CTextObj* out = nullptr)
     {
         rep10.m_pDoc->m_nLanguage = language;
         CTextObj run = Run(text);
@@ -73,8 +73,8 @@ protected:
     {
         rep20.m_pDoc->m_nLanguage = language;
         CTextObj run = Run(text);
-        rep20.SubstituteField(nullptr, &run, static_cast<int>(text.find("$$")), page, f.obs, f.noObs,
-                              f.notPresented, f.levels, 1, f.measure, f.infraction, f.notApplying, f.operation);
+        rep20.SubstituteField(nullptr, &run, static_cast<int>(text.find("$$")), page, f.obs, f.noObs, f.notPresented,
+                              f.levels, 1, f.measure, f.infraction, f.notApplying, f.operation);
         return run.m_strText;
     }
 
@@ -210,7 +210,7 @@ TEST_F(Fields, LevelLabelsAndValues)
     f.levels[3] = 99;
     EXPECT_EQ(Sub10("$$LEVELLABEL1$", 3, f), "Region :");
     EXPECT_EQ(Sub10("$$LEVELLABEL4$", 3, f), "Floor:"); // holds ":" already
-    EXPECT_EQ(Sub10("$$LEVELLABEL2$x", 3, f), "x");     // level 2 not filtered
+    EXPECT_EQ(Sub10("$$LEVELLABEL2$x", 3, f), "x"); // level 2 not filtered
     EXPECT_EQ(Sub10("$$LEVELLABEL9$", 3, f), "");
     EXPECT_EQ(Sub10("$$LEVELVALUE1$!", 0, f), "North!");
     EXPECT_EQ(Sub10("$$LEVELVALUE4$", 3, f), ""); // no such value
@@ -278,14 +278,14 @@ TEST_F(Fields, LevelFilterLinesAreComposedCutAndCarried)
     // Wide enough: shown whole, nothing carried, right x = its width.
     CTextObj run;
     const std::string line = rep10.m_strLevelFilterLine[0];
-    SIZE whole{};
+    SIZE whole {};
     dc.SelectObject(rep10.m_pFonts->GetFont(1)->m_pFont.get());
     dc.GetTextExtentPoint32(line.data(), static_cast<int>(line.size()), &whole);
     EXPECT_EQ(Sub10("$$FILTER1LEVEL30000$ tail", 3, f, 1, &dc, &run), line + " tail");
     EXPECT_EQ(run.m_rect.right, 1000 + whole.cx);
     EXPECT_EQ(rep10.m_strLevelFilterLine[1], "");
     // Cut after the last blank whose text before it fits.
-    SIZE two{};
+    SIZE two {};
     dc.GetTextExtentPoint32("Region : North", 14, &two);
     const int w = two.cx + 10;
     EXPECT_EQ(Sub10("$$FILTER1LEVEL" + std::to_string(w) + "$", 3, f, 1, &dc, &run), "Region : North ");

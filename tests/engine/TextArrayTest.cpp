@@ -29,7 +29,7 @@ struct FindCase {
     BOOL done;
 };
 
-class TextArrayFind : public ::testing::TestWithParam<FindCase> {};
+class TextArrayFind : public ::testing::TestWithParam<FindCase> { };
 
 // Runs at page y -100 "alpha", -300 "BETA", -500 "ALPHA BETA"; page top 1000.
 TEST_P(TextArrayFind, FindsTheNearestHitInItsDirection)
@@ -53,14 +53,13 @@ TEST_P(TextArrayFind, FindsTheNearestHitInItsDirection)
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, TextArrayFind,
-    ::testing::Values(
-        FindCase{"down from the top", "BETA", 1000, 0, 0, 700, 2, 0, 1},
-        FindCase{"down skips runs at or above the start", "BETA", 700, 0, 0, 500, 3, 6, 1},
-        FindCase{"down ignoring case", "ALPHA", 1000, 0, 0, 900, 1, 0, 1},
-        FindCase{"down matching case", "ALPHA", 1000, 1, 0, 500, 3, 0, 1},
-        FindCase{"up: the hit nearest above the start", "BETA", 500, 0, 1, 700, 2, 0, 1},
-        FindCase{"up: the last hit above", "ALPHA", 0, 0, 1, 500, 3, 0, 0},
-        FindCase{"not found", "GAMMA", 1000, 0, 0, FIND_NOT_FOUND, -1, -1, 0}),
+    ::testing::Values(FindCase {"down from the top", "BETA", 1000, 0, 0, 700, 2, 0, 1},
+                      FindCase {"down skips runs at or above the start", "BETA", 700, 0, 0, 500, 3, 6, 1},
+                      FindCase {"down ignoring case", "ALPHA", 1000, 0, 0, 900, 1, 0, 1},
+                      FindCase {"down matching case", "ALPHA", 1000, 1, 0, 500, 3, 0, 1},
+                      FindCase {"up: the hit nearest above the start", "BETA", 500, 0, 1, 700, 2, 0, 1},
+                      FindCase {"up: the last hit above", "ALPHA", 0, 0, 1, 500, 3, 0, 0},
+                      FindCase {"not found", "GAMMA", 1000, 0, 0, FIND_NOT_FOUND, -1, -1, 0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TextArray, DrawAllDrawsInOrderAndEmpties)

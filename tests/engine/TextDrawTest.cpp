@@ -42,7 +42,7 @@ protected:
     std::vector<int> Advances(const std::string& text, int width, std::vector<short> tabs = {}, BOOL* result = nullptr)
     {
         CTextObj run;
-        RECT r{0, -100, width, -300};
+        RECT r {0, -100, width, -300};
         std::vector<int> adv(text.size(), -1);
         BOOL ok = run.CalcSpacing(&dc, &r, text, static_cast<short>(text.size()), adv.data(),
                                   static_cast<short>(tabs.size()), tabs.empty() ? nullptr : tabs.data());
@@ -74,8 +74,7 @@ TEST_F(TextDraw, AdvancesAddUpToEachPiecesTarget)
         {"uneven widths", "MAC", 400, {}, {107, 133, 160}, TRUE, {{0, 3, 400}}},
         // One character, a TAB, one more, with stops 300, 50, 200.
         {"tab stops", "M\tM", 0, {300, 50, 200}, {300, 50, 200}, TRUE, {{0, 1, 300}, {2, 3, 200}}},
-        {"piece narrower than its stop", "MM\tM", 0, {150, 20, 50}, {75, 75, 20, 50}, TRUE,
-         {{0, 2, 150}, {3, 4, 50}}},
+        {"piece narrower than its stop", "MM\tM", 0, {150, 20, 50}, {75, 75, 20, 50}, TRUE, {{0, 2, 150}, {3, 4, 50}}},
         // A leading TAB takes the whole first stop; so does a TAB after a TAB.
         {"leading TAB", "\tM", 0, {300, 200}, {300, 200}, TRUE, {{1, 2, 200}}},
         {"TAB after TAB", "\t\tM", 0, {300, 50, 100}, {300, 50, 100}, TRUE, {{2, 3, 100}}},
@@ -109,7 +108,7 @@ TEST_F(TextDraw, AdvancesAddUpToEachPiecesTarget)
     Advances("MM", 200, {}, &ok);
     EXPECT_FALSE(ok);
     CTextObj run;
-    RECT r{0, 0, 100, 0};
+    RECT r {0, 0, 100, 0};
     int adv[3];
     EXPECT_FALSE(run.CalcSpacing(&dc, &r, "M", 0, adv, 0, nullptr));
     // Tab stops announced but none given.
@@ -156,8 +155,8 @@ TEST_F(TextDraw, AccentedLettersMeasureAsTheirPlainLetters)
 {
     struct {
         UINT code, as;
-    } cases[] = {{199, 'C'}, {231, 'c'}, {192, 'A'}, {228, 'a'}, {203, 'E'}, {239, 'i'}, {214, 'O'},
-                 {252, 'u'}, {227, 227}, {209, 209}, {255, 255}, {'M', 'M'}};
+    } cases[] = {{199, 'C'}, {231, 'c'}, {192, 'A'}, {228, 'a'}, {203, 'E'}, {239, 'i'},
+                 {214, 'O'}, {252, 'u'}, {227, 227}, {209, 209}, {255, 255}, {'M', 'M'}};
     for (auto c : cases) {
         int folded = 0, plain = 0;
         ASSERT_TRUE(GetCharWidthFolded(&dc, c.code, c.code, &folded));
@@ -175,14 +174,15 @@ TEST_F(TextDraw, DrawsTheWholeRunClippedToItsRectangle)
     CTextObj run = Run("MM", 1000, 1240);
     run.Draw(&dc, &fonts, 300, 1, 0, nullptr, 0, 0, -1, 0, 0);
     ASSERT_EQ(dc.Log().size(), 1u);
-    EXPECT_EQ(dc.Log()[0], "Text (1000,-100) \"MM\" pos=[0,120,240] clip=(1000,-300,1240,-100) "
-                           "font(Arial,-200,400,0,0) fg=#000000 bk=#ffffff");
+    EXPECT_EQ(dc.Log()[0],
+              "Text (1000,-100) \"MM\" pos=[0,120,240] clip=(1000,-300,1240,-100) "
+              "font(Arial,-200,400,0,0) fg=#000000 bk=#ffffff");
     // On the screen the run moves by 100 - xOffset and uses the screen font.
     CRecordingDC screen;
     run.Draw(&screen, &fonts, 300, 1, 0, nullptr, 1, 0, -1, 0, 0);
     ASSERT_EQ(screen.Device().texts.size(), 1u);
     EXPECT_EQ(screen.Device().texts[0].x, 800);
-    EXPECT_EQ(screen.Device().texts[0].clip, (RECT{800, -300, 1040, -100}));
+    EXPECT_EQ(screen.Device().texts[0].clip, (RECT {800, -300, 1040, -100}));
     EXPECT_NE(fonts.GetFont(1)->m_pIndirectFont, nullptr);
     // The previous font is selected again.
     EXPECT_EQ(dc.GetCurrentFont(), fonts.GetFont(1)->m_pFont.get());
@@ -212,7 +212,7 @@ TEST_F(TextDraw, TabsBecomeBlanksAndUseTheRunsStops)
     ASSERT_EQ(dc.Device().texts.size(), 1u);
     EXPECT_EQ(dc.Device().texts[0].text, "M M");
     // The first M spread to 300, the TAB 50, the last M spread to 200.
-    EXPECT_EQ(dc.Device().texts[0].positions, (std::vector<int>{0, 300, 350, 550}));
+    EXPECT_EQ(dc.Device().texts[0].positions, (std::vector<int> {0, 300, 350, 550}));
 }
 
 struct Piece {
@@ -226,8 +226,9 @@ std::vector<Piece> Pieces(CRecordingDC& dc)
 {
     std::vector<Piece> out;
     for (auto& t : dc.Device().texts)
-        out.push_back({t.text, t.x, t.clip, t.bkColor == GetSysColor(COLOR_HIGHLIGHT) &&
-                                               t.textColor == GetSysColor(COLOR_HIGHLIGHTTEXT) && t.opaque});
+        out.push_back(
+            {t.text, t.x, t.clip,
+             t.bkColor == GetSysColor(COLOR_HIGHLIGHT) && t.textColor == GetSysColor(COLOR_HIGHLIGHTTEXT) && t.opaque});
     return out;
 }
 
@@ -265,14 +266,14 @@ TEST_F(TextDraw, FindHitSplitsIntoHeadTailAndHighlightedHit)
     CTextObj run = Run("MMMM", 0, 400, 7);
     run.Draw(&out, &fonts, 0, 1, 0, nullptr, 0, 0, 7, 1, 2);
     auto p = Pieces(out);
-    EXPECT_EQ(p[0].clip, (RECT{0, -300, 100, -100}));
-    EXPECT_EQ(p[1].clip, (RECT{300, -300, 400, -100}));
-    EXPECT_EQ(p[2].clip, (RECT{100, -300, 300, -100}));
+    EXPECT_EQ(p[0].clip, (RECT {0, -300, 100, -100}));
+    EXPECT_EQ(p[1].clip, (RECT {300, -300, 400, -100}));
+    EXPECT_EQ(p[2].clip, (RECT {100, -300, 300, -100}));
     // The colours are put back.
     EXPECT_EQ(out.GetBkColor(), RGB(255, 255, 255));
     EXPECT_EQ(out.GetTextColor(), 0u);
     // Another run id, a negative position or no length: no hit.
-    for (auto [id, pos, len] : {std::tuple{8, 1, 2}, std::tuple{7, -1, 2}, std::tuple{7, 1, 0}}) {
+    for (auto [id, pos, len] : {std::tuple {8, 1, 2}, std::tuple {7, -1, 2}, std::tuple {7, 1, 0}}) {
         CRecordingDC o;
         CTextObj r = Run("MMMM", 0, 400, 7);
         r.Draw(&o, &fonts, 0, 1, 0, nullptr, 0, 0, id, pos, len);
@@ -290,12 +291,44 @@ TEST_F(TextDraw, FindHitIsPlacedFromTheAdvances)
         int right, pos, len;
         std::vector<std::string> texts; // head, tail, hit (those drawn)
     } cases[] = {
-        {"after the overlay pair", "2\xD7" "3 KEY", 1200, 4, 3, {"2\x80\xD7" "3 ", "KEY"}},
-        {"before it", "KEY 2\xD7" "3", 1200, 0, 3, {" 2\x80\xD7" "3", "KEY"}},
+        {"after the overlay pair",
+         "2\xD7"
+         "3 KEY",
+         1200,
+         4,
+         3,
+         {"2\x80\xD7"
+          "3 ",
+          "KEY"}},
+        {"before it",
+         "KEY 2\xD7"
+         "3",
+         1200,
+         0,
+         3,
+         {" 2\x80\xD7"
+          "3",
+          "KEY"}},
         // A hit starting at the multiplication sign takes the euro sign.
-        {"at it", "2\xD7" "3 KEY", 1200, 1, 2, {"2", " KEY", "\x80\xD7" "3"}},
+        {"at it",
+         "2\xD7"
+         "3 KEY",
+         1200,
+         1,
+         2,
+         {"2", " KEY",
+          "\x80\xD7"
+          "3"}},
         {"ending before it", "KEY\xD7", 900, 0, 3, {"\x80\xD7", "KEY"}},
-        {"fitting exactly", "2\xD7" "3 KEY", 1048, 4, 3, {"2\x80\xD7" "3 ", "KEY"}},
+        {"fitting exactly",
+         "2\xD7"
+         "3 KEY",
+         1048,
+         4,
+         3,
+         {"2\x80\xD7"
+          "3 ",
+          "KEY"}},
         {"spread", "MMMM", 440, 1, 2, {"M", "M", "MM"}},
     };
     for (const Case& c : cases) {
@@ -331,7 +364,7 @@ TEST_F(TextDraw, ScreenTailIsClippedAtTheShiftedRightEdge)
     auto p = Pieces(screen);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].text, "MM");
-    EXPECT_EQ(p[0].clip, (RECT{300, -300, 500, -100}));
+    EXPECT_EQ(p[0].clip, (RECT {300, -300, 500, -100}));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ struct MappingCase {
     POINT lp, dp; // lp maps to dp
 };
 
-class Mapping : public ::testing::TestWithParam<MappingCase> {};
+class Mapping : public ::testing::TestWithParam<MappingCase> { };
 
 TEST_P(Mapping, MapsLogicalPointsWithGdiRounding)
 {
@@ -35,24 +35,42 @@ TEST_P(Mapping, MapsLogicalPointsWithGdiRounding)
 INSTANTIATE_TEST_SUITE_P(
     Modes, Mapping,
     ::testing::Values(
-        MappingCase{"text", MM_TEXT, {}, {}, {0, 0}, {5, 7}, {10, 20}, {15, 27}},
-        MappingCase{"text, window origin", MM_TEXT, {}, {}, {10, 10}, {0, 0}, {10, 20}, {0, 10}},
-        MappingCase{"twips, one inch, y up", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {1440, -1440}, {96, 96}},
-        MappingCase{"twips, 7/15 px rounds down", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {7, 7}, {0, 0}},
-        MappingCase{"twips, 8/15 px rounds up", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {8, 8}, {1, -1}},
-        MappingCase{"twips, negatives round away from zero", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {-8, -8}, {-1, 1}},
-        MappingCase{"lometric", MM_LOMETRIC, {}, {}, {0, 0}, {0, 0}, {254, -254}, {96, 96}},
-        MappingCase{"himetric", MM_HIMETRIC, {}, {}, {0, 0}, {0, 0}, {2540, 2540}, {96, -96}},
-        MappingCase{"loenglish", MM_LOENGLISH, {}, {}, {0, 0}, {0, 0}, {100, 50}, {96, -48}},
-        MappingCase{"hienglish", MM_HIENGLISH, {}, {}, {0, 0}, {0, 0}, {1000, 0}, {96, 0}},
-        MappingCase{"anisotropic screen scale", MM_ANISOTROPIC, {1728, 1728}, {96, -96}, {0, 0}, {0, 0},
-                    {1728, -1728}, {96, 96}},
-        MappingCase{"anisotropic half rounds away from zero", MM_ANISOTROPIC, {1728, 1728}, {96, -96}, {0, 0},
-                    {0, 0}, {-9, 9}, {-1, -1}},
-        MappingCase{"anisotropic with both origins", MM_ANISOTROPIC, {2, 2}, {1, 1}, {100, 0}, {10, 0}, {103, 0},
-                    {12, 0}},
-        MappingCase{"isotropic shrinks the larger axis", MM_ISOTROPIC, {100, 100}, {200, -400}, {0, 0}, {0, 0},
-                    {100, 100}, {200, -200}}),
+        MappingCase {"text", MM_TEXT, {}, {}, {0, 0}, {5, 7}, {10, 20}, {15, 27}},
+        MappingCase {"text, window origin", MM_TEXT, {}, {}, {10, 10}, {0, 0}, {10, 20}, {0, 10}},
+        MappingCase {"twips, one inch, y up", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {1440, -1440}, {96, 96}},
+        MappingCase {"twips, 7/15 px rounds down", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {7, 7}, {0, 0}},
+        MappingCase {"twips, 8/15 px rounds up", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {8, 8}, {1, -1}},
+        MappingCase {"twips, negatives round away from zero", MM_TWIPS, {}, {}, {0, 0}, {0, 0}, {-8, -8}, {-1, 1}},
+        MappingCase {"lometric", MM_LOMETRIC, {}, {}, {0, 0}, {0, 0}, {254, -254}, {96, 96}},
+        MappingCase {"himetric", MM_HIMETRIC, {}, {}, {0, 0}, {0, 0}, {2540, 2540}, {96, -96}},
+        MappingCase {"loenglish", MM_LOENGLISH, {}, {}, {0, 0}, {0, 0}, {100, 50}, {96, -48}},
+        MappingCase {"hienglish", MM_HIENGLISH, {}, {}, {0, 0}, {0, 0}, {1000, 0}, {96, 0}},
+        MappingCase {"anisotropic screen scale",
+                     MM_ANISOTROPIC,
+                     {1728, 1728},
+                     {96, -96},
+                     {0, 0},
+                     {0, 0},
+                     {1728, -1728},
+                     {96, 96}},
+        MappingCase {"anisotropic half rounds away from zero",
+                     MM_ANISOTROPIC,
+                     {1728, 1728},
+                     {96, -96},
+                     {0, 0},
+                     {0, 0},
+                     {-9, 9},
+                     {-1, -1}},
+        MappingCase {
+            "anisotropic with both origins", MM_ANISOTROPIC, {2, 2}, {1, 1}, {100, 0}, {10, 0}, {103, 0}, {12, 0}},
+        MappingCase {"isotropic shrinks the larger axis",
+                     MM_ISOTROPIC,
+                     {100, 100},
+                     {200, -400},
+                     {0, 0},
+                     {0, 0},
+                     {100, 100},
+                     {200, -200}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(CDCMapping, ModesKeepOrSetTheirExtents)
@@ -61,37 +79,37 @@ TEST(CDCMapping, ModesKeepOrSetTheirExtents)
     dc.Device().caps.dpiX = 300;
     dc.Device().caps.dpiY = 600;
     EXPECT_EQ(dc.SetMapMode(MM_TWIPS), MM_TEXT);
-    EXPECT_EQ(dc.GetWindowExt(), (SIZE{1440, 1440}));
-    EXPECT_EQ(dc.GetViewportExt(), (SIZE{300, -600}));
+    EXPECT_EQ(dc.GetWindowExt(), (SIZE {1440, 1440}));
+    EXPECT_EQ(dc.GetViewportExt(), (SIZE {300, -600}));
     // The fixed modes ignore extents.
     dc.SetWindowExt(5, 5);
-    EXPECT_EQ(dc.GetWindowExt(), (SIZE{1440, 1440}));
+    EXPECT_EQ(dc.GetWindowExt(), (SIZE {1440, 1440}));
     // Anisotropic keeps the extents in force and takes new ones.
     EXPECT_EQ(dc.SetMapMode(MM_ANISOTROPIC), MM_TWIPS);
-    EXPECT_EQ(dc.GetViewportExt(), (SIZE{300, -600}));
-    EXPECT_EQ(dc.SetWindowExt(1728, 1728), (SIZE{1440, 1440}));
-    EXPECT_EQ(dc.GetWindowExt(), (SIZE{1728, 1728}));
+    EXPECT_EQ(dc.GetViewportExt(), (SIZE {300, -600}));
+    EXPECT_EQ(dc.SetWindowExt(1728, 1728), (SIZE {1440, 1440}));
+    EXPECT_EQ(dc.GetWindowExt(), (SIZE {1728, 1728}));
     // A zero extent is refused.
-    EXPECT_EQ(dc.SetViewportExt(0, 10), (SIZE{0, 0}));
-    EXPECT_EQ(dc.GetViewportExt(), (SIZE{300, -600}));
+    EXPECT_EQ(dc.SetViewportExt(0, 10), (SIZE {0, 0}));
+    EXPECT_EQ(dc.GetViewportExt(), (SIZE {300, -600}));
     EXPECT_EQ(dc.SetMapMode(0), 0);
     EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_ANISOTROPIC);
-    EXPECT_EQ(dc.GetViewportExt(), (SIZE{1, 1}));
+    EXPECT_EQ(dc.GetViewportExt(), (SIZE {1, 1}));
 }
 
 TEST(CDCMapping, DeviceToLogicalRoundsToo)
 {
     CRecordingDC dc;
     dc.SetMapMode(MM_TWIPS);
-    POINT p{1, 1};
+    POINT p {1, 1};
     dc.DPtoLP(&p);
-    EXPECT_EQ(p, (POINT{15, -15}));
-    RECT r{0, 0, 96, 48};
+    EXPECT_EQ(p, (POINT {15, -15}));
+    RECT r {0, 0, 96, 48};
     dc.DPtoLP(&r);
-    EXPECT_EQ(r, (RECT{0, 0, 1440, -720}));
-    SIZE s{96, 96};
+    EXPECT_EQ(r, (RECT {0, 0, 1440, -720}));
+    SIZE s {96, 96};
     dc.DPtoLP(&s); // sizes stay positive
-    EXPECT_EQ(s, (SIZE{1440, 1440}));
+    EXPECT_EQ(s, (SIZE {1440, 1440}));
     EXPECT_EQ(MulDiv(5, 1, 2), 3);
     EXPECT_EQ(MulDiv(-5, 1, 2), -3);
     EXPECT_EQ(MulDiv(5, 1, -2), -3);
@@ -157,7 +175,7 @@ TEST(CDCText, MeasuresInLogicalUnitsOfTheMapping)
     dc.SelectObject(&f);
     SIZE s;
     ASSERT_TRUE(dc.GetTextExtentPoint32("MA", 2, &s));
-    EXPECT_EQ(s, (SIZE{225, 200}));
+    EXPECT_EQ(s, (SIZE {225, 200}));
     int w[3];
     ASSERT_TRUE(dc.GetCharWidth('A', 'C', w));
     EXPECT_EQ(w[0], 125);
@@ -169,7 +187,7 @@ TEST(CDCText, MeasuresInLogicalUnitsOfTheMapping)
     dc.SelectObject(&big);
     dc.SetMapMode(MM_TWIPS);
     ASSERT_TRUE(dc.GetTextExtentPoint32("M", 1, &s));
-    EXPECT_EQ(s, (SIZE{720, 1440}));
+    EXPECT_EQ(s, (SIZE {720, 1440}));
     TEXTMETRIC tm;
     ASSERT_TRUE(dc.GetTextMetrics(&tm));
     EXPECT_EQ(tm.tmHeight, 1440);
@@ -200,15 +218,15 @@ TEST(CDCText, ExtTextOutMapsRunningAdvancesAndClip)
     dc.SelectObject(&f);
     dc.SetMapMode(MM_TWIPS);
     int dx[3] = {10, 10, 10}; // 2/3 px each: the running sums round, not each step
-    RECT clip{0, 0, 1440, -1440};
+    RECT clip {0, 0, 1440, -1440};
     ASSERT_TRUE(dc.ExtTextOut(1440, -1440, ETO_CLIPPED, &clip, "abc", 3, dx));
     ASSERT_EQ(dc.Device().texts.size(), 1u);
     const auto& t = dc.Device().texts[0];
     EXPECT_EQ(t.x, 96);
     EXPECT_EQ(t.y, 96);
-    EXPECT_EQ(t.positions, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(t.positions, (std::vector<int> {0, 1, 1, 2}));
     EXPECT_TRUE(t.clipped);
-    EXPECT_EQ(t.clip, (RECT{0, 0, 96, 96}));
+    EXPECT_EQ(t.clip, (RECT {0, 0, 96, 96}));
     EXPECT_TRUE(t.opaque); // OPAQUE is the default background mode
     EXPECT_EQ(t.font.pixelHeight, -96);
 
@@ -222,7 +240,7 @@ TEST(CDCText, ExtTextOutMapsRunningAdvancesAndClip)
     EXPECT_EQ(u.x, 800);
     EXPECT_EQ(u.y, 340);
     EXPECT_FALSE(u.opaque);
-    EXPECT_EQ(u.positions, (std::vector<int>{0, 100, 200}));
+    EXPECT_EQ(u.positions, (std::vector<int> {0, 100, 200}));
 }
 
 TEST(CDCShapes, PensAreDevicePixelsAndStyledOnlyWhenThin)
@@ -243,7 +261,7 @@ TEST(CDCShapes, PensAreDevicePixelsAndStyledOnlyWhenThin)
     EXPECT_EQ(dc.Log()[0], "Polyline pen(2,1,#0000ff) (0,0) (96,48)");
     EXPECT_EQ(dc.Log()[1], "Polyline pen(0,1,#000000) (96,48) (0,0)");
     EXPECT_EQ(dc.Log()[2], "Polyline pen(0,2,#000000) (0,0) (1,0)");
-    EXPECT_EQ(dc.GetCurrentPosition(), (POINT{30, 0}));
+    EXPECT_EQ(dc.GetCurrentPosition(), (POINT {30, 0}));
 }
 
 TEST(CDCShapes, ShapesAreNormalisedInDeviceSpace)
@@ -297,13 +315,13 @@ TEST(CDCDevice, CapsAndEscapesComeFromTheAttributeDevice)
     EXPECT_EQ(screen.GetDeviceCaps(PHYSICALOFFSETY), 207);
     POINT p;
     EXPECT_EQ(screen.Escape(GETPHYSPAGESIZE, 0, nullptr, &p), 1);
-    EXPECT_EQ(p, (POINT{5100, 7014}));
+    EXPECT_EQ(p, (POINT {5100, 7014}));
     EXPECT_EQ(screen.Escape(GETPRINTINGOFFSET, 0, nullptr, &p), 1);
-    EXPECT_EQ(p, (POINT{150, 207}));
+    EXPECT_EQ(p, (POINT {150, 207}));
     EXPECT_EQ(screen.Escape(99, 0, nullptr, &p), 0);
     // Twips on the screen DC are then printer twips.
     screen.SetMapMode(MM_TWIPS);
-    EXPECT_EQ(screen.GetViewportExt(), (SIZE{600, -600}));
+    EXPECT_EQ(screen.GetViewportExt(), (SIZE {600, -600}));
     screen.ReleaseAttribDC();
     EXPECT_EQ(screen.GetDeviceCaps(HORZRES), 0);
 }
@@ -340,14 +358,14 @@ TEST(CPreviewDC, LaysOutInPrinterTermsAndDrawsScaledOnTheScreen)
     preview.SetAttribDC(&printer);
     preview.SetOutputDC(&screen);
     preview.SetScaleRatio(96, 600);
-    preview.SetTopLeftOffset(POINT{10, 20});
+    preview.SetTopLeftOffset(POINT {10, 20});
     EXPECT_EQ(preview.GetDeviceCaps(HORZRES), 4800);
-    POINT off{150, 150};
+    POINT off {150, 150};
     preview.PrinterDPtoScreenDP(&off);
-    EXPECT_EQ(off, (POINT{24, 24}));
+    EXPECT_EQ(off, (POINT {24, 24}));
 
     preview.SetMapMode(MM_TWIPS); // printer twips: 600 pixels an inch
-    EXPECT_EQ(preview.GetViewportExt(), (SIZE{600, -600}));
+    EXPECT_EQ(preview.GetViewportExt(), (SIZE {600, -600}));
     preview.MoveTo(0, 0);
     preview.LineTo(1440, -1440);
     CFont f;
@@ -355,14 +373,14 @@ TEST(CPreviewDC, LaysOutInPrinterTermsAndDrawsScaledOnTheScreen)
     preview.SelectObject(&f);
     SIZE s;
     preview.GetTextExtentPoint32("M", 1, &s); // measured on the printer
-    EXPECT_EQ(s, (SIZE{720, 1440}));
+    EXPECT_EQ(s, (SIZE {720, 1440}));
     preview.TextOut(0, 0, "MM", 2);
     preview.ClipToPage();
     // Nothing reaches the printer; the screen gets printer pixels scaled.
     EXPECT_TRUE(printer.Log().empty());
     ASSERT_EQ(screen.Log().size(), 3u);
     EXPECT_EQ(screen.Log()[0], "Polyline pen(0,1,#000000) (10,20) (106,116)");
-    EXPECT_EQ(screen.Device().texts[0].positions, (std::vector<int>{0, 48, 96}));
+    EXPECT_EQ(screen.Device().texts[0].positions, (std::vector<int> {0, 48, 96}));
     EXPECT_EQ(screen.Device().texts[0].font.pixelHeight, -96);
     EXPECT_EQ(screen.Log()[2], "SetClip (-14,-4,802,1100)");
     // Flood fill works where the screen can be read, though the printer cannot.

@@ -6,9 +6,8 @@
 TEST(CFont, KeepsItsDescriptionAndCutsLongFaces)
 {
     CFont f;
-    ASSERT_TRUE(f.CreateFont(-120, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, OUT_CHARACTER_PRECIS,
-                             CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             std::string(40, 'A').c_str()));
+    ASSERT_TRUE(f.CreateFont(-120, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, OUT_CHARACTER_PRECIS, CLIP_DEFAULT_PRECIS,
+                             PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, std::string(40, 'A').c_str()));
     LOGFONT lf;
     ASSERT_TRUE(f.GetLogFont(&lf));
     EXPECT_EQ(lf.lfHeight, -120);

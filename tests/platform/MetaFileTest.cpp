@@ -126,12 +126,12 @@ TEST(MetaFile, CorruptRecordsDrawWhatTheyCan)
     klr::MetaFileWriter w;
     w.MoveTo(0, 0);
     w.LineTo(1, 1);
-    w.Record(META_POLYGON, {1000, 1, 1});    // more points than the record holds
-    w.Record(META_POLYPOLYGON, {2, 3});      // counts past the record
-    w.Record(META_TEXTOUT, {40, 0});         // text past the record
+    w.Record(META_POLYGON, {1000, 1, 1}); // more points than the record holds
+    w.Record(META_POLYPOLYGON, {2, 3}); // counts past the record
+    w.Record(META_TEXTOUT, {40, 0}); // text past the record
     w.Record(META_EXTTEXTOUT, {0, 0, 2, 4}); // clip rectangle missing
-    w.Record(META_CREATEFONTINDIRECT, {1});  // too short: not made
-    w.SelectObject(0);                       // the table holds nothing
+    w.Record(META_CREATEFONTINDIRECT, {1}); // too short: not made
+    w.SelectObject(0); // the table holds nothing
     w.SelectObject(40000);
     w.Record(META_LINETO, {}); // no parameters
     w.LineTo(2, 2);

@@ -31,10 +31,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    void WriteRaw(const std::string& bytes) const
-    {
-        std::ofstream(m_ini, std::ios::binary) << bytes;
-    }
+    void WriteRaw(const std::string& bytes) const { std::ofstream(m_ini, std::ios::binary) << bytes; }
     std::string ReadRaw() const
     {
         std::ifstream in(m_ini, std::ios::binary);
@@ -75,16 +72,15 @@ TEST_F(ProfileTest, ReadsValuesAsWindowsDoes)
     } cases[] = {
         {"HELP", "LANG", "NL"}, // names ignore case, blanks trimmed, first section wins
         {"Help", "frfile", "C:\\Program Files\\zkt\\FR.HLP"}, // backslashes are no escapes
-        {"VIEW", "SIZE", "TRUE"},                              // one pair of quotes removed
-        {"view", "QUOTED", " a b "},                           // blanks inside quotes kept
-        {"VIEW", "half", "\"x"},                               // an unmatched quote stays
+        {"VIEW", "SIZE", "TRUE"}, // one pair of quotes removed
+        {"view", "QUOTED", " a b "}, // blanks inside quotes kept
+        {"VIEW", "half", "\"x"}, // an unmatched quote stays
         {"Settings", "Empty", ""},
         {"VIEW", "missing", "dflt"},
         {"nosection", "LANG", "dflt"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", m_ini), c.expected)
-            << c.section << "/" << c.key;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", m_ini), c.expected) << c.section << "/" << c.key;
     EXPECT_EQ(GetPrivateProfileString("VIEW", "missing", nullptr, m_ini), "");
     EXPECT_EQ(GetPrivateProfileString("VIEW", "missing", "trail  ", m_ini), "trail");
 }
@@ -119,8 +115,8 @@ TEST_F(ProfileTest, WriteCreatesFileWithCrlf)
 TEST_F(ProfileTest, WriteUpdatesInPlaceKeepingOtherLines)
 {
     WriteRaw(kWindowsIni);
-    ASSERT_TRUE(WritePrivateProfileString("HELP", "LANG", "EN", m_ini));   // replaced, key spelling kept
-    ASSERT_TRUE(WritePrivateProfileString("view", "NEW", "1", m_ini));     // added at the section's end
+    ASSERT_TRUE(WritePrivateProfileString("HELP", "LANG", "EN", m_ini)); // replaced, key spelling kept
+    ASSERT_TRUE(WritePrivateProfileString("view", "NEW", "1", m_ini)); // added at the section's end
     ASSERT_TRUE(WritePrivateProfileString("Settings", "Neg", nullptr, m_ini)); // removed
     std::string expected = kWindowsIni;
     expected.replace(expected.find("Lang = NL \r\n"), 12, "Lang=EN\r\n");
@@ -229,8 +225,9 @@ struct WriteLimit {
 // unprivileged uid 65534 for root. The result is body's.
 bool RunWhereNoFileCanBeMade(const fs::path& dir, const std::function<bool()>& body)
 {
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
     bool result = false;
     if (::geteuid() != 0) {
         result = body();
@@ -270,7 +267,8 @@ TEST_F(ProfileTest, UnsafeFilesAreLeftWhole)
              fs::create_symlink(real, m_ini);
          },
          10, false},
-        {"link", [&] {
+        {"link",
+         [&] {
              std::ofstream(real, std::ios::binary) << kSettings;
              fs::create_symlink(real, m_ini);
          },
@@ -284,8 +282,9 @@ TEST_F(ProfileTest, UnsafeFilesAreLeftWhole)
         {"owner may not write (0066)",
          [&] {
              WriteRaw(kSettings);
-             fs::permissions(m_ini, fs::perms::group_read | fs::perms::group_write | fs::perms::others_read |
-                                        fs::perms::others_write);
+             fs::permissions(m_ini,
+                             fs::perms::group_read | fs::perms::group_write | fs::perms::others_read |
+                                 fs::perms::others_write);
          },
          -1, false},
         {"link to a file its owner may not write",
@@ -332,7 +331,7 @@ TEST_F(ProfileTest, ANamedPipeCountsAsMissingAndStays)
     EXPECT_FALSE(WritePrivateProfileString("HELP", "LANG", "FR", m_ini));
     EXPECT_FALSE(WritePrivateProfileString("HELP", nullptr, nullptr, m_ini));
     EXPECT_TRUE(fs::is_fifo(m_ini));
-    EXPECT_EQ(FolderEntries(m_dir), std::vector<std::string>{"viewer.INI"});
+    EXPECT_EQ(FolderEntries(m_dir), std::vector<std::string> {"viewer.INI"});
 }
 
 TEST_F(ProfileTest, WithoutATemporaryFileTheFileIsRewrittenOnlyWhenItsLengthIsReserved)
@@ -350,10 +349,10 @@ TEST_F(ProfileTest, WithoutATemporaryFileTheFileIsRewrittenOnlyWhenItsLengthIsRe
 
     EXPECT_TRUE(RunWhereNoFileCanBeMade(m_dir, [&] {
         return WritePrivateProfileString("FIND", "FIND0", "a much longer find text", ini) &&
-               WritePrivateProfileString("FIND", "FIND1", nullptr, ini); // shorter: the file is cut
+            WritePrivateProfileString("FIND", "FIND1", nullptr, ini); // shorter: the file is cut
     }));
     EXPECT_EQ(ReadRaw(), "[HELP]\r\nLANG=NL\r\n[FIND]\r\nFIND0=a much longer find text\r\n");
-    EXPECT_EQ(FolderEntries(m_dir), std::vector<std::string>{"viewer.INI"});
+    EXPECT_EQ(FolderEntries(m_dir), std::vector<std::string> {"viewer.INI"});
 }
 
 TEST_F(ProfileTest, ALargeFileIsReadOnceAndAgainOnlyWhenItChanges)
@@ -370,7 +369,9 @@ TEST_F(ProfileTest, ALargeFileIsReadOnceAndAgainOnlyWhenItChanges)
     const std::size_t before = klr::ProfileFileReads();
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(GetPrivateProfileString("FIND", ("FIND" + std::to_string(i)).c_str(), nullptr, m_ini),
-                  i == 0 ? "abc" : i == 1 ? "total" : "");
+                  i == 0       ? "abc"
+                      : i == 1 ? "total"
+                               : "");
         EXPECT_EQ(GetPrivateProfileString("Filler", ("KEY" + std::to_string(i * 4999)).c_str(), nullptr, m_ini),
                   "value number " + std::to_string(i * 4999));
     }

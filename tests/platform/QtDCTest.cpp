@@ -36,9 +36,12 @@ TEST(FontResolver, ReportFacesResolveToMetricCompatibleFamilies)
         const char* face;
         const char* family;
     } cases[] = {
-        {"Arial", "Liberation Sans"},         {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},   {"MS Sans Serif", "Liberation Sans"},
-        {"Helv", "Liberation Sans"},          {"ms serif", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Helv", "Liberation Sans"},
+        {"ms serif", "Liberation Serif"},
         {"No Such Face At All", "DejaVu Sans"},
     };
     for (auto& c : cases)
@@ -83,7 +86,7 @@ TEST(QPainterBackend, TextIsDrawnWhereItIsMeasured)
         // "W" is drawn edge to edge: the ink spans the measured width.
         int first, last;
         InkColumns(img, qRgb(255, 255, 255), &first, &last);
-        POINT a{150, 0}, b{150 + s.cx, 0};
+        POINT a {150, 0}, b {150 + s.cx, 0};
         dc.LPtoDP(&a);
         dc.LPtoDP(&b);
         EXPECT_NEAR(first, a.x, 2);

@@ -22,20 +22,28 @@ FixturePage& FilterFixture::AddPage(std::uint16_t orientation, std::uint16_t hei
     FixturePage page;
     page.orientation = orientation;
     page.height = height;
-    if (!pages.empty()) page.top = pages.back().top - pages.back().height;
+    if (!pages.empty())
+        page.top = pages.back().top - pages.back().height;
     pages.push_back(page);
     return pages.back();
 }
 
 int FilterFixture::AddRaw(const Bytes& record)
 {
-    if (pages.empty()) AddPage();
+    if (pages.empty())
+        AddPage();
     pages.back().records.push_back(record);
     return static_cast<int>(pages.back().records.size()) - 1;
 }
 
-int FilterFixture::Add(const TextRunRecord& run) { return AddRaw(Record(9, run.Payload())); }
-int FilterFixture::Add(const BorderRecord& border) { return AddRaw(Record(8, border.Payload())); }
+int FilterFixture::Add(const TextRunRecord& run)
+{
+    return AddRaw(Record(9, run.Payload()));
+}
+int FilterFixture::Add(const BorderRecord& border)
+{
+    return AddRaw(Record(8, border.Payload()));
+}
 
 ReportSpec FilterFixture::Build()
 {
@@ -65,7 +73,8 @@ ReportSpec FilterFixture::Build()
     PutBytes(spec.resources, extraResources);
     spec.header.totalHeight = total;
     // The body must not be empty for the report to get a body window.
-    if (spec.body.empty()) spec.body.push_back(0);
+    if (spec.body.empty())
+        spec.body.push_back(0);
     return spec;
 }
 

@@ -114,14 +114,16 @@ FittedReport MakeFittedReport(WORD generation)
         return Record(9, t.Payload());
     };
 
-    s.pageHeaderBlock = Concat({fitted(0, 1, "Rapport de contr\xF4le des installations", -300, 900), Bytes{255}});
+    s.pageHeaderBlock = Concat({fitted(0, 1, "Rapport de contr\xF4le des installations", -300, 900), Bytes {255}});
     const char* texts[] = {
-        "Aucune anomalie constat\xE9" "e",
+        "Aucune anomalie constat\xE9"
+        "e",
         "Pression insuffisante",
         "Date du contr\xF4le : 12/03/2024",
         "Extincteur \xE0 poudre ABC 6 kg",
         "B\xE2timent B, \xC9tage 2, local technique",
-        "V\xE9rification effectu\xE9" "e XQ100",
+        "V\xE9rification effectu\xE9"
+        "e XQ100",
         "Conformit\xE9 : satisfaisante",
     };
     const std::uint16_t fontOf[] = {1, 2, 3, 4, 1, 3, 2};

@@ -20,8 +20,8 @@ int FittedWidth(const FontRecord& font, const std::string& text);
 
 // One run of a fitted report, as written.
 struct FittedRun {
-    int page = 1;       // stored page number; 0 for the page-header block
-    TextRunRecord run;  // text, rectangle (exactly as wide as the text), tabs
+    int page = 1; // stored page number; 0 for the page-header block
+    TextRunRecord run; // text, rectangle (exactly as wide as the text), tabs
 };
 
 struct FittedReport {

@@ -67,8 +67,8 @@ public:
     }
     int CreateFont(int height, int weight, int italic, const std::string& face)
     {
-        std::vector<uint16_t> w{static_cast<uint16_t>(height), 0, 0, 0, static_cast<uint16_t>(weight),
-                                static_cast<uint16_t>(italic & 0xFF), 0, 0, 0};
+        std::vector<uint16_t> w {static_cast<uint16_t>(height),        0, 0, 0, static_cast<uint16_t>(weight),
+                                 static_cast<uint16_t>(italic & 0xFF), 0, 0, 0};
         std::string f = face;
         f.push_back('\0');
         AppendText(w, f);
@@ -92,12 +92,15 @@ public:
     }
     void Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2) { Arc(0x0830, l, t, r, b, x1, y1, x2, y2); }
     void Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) { Arc(0x081A, l, t, r, b, x1, y1, x2, y2); }
-    void ArcOnly(int l, int t, int r, int b, int x1, int y1, int x2, int y2) { Arc(0x0817, l, t, r, b, x1, y1, x2, y2); }
+    void ArcOnly(int l, int t, int r, int b, int x1, int y1, int x2, int y2)
+    {
+        Arc(0x0817, l, t, r, b, x1, y1, x2, y2);
+    }
     void FloodFill(int x, int y, uint32_t c) { Record(0x0419, {Lo(c), Hi(c), y, x}); }
     void ExtFloodFill(int x, int y, uint32_t c, int type) { Record(0x0548, {type, Lo(c), Hi(c), y, x}); }
     void Poly(uint16_t f, const std::vector<std::pair<int, int>>& pts)
     {
-        Words w{static_cast<int>(pts.size())};
+        Words w {static_cast<int>(pts.size())};
         for (auto [x, y] : pts) {
             w.push_back(x);
             w.push_back(y);
@@ -108,7 +111,7 @@ public:
     void Polyline(const std::vector<std::pair<int, int>>& pts) { Poly(0x0325, pts); }
     void PolyPolygon(const std::vector<std::vector<std::pair<int, int>>>& polys)
     {
-        Words w{static_cast<int>(polys.size())};
+        Words w {static_cast<int>(polys.size())};
         for (auto& p : polys)
             w.push_back(static_cast<int>(p.size()));
         for (auto& p : polys)
@@ -120,7 +123,7 @@ public:
     }
     void TextOut(int x, int y, const std::string& s)
     {
-        std::vector<uint16_t> w{static_cast<uint16_t>(s.size())};
+        std::vector<uint16_t> w {static_cast<uint16_t>(s.size())};
         AppendText(w, s);
         w.push_back(static_cast<uint16_t>(y));
         w.push_back(static_cast<uint16_t>(x));
@@ -128,8 +131,8 @@ public:
     }
     void ExtTextOut(int x, int y, int options, const int* rect, const std::string& s, const std::vector<int>& dx)
     {
-        std::vector<uint16_t> w{static_cast<uint16_t>(y), static_cast<uint16_t>(x),
-                                static_cast<uint16_t>(s.size()), static_cast<uint16_t>(options)};
+        std::vector<uint16_t> w {static_cast<uint16_t>(y), static_cast<uint16_t>(x), static_cast<uint16_t>(s.size()),
+                                 static_cast<uint16_t>(options)};
         if (rect)
             for (int i = 0; i < 4; ++i)
                 w.push_back(static_cast<uint16_t>(rect[i]));

@@ -14,7 +14,6 @@
 
 namespace klrtest {
 
-
 struct FontRecord {
     std::uint16_t id = 1;
     std::int16_t style = 0; // bit 0 bold, 1 italic, 2 underline
@@ -65,7 +64,7 @@ struct BorderRecord {
     std::uint8_t flags = 0; // 0x02 with obs., 0x01 without, 0x04 not presented, 0x08 action frame
     std::vector<std::int32_t> levels;
     std::optional<std::uint8_t> extension; // written with flag 0x10
-    std::vector<std::int16_t> list;        // written with extension bit 0x20
+    std::vector<std::int16_t> list; // written with extension bit 0x20
     std::optional<std::int16_t> levelCountOverride;
     Bytes Payload() const;
 };
@@ -80,7 +79,7 @@ struct TextRunRecord {
     std::int32_t runId = 0;
     std::uint8_t flags = 0; // 0x02, 0x01, 0x04, 0x08 block start, 0x10 action frame
     std::optional<std::uint8_t> extension; // written with flag 0x20
-    std::vector<std::int16_t> operations;  // written with extension bit 0x20
+    std::vector<std::int16_t> operations; // written with extension bit 0x20
     std::optional<std::int8_t> layoutCode; // written with extension bit 0x40
     std::optional<std::uint16_t> textLengthOverride;
     std::optional<std::uint16_t> tabCountOverride;

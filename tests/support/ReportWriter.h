@@ -58,7 +58,7 @@ struct HeaderFields {
     std::int32_t headerBlockStart = 0, headerBlockEnd = 0;
     std::int32_t pageEndBlockStart = 0, pageEndBlockEnd = 0;
     std::int32_t operationsStart = 0, operationsEnd = 0; // generation 3 only
-    std::string title;                 // Windows-1252 bytes
+    std::string title; // Windows-1252 bytes
     std::array<std::string, 6> levelNames;
     // Stored lengths of title and level names; unset ones are the strings' sizes.
     std::optional<std::int16_t> titleLength;
@@ -74,14 +74,12 @@ struct HeaderFields {
 
 // Where each field sits in the header record.
 namespace hdr {
-inline constexpr int kPageCount = 0x00, kPageWidth = 0x02, kPageHeight = 0x04, kLeftMargin = 0x06,
-                     kTopMargin = 0x0A, kBottomMargin = 0x0C, kTitleLength = 0x0E,
-                     kLevelNameLengths = 0x10, kLayoutStep = 0x1C, kLanguage = 0x1E,
-                     kPageEndOffset = 0x20, kGeneration = 0x22, kTotalHeight = 0x24,
-                     kBodyStart = 0x28, kLevelsStart = 0x2C, kLevelsEnd = 0x30,
-                     kHeaderBlockStart = 0x34, kHeaderBlockEnd = 0x38, kPageEndBlockStart = 0x3C,
-                     kPageEndBlockEnd = 0x40, kOperationsStart = 0x44, kOperationsEnd = 0x48,
-                     kStrings = 0x44, kStringsGen3 = 0x4C;
+inline constexpr int kPageCount = 0x00, kPageWidth = 0x02, kPageHeight = 0x04, kLeftMargin = 0x06, kTopMargin = 0x0A,
+                     kBottomMargin = 0x0C, kTitleLength = 0x0E, kLevelNameLengths = 0x10, kLayoutStep = 0x1C,
+                     kLanguage = 0x1E, kPageEndOffset = 0x20, kGeneration = 0x22, kTotalHeight = 0x24,
+                     kBodyStart = 0x28, kLevelsStart = 0x2C, kLevelsEnd = 0x30, kHeaderBlockStart = 0x34,
+                     kHeaderBlockEnd = 0x38, kPageEndBlockStart = 0x3C, kPageEndBlockEnd = 0x40,
+                     kOperationsStart = 0x44, kOperationsEnd = 0x48, kStrings = 0x44, kStringsGen3 = 0x4C;
 }
 
 // The plain header record of fields.
@@ -91,9 +89,9 @@ Bytes BuildHeader(const HeaderFields& fields);
 // stay 0).
 struct ReportSpec {
     HeaderFields header;
-    Bytes resources;       // font and page records
-    Bytes levels;          // level records
-    Bytes operations;      // operation records (generation 3)
+    Bytes resources; // font and page records
+    Bytes levels; // level records
+    Bytes operations; // operation records (generation 3)
     Bytes pageHeaderBlock; // records 7..10, usually ended by a 255 byte
     Bytes pageEndBlock;
     Bytes body;
@@ -145,11 +143,10 @@ Bytes BuildReport(const ReportSpec& spec, ReportOffsets* offsets = nullptr);
 
 // The trailer (key block and check block) for the bytes before it.
 Bytes BuildTrailer(const Bytes& before, const Key& fileKey, const Key& builtinKey,
-                   std::optional<std::uint32_t> checkWord = std::nullopt,
-                   std::array<BYTE, 4> checkPad = {0, 0, 0, 0});
+                   std::optional<std::uint32_t> checkWord = std::nullopt, std::array<BYTE, 4> checkPad = {0, 0, 0, 0});
 
 // Enciphering primitives of the writer.
-void EncipherIdea(BYTE* data, std::size_t length, const Key& key);     // whole 8-byte blocks
+void EncipherIdea(BYTE* data, std::size_t length, const Key& key); // whole 8-byte blocks
 void EncipherMd5Block(BYTE* data, std::size_t length, const Key& key); // whole 32-byte blocks
 void XorBody(BYTE* data, std::size_t length, const Key& key, std::size_t bodyOffset = 0);
 

@@ -20,9 +20,30 @@ RichReport MakeRichReport(const RichReportOptions& o)
     h.totalHeight = -pageHeight * o.pages;
 
     r.fonts = {
-        [] { FontRecord f; f.id = 1; f.style = 1; f.size = 10; f.face = "Arial"; return f; }(),
-        [] { FontRecord f; f.id = 2; f.style = 2; f.size = 12; f.face = "Times New Roman"; return f; }(),
-        [] { FontRecord f; f.id = 3; f.style = 4; f.size = 9; f.face = "Courier"; return f; }(),
+        [] {
+            FontRecord f;
+            f.id = 1;
+            f.style = 1;
+            f.size = 10;
+            f.face = "Arial";
+            return f;
+        }(),
+        [] {
+            FontRecord f;
+            f.id = 2;
+            f.style = 2;
+            f.size = 12;
+            f.face = "Times New Roman";
+            return f;
+        }(),
+        [] {
+            FontRecord f;
+            f.id = 3;
+            f.style = 4;
+            f.size = 9;
+            f.face = "Courier";
+            return f;
+        }(),
     };
 
     auto level = [](WORD lv, int id, int parent, const char* name) {
@@ -33,9 +54,8 @@ RichReport MakeRichReport(const RichReportOptions& o)
         l.name = name;
         return l;
     };
-    r.levels = {level(1, 1, 0, "Nord"),        level(1, 2, 0, "Sud"),
-                level(2, 10, 1, "Site A"),     level(2, 20, 2, "Site B"),
-                level(2, 11, 1, "Site C"),     level(3, 100, 10, "B\xE2timent 1")};
+    r.levels = {level(1, 1, 0, "Nord"),    level(1, 2, 0, "Sud"),     level(2, 10, 1, "Site A"),
+                level(2, 20, 2, "Site B"), level(2, 11, 1, "Site C"), level(3, 100, 10, "B\xE2timent 1")};
     for (const auto& l : r.levels)
         PutBytes(s.levels, Record(2, l.Payload()));
 
@@ -55,12 +75,12 @@ RichReport MakeRichReport(const RichReportOptions& o)
     head.fontId = 1;
     head.text = "$$PAGE";
     head.top = -300;
-    s.pageHeaderBlock = Concat({Record(9, head.Payload()), Bytes{255}});
+    s.pageHeaderBlock = Concat({Record(9, head.Payload()), Bytes {255}});
     BorderRecord rule;
     rule.x1 = 500;
     rule.x2 = 11000;
     rule.side = 0;
-    s.pageEndBlock = Concat({Record(8, rule.Payload()), Bytes{255}});
+    s.pageEndBlock = Concat({Record(8, rule.Payload()), Bytes {255}});
 
     for (int p = 1; p <= o.pages; ++p) {
         PageRecord page;

@@ -34,7 +34,7 @@ struct RichReport {
 RichReport MakeRichReport(const RichReportOptions& options);
 
 // Builds the report of options and writes it to path; returns its bytes.
-Bytes WriteRichReport(const std::string& path, const RichReportOptions& options,
-                      RichReport* made = nullptr, ReportOffsets* offsets = nullptr);
+Bytes WriteRichReport(const std::string& path, const RichReportOptions& options, RichReport* made = nullptr,
+                      ReportOffsets* offsets = nullptr);
 
 } // namespace klrtest

@@ -88,8 +88,9 @@ TEST_F(AppStartup, ReadsAWindowsWrittenIniFile)
     Exit();
     std::string ini = ReadFile(m_ini);
     // Other lines stay as they were; the values are rewritten in place.
-    EXPECT_EQ(ini.rfind("; settings of the viewer\r\n[help]\r\nlang=NL\r\nFRFILE=FR.HLP\r\n[VIEW]\r\nSize = TRUE\r\n", 0),
-              0u);
+    EXPECT_EQ(
+        ini.rfind("; settings of the viewer\r\n[help]\r\nlang=NL\r\nFRFILE=FR.HLP\r\n[VIEW]\r\nSize = TRUE\r\n", 0),
+        0u);
     EXPECT_NE(ini.find("PreviewPages=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("find0=new text\r\nFIND1=\"'q'\"\r\n"), std::string::npos);
     EXPECT_EQ(GetPrivateProfileString("FIND", "FIND1", "x", m_ini), "'q'");
@@ -277,10 +278,10 @@ public:
         }
     };
     PrintRecordingApp()
-        : m_template(IDR_TECH10, "\nDornick\nReport tech 10\n", [] { return std::make_unique<CDocument>(); },
-                     [this](QWidget* parent) { return new RecordingView(parent, &m_commands); })
-    {
-    }
+        : m_template(
+              IDR_TECH10, "\nDornick\nReport tech 10\n", [] { return std::make_unique<CDocument>(); },
+              [this](QWidget* parent) { return new RecordingView(parent, &m_commands); })
+    { }
     CDocument* OpenDocumentFile(const std::string& path) override
     {
         return m_template.OpenDocumentFile(path, m_pMainWnd);
@@ -292,12 +293,12 @@ public:
 
 TEST_F(AppStartup, PrintTwoPagesOptionPrintsInTheFirstViewThenCloses)
 {
-    for (auto args : {std::vector<std::string>{"-p2", "-p", "/r/a.KLR"}, {"-p", "/r/a.KLR"}}) {
+    for (auto args : {std::vector<std::string> {"-p2", "-p", "/r/a.KLR"}, {"-p", "/r/a.KLR"}}) {
         auto app = std::make_unique<PrintRecordingApp>();
         PrintRecordingApp* rec = app.get();
         Start(std::move(app), args);
         UINT expected = args[0] == "-p2" ? ID_FILE_PRINT_TWO_PAGES : ID_FILE_PRINT;
-        EXPECT_EQ(rec->m_commands, std::vector<UINT>{expected});
+        EXPECT_EQ(rec->m_commands, std::vector<UINT> {expected});
         QCoreApplication::processEvents();
         EXPECT_FALSE(Frame()->isVisible());
         m_app.reset();
@@ -352,7 +353,7 @@ TEST_F(AppStartup, DroppedFilesOpenAsReports)
     Start(std::move(app));
     EXPECT_TRUE(Frame()->acceptDrops());
     Frame()->OnDropFiles({"/r/one.KLR", "/r/two.KLR"});
-    EXPECT_EQ(counting->m_opened, (std::vector<std::string>{"/r/one.KLR", "/r/two.KLR"}));
+    EXPECT_EQ(counting->m_opened, (std::vector<std::string> {"/r/one.KLR", "/r/two.KLR"}));
 }
 
 TEST_F(AppStartup, AboutBoxShowsTheVersion)

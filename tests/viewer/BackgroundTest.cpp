@@ -44,7 +44,7 @@ TEST(Background, LogoAtScaleOne)
 {
     const int cx = 400, cy = 224;
     QImage img = Draw(cx, cy);
-    Logo logo{1.0, (400 - 222) / 2};
+    Logo logo {1.0, (400 - 222) / 2};
     EXPECT_EQ(img.pixel(0, 0), kBlue);
     EXPECT_EQ(img.pixel(cx - 1, 100), kBlue);
     // The white band from edge to edge, rows 151 to 157.
@@ -79,7 +79,7 @@ TEST(Background, LogoAtScaleOne)
 TEST(Background, ScalesWithTheHeight)
 {
     QImage img = Draw(800, 448);
-    Logo logo{2.0, (800 - 444) / 2};
+    Logo logo {2.0, (800 - 444) / 2};
     EXPECT_EQ(img.pixel(0, 301), kBlue);
     EXPECT_EQ(img.pixel(0, 302), kWhite);
     EXPECT_EQ(img.pixel(799, 315), kWhite);
@@ -92,7 +92,7 @@ TEST(Background, ScalesWithTheHeight)
 TEST(Background, NarrowAreaCutsTheLogoAtTheLeft)
 {
     QImage img = Draw(100, 224);
-    Logo logo{1.0, (100 - 222) / 2}; // A = -61
+    Logo logo {1.0, (100 - 222) / 2}; // A = -61
     ASSERT_EQ(logo.A, -61);
     EXPECT_EQ(img.pixel(logo.At(100, 110)), kWhite);
     EXPECT_EQ(img.pixel(0, 151), kWhite);

@@ -28,7 +28,7 @@ using namespace printtest;
 int FreePort()
 {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
+    sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
@@ -60,28 +60,34 @@ protected:
         for (const char* sub : {"filter", "daemon", "cgi-bin", "notifier", "monitor", "driver"})
             fs::create_symlink(fs::path("/usr/lib/cups") / sub, m_cups / "lib" / sub);
         const std::string backend = (m_cups / "lib/backend/klrtest").string();
-        WriteFile(backend, "#!/bin/bash\n"
-                           "if [ $# -eq 0 ]; then echo 'direct klrtest \"Unknown\" \"Test backend\"'; exit 0; fi\n"
-                           "f=\"${DEVICE_URI#klrtest:}/job-$1.pdf\"\n"
-                           "if [ -n \"$6\" ]; then cp \"$6\" \"$f\"; else cat > \"$f\"; fi\n"
-                           "n=$(pdfinfo \"$f\" 2>/dev/null | awk '/^Pages:/{print $2}')\n"
-                           "for ((i = 1; i <= ${n:-0}; i++)); do echo \"PAGE: $i $4\" >&2; done\n"
-                           "exit 0\n");
+        WriteFile(backend,
+                  "#!/bin/bash\n"
+                  "if [ $# -eq 0 ]; then echo 'direct klrtest \"Unknown\" \"Test backend\"'; exit 0; fi\n"
+                  "f=\"${DEVICE_URI#klrtest:}/job-$1.pdf\"\n"
+                  "if [ -n \"$6\" ]; then cp \"$6\" \"$f\"; else cat > \"$f\"; fi\n"
+                  "n=$(pdfinfo \"$f\" 2>/dev/null | awk '/^Pages:/{print $2}')\n"
+                  "for ((i = 1; i <= ${n:-0}; i++)); do echo \"PAGE: $i $4\" >&2; done\n"
+                  "exit 0\n");
         chmod(backend.c_str(), 0700); // runs as root, writes into the test's folder
         const std::string d = m_cups.string();
         m_socket = d + "/cups.sock";
-        WriteFile(d + "/cupsd.conf", "LogLevel warn\n"
-                                     "Listen 127.0.0.1:" + std::to_string(FreePort()) + "\n"
-                                     "Listen " + m_socket + "\n"
-                                     "Browsing No\nWebInterface No\nDefaultAuthType None\n"
-                                     "PageLogFormat %j %P %C %{copies}\n"
-                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-        WriteFile(d + "/cups-files.conf", "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nCacheDir " + d +
-                                              "/cache\nStateDir " + d + "/state\nTempDir " + d + "/tmp\nServerBin " +
-                                              d + "/lib\nAccessLog " + d + "/log/access_log\nErrorLog " + d +
-                                              "/log/error_log\nPageLog " + d + "/log/page_log\nPrintcap " + d +
-                                              "/printcap\nSystemGroup root\nFileDevice No\n");
+        WriteFile(d + "/cupsd.conf",
+                  "LogLevel warn\n"
+                  "Listen 127.0.0.1:" +
+                      std::to_string(FreePort()) +
+                      "\n"
+                      "Listen " +
+                      m_socket +
+                      "\n"
+                      "Browsing No\nWebInterface No\nDefaultAuthType None\n"
+                      "PageLogFormat %j %P %C %{copies}\n"
+                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        WriteFile(d + "/cups-files.conf",
+                  "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nCacheDir " + d + "/cache\nStateDir " + d +
+                      "/state\nTempDir " + d + "/tmp\nServerBin " + d + "/lib\nAccessLog " + d +
+                      "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d + "/log/page_log\nPrintcap " +
+                      d + "/printcap\nSystemGroup root\nFileDevice No\n");
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
@@ -159,7 +165,8 @@ TEST_F(CupsPrintTest, DashPSendsOneJobPerOrientationRun)
     Settle();
     std::vector<LoggedJob> jobs = FinishedJobs();
     EXPECT_TRUE(m_messages.empty()) << (m_messages.empty() ? "" : m_messages[0]);
-    ASSERT_EQ(jobs.size(), 3u) << ReadFile((m_cups / "log/page_log").string()) << ReadFile((m_cups / "log/error_log").string());
+    ASSERT_EQ(jobs.size(), 3u) << ReadFile((m_cups / "log/page_log").string())
+                               << ReadFile((m_cups / "log/error_log").string());
     EXPECT_EQ(JobsTaken(), 3);
     const int pages[] = {2, 3, 1};
     for (int j = 0; j < 3; ++j) {

@@ -61,18 +61,16 @@ TEST_F(DialogHooksTest, FilterCommandStoresTheChosenIdsAndASecondPressClearsThem
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION));
     EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)),
-              (std::vector<int>{7, 9, 0, 0, 0, 0}));
+              (std::vector<int> {7, 9, 0, 0, 0, 0}));
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION)); // no dialog: cleared
-    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)),
-              (std::vector<int>(6, 0)));
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)), (std::vector<int>(6, 0)));
     WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
         dlg->m_cbLevel[0].setCurrentIndex(0);
         dlg->OnSelChangeLevel(1);
         dlg->m_pCancel->click();
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION));
-    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)),
-              (std::vector<int>(6, 0)));
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)), (std::vector<int>(6, 0)));
 }
 
 TEST_F(DialogHooksTest, OperationCommandStoresTheChosenCode)
@@ -128,7 +126,7 @@ TEST_F(DialogHooksTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
         return IDCANCEL;
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND_NEXT));
-    EXPECT_EQ(m_messages, (std::vector<std::string>{"Text not found\n"}));
+    EXPECT_EQ(m_messages, (std::vector<std::string> {"Text not found\n"}));
     EXPECT_EQ(dv->m_nFoundRun, -1);
     EXPECT_EQ(dv->m_strFind, "row 2");
 }
@@ -149,7 +147,7 @@ TEST_F(DialogHooksTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCas
     });
     // Upward from the top: a miss, and Retry from the bottom finds the last row.
     ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND));
-    EXPECT_EQ(m_messages, (std::vector<std::string>{"Text not found"}));
+    EXPECT_EQ(m_messages, (std::vector<std::string> {"Text not found"}));
     EXPECT_EQ(dv->m_bFindUp, 1);
     EXPECT_EQ(dv->m_nFoundRun, 102);
 
@@ -204,9 +202,9 @@ TEST_F(DialogHooksTest, InAShortReportFindNextMovesOnInEveryGeneration)
     auto t20 = Make<CDornickDoc20, CDornickView20>(r20);
     auto t35 = Make<CDornickDoc35, CDornickView35>(r35);
     const std::pair<CReportScrollView*, const int*> views[] = {{t10.view.get(), &t10->m_nFoundRun},
-                                                              {t16.view.get(), &t16->m_nFoundRun},
-                                                              {t20.view.get(), &t20->m_nFoundRun},
-                                                              {t35.view.get(), &t35->m_nFoundRun}};
+                                                               {t16.view.get(), &t16->m_nFoundRun},
+                                                               {t20.view.get(), &t20->m_nFoundRun},
+                                                               {t35.view.get(), &t35->m_nFoundRun}};
     for (const auto& [v, foundRun] : views) {
         Paint(v);
         ASSERT_EQ(v->VerticalLimit(), 0) << v->GetRuntimeClassName();
@@ -226,8 +224,8 @@ TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)
     auto t16 = Make<CDornickDoc16, CDornickView16>(Rows(2));
     auto t20 = Make<CDornickDoc20, CDornickView20>(Rows(3));
     auto t35 = Make<CDornickDoc35, CDornickView35>(Rows(4));
-    for (CReportScrollView* v : std::initializer_list<CReportScrollView*>{t10.view.get(), t16.view.get(),
-                                                                          t20.view.get(), t35.view.get()}) {
+    for (CReportScrollView* v :
+         std::initializer_list<CReportScrollView*> {t10.view.get(), t16.view.get(), t20.view.get(), t35.view.get()}) {
         Paint(v);
         EXPECT_EQ(klr::FindInReportView(v, "Row 3"), -2 * 16838 - 1000) << v->GetRuntimeClassName();
     }
@@ -243,7 +241,7 @@ namespace {
 
 // Reports opened through their templates in a started application, the
 // commands sent through the main frame's command route.
-class DialogCommandsThroughTheFrame : public klrtest::ViewerFixture {};
+class DialogCommandsThroughTheFrame : public klrtest::ViewerFixture { };
 
 TEST_F(DialogCommandsThroughTheFrame, FilterAndFindReachTheActiveReportView)
 {
@@ -266,7 +264,7 @@ TEST_F(DialogCommandsThroughTheFrame, FilterAndFindReachTheActiveReportView)
     EXPECT_EQ(report->m_nFoundRun, 101);
     EXPECT_EQ(report->m_strFind, "Row 2");
     EXPECT_TRUE(Frame()->DispatchCommand(ID_EDIT_FIND_NEXT));
-    EXPECT_EQ(m_messages, (std::vector<std::string>{"Text not found\n"}));
+    EXPECT_EQ(m_messages, (std::vector<std::string> {"Text not found\n"}));
     EXPECT_EQ(report->m_nFoundRun, -1);
 
     WhenShown<CFilterDlg>([](CFilterDlg* dlg) {

@@ -60,7 +60,7 @@ TEST_F(FilterDlgTest, OpensWithTheFirstLevelFilledAndTheShownLevelsLabelled)
     EXPECT_TRUE(dlg.OnInitDialog());
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_EQ(dlg.m_nLevelCount, 3);
-    EXPECT_EQ(Texts(dlg.m_cbLevel[0]), (std::vector<std::string>{"Nord", "Sud"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[0]), (std::vector<std::string> {"Nord", "Sud"}));
     EXPECT_EQ(dlg.m_cbLevel[0].currentIndex(), -1);
     EXPECT_TRUE(Texts(dlg.m_cbLevel[1]).empty());
     EXPECT_TRUE(Texts(dlg.m_cbLevel[2]).empty());
@@ -86,32 +86,32 @@ TEST_F(FilterDlgTest, PickingAValueRefillsTheLevelsBelowAndOkHandsBackTheIds)
 
     Pick(dlg, 1, 0); // Nord
     EXPECT_EQ(dlg.m_nSelectedId[0], 1);
-    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string>{"Lille", "Arras"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string> {"Lille", "Arras"}));
     // A place whose parent is the region itself shows at level 3 as well.
-    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string>{"Centre"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string> {"Centre"}));
 
     Pick(dlg, 3, 0);
     EXPECT_EQ(dlg.m_nSelectedId[2], 102);
     Pick(dlg, 2, 0); // Lille: level 3 refilled, its selection gone
-    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string>{"Gare"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string> {"Gare"}));
     EXPECT_EQ(dlg.m_cbLevel[2].currentIndex(), -1);
     EXPECT_EQ(dlg.m_nSelectedId[2], 0);
 
     Pick(dlg, 1, 1); // Sud: a new region empties what was chosen below
-    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string>{"Nice"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string> {"Nice"}));
     EXPECT_TRUE(Texts(dlg.m_cbLevel[2]).empty());
     Pick(dlg, 2, 0);
-    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string>{"Port"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string> {"Port"}));
     Pick(dlg, 3, 0);
 
     // The document's level filter is what the view copies the result into.
     int levelFilter[6] = {};
-    EXPECT_EQ(Result(dlg), (Ids{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Result(dlg), (Ids {0, 0, 0, 0, 0, 0}));
     dlg.OnOK();
     EXPECT_TRUE(dlg.IsEnded());
     EXPECT_EQ(dlg.GetEndResult(), IDOK);
     dlg.GetResult(levelFilter);
-    EXPECT_EQ(Ids(std::to_array(levelFilter)), (Ids{2, 20, 101, 0, 0, 0}));
+    EXPECT_EQ(Ids(std::to_array(levelFilter)), (Ids {2, 20, 101, 0, 0, 0}));
     dlg.GetResult(nullptr);
 }
 
@@ -124,7 +124,7 @@ TEST_F(FilterDlgTest, OkWithoutSelectionGivesZerosAndCancelKeepsThem)
         dlg.OnInitDialog();
         dlg.OnOK();
         EXPECT_EQ(dlg.GetEndResult(), IDOK);
-        EXPECT_EQ(Result(dlg), (Ids{0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Result(dlg), (Ids {0, 0, 0, 0, 0, 0}));
     }
     CFilterDlg dlg;
     dlg.SetReport(&m_rep);
@@ -133,7 +133,7 @@ TEST_F(FilterDlgTest, OkWithoutSelectionGivesZerosAndCancelKeepsThem)
     Pick(dlg, 2, 1);
     dlg.OnCancel();
     EXPECT_EQ(dlg.GetEndResult(), IDCANCEL);
-    EXPECT_EQ(Result(dlg), (Ids{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Result(dlg), (Ids {0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(FilterDlgTest, AnEmptyFirstLevelIsDisabledAndTheNextOneFilledWithAll)
@@ -148,11 +148,11 @@ TEST_F(FilterDlgTest, AnEmptyFirstLevelIsDisabledAndTheNextOneFilledWithAll)
     EXPECT_EQ(dlg.m_nLevelCount, 3);
     EXPECT_FALSE(dlg.m_cbLevel[0].isEnabled());
     EXPECT_TRUE(Texts(dlg.m_cbLevel[0]).empty());
-    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string>{"Lille", "Nice"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string> {"Lille", "Nice"}));
     EXPECT_TRUE(Texts(dlg.m_cbLevel[2]).empty());
     EXPECT_TRUE(dlg.m_cbLevel[2].isEnabled());
     Pick(dlg, 2, 0);
-    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string>{"Gare"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[2]), (std::vector<std::string> {"Gare"}));
 }
 
 TEST_F(FilterDlgTest, EmptyLevelNamesLeaveTheLabelsEmpty)
@@ -166,7 +166,7 @@ TEST_F(FilterDlgTest, EmptyLevelNamesLeaveTheLabelsEmpty)
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(dlg.m_pLabel[i]->text().isEmpty()) << i;
     Pick(dlg, 1, 1);
-    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string>{"Nice"}));
+    EXPECT_EQ(Texts(dlg.m_cbLevel[1]), (std::vector<std::string> {"Nice"}));
 }
 
 TEST_F(FilterDlgTest, AReportWithoutLevelsEndsTheDialogAtOnceWithZero)
@@ -178,7 +178,7 @@ TEST_F(FilterDlgTest, AReportWithoutLevelsEndsTheDialogAtOnceWithZero)
     dlg.SetReport(&m_rep);
     EXPECT_EQ(dlg.DoModal(), 0);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Result(dlg), (Ids{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Result(dlg), (Ids {0, 0, 0, 0, 0, 0}));
 
     CFilterDlg noReport;
     EXPECT_EQ(noReport.DoModal(), 0);
@@ -191,7 +191,7 @@ struct HeightCase {
     int percent;
 };
 
-class FilterDlgHeight : public ::testing::TestWithParam<HeightCase> {};
+class FilterDlgHeight : public ::testing::TestWithParam<HeightCase> { };
 
 TEST_P(FilterDlgHeight, ShrinksToTheShownLevels)
 {
@@ -217,8 +217,8 @@ TEST_P(FilterDlgHeight, ShrinksToTheShownLevels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FilterDlgHeight,
-                         ::testing::Values(HeightCase{1, 50}, HeightCase{2, 50}, HeightCase{3, 64},
-                                           HeightCase{4, 78}, HeightCase{5, 92}, HeightCase{6, 106}));
+                         ::testing::Values(HeightCase {1, 50}, HeightCase {2, 50}, HeightCase {3, 64},
+                                           HeightCase {4, 78}, HeightCase {5, 92}, HeightCase {6, 106}));
 
 TEST_F(FilterDlgTest, RunsModallyAndEndsByItsButtonsAndEscape)
 {
@@ -232,7 +232,7 @@ TEST_F(FilterDlgTest, RunsModallyAndEndsByItsButtonsAndEscape)
             dlg.m_pOK->click();
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(Result(dlg), (Ids{1, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Result(dlg), (Ids {1, 0, 0, 0, 0, 0}));
     }
     {
         CFilterDlg dlg;

@@ -55,7 +55,7 @@ TEST_F(FindDlgTest, OpensEmptyWithTheHistoryDownAndLetterCaseOff)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Find"));
     dlg.m_strFindWhat = "left over";
     dlg.OnInitDialog();
-    EXPECT_EQ(Entries(dlg.m_wndFindWhat), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+    EXPECT_EQ(Entries(dlg.m_wndFindWhat), (std::vector<std::string> {"alpha", "beta", "gamma"}));
     EXPECT_TRUE(dlg.m_wndFindWhat->currentText().isEmpty());
     EXPECT_TRUE(dlg.m_pDown->isChecked());
     EXPECT_FALSE(dlg.m_pUp->isChecked());
@@ -69,16 +69,16 @@ TEST_F(FindDlgTest, LeavingTheBoxPutsItsTextFirst)
     CFindDlg dlg;
     dlg.OnInitDialog();
     dlg.OnKillFocusFindWhat(); // empty: nothing happens
-    EXPECT_EQ(History(), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+    EXPECT_EQ(History(), (std::vector<std::string> {"alpha", "beta", "gamma"}));
     dlg.m_wndFindWhat->setEditText(QStringLiteral("beta"));
     dlg.OnKillFocusFindWhat();
-    EXPECT_EQ(History(), (std::vector<std::string>{"beta", "alpha", "gamma"}));
+    EXPECT_EQ(History(), (std::vector<std::string> {"beta", "alpha", "gamma"}));
     EXPECT_EQ(Entries(dlg.m_wndFindWhat), History());
     EXPECT_EQ(dlg.m_wndFindWhat->currentIndex(), 0);
     EXPECT_EQ(dlg.m_wndFindWhat->currentText(), QStringLiteral("beta"));
     dlg.m_wndFindWhat->setEditText(QStringLiteral("delta"));
     dlg.OnKillFocusFindWhat();
-    EXPECT_EQ(History(), (std::vector<std::string>{"delta", "beta", "alpha", "gamma"}));
+    EXPECT_EQ(History(), (std::vector<std::string> {"delta", "beta", "alpha", "gamma"}));
 }
 
 TEST_F(FindDlgTest, ChoosingAHistoryEntryPutsItFirst)
@@ -86,11 +86,11 @@ TEST_F(FindDlgTest, ChoosingAHistoryEntryPutsItFirst)
     CFindDlg dlg;
     dlg.OnInitDialog();
     dlg.OnSelEndOkFindWhat(2);
-    EXPECT_EQ(History(), (std::vector<std::string>{"gamma", "alpha", "beta"}));
+    EXPECT_EQ(History(), (std::vector<std::string> {"gamma", "alpha", "beta"}));
     EXPECT_EQ(dlg.m_wndFindWhat->currentText(), QStringLiteral("gamma"));
     dlg.OnSelEndOkFindWhat(-1);
     dlg.OnSelEndOkFindWhat(9);
-    EXPECT_EQ(History(), (std::vector<std::string>{"gamma", "alpha", "beta"}));
+    EXPECT_EQ(History(), (std::vector<std::string> {"gamma", "alpha", "beta"}));
 }
 
 TEST_F(FindDlgTest, FindGivesTheTextDirectionAndLetterCase)
@@ -108,7 +108,7 @@ TEST_F(FindDlgTest, FindGivesTheTextDirectionAndLetterCase)
     EXPECT_EQ(dlg.m_nDirection, 0);
     EXPECT_EQ(dlg.m_bMatchCase, TRUE);
     // The box lost the focus as the dialog closed.
-    EXPECT_EQ(History(), (std::vector<std::string>{"epsilon", "alpha", "beta", "gamma"}));
+    EXPECT_EQ(History(), (std::vector<std::string> {"epsilon", "alpha", "beta", "gamma"}));
 }
 
 TEST_F(FindDlgTest, CancelAlsoKeepsATextLeftInTheBoxInTheHistory)
@@ -120,7 +120,7 @@ TEST_F(FindDlgTest, CancelAlsoKeepsATextLeftInTheBoxInTheHistory)
         dlg.reject();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(History(), (std::vector<std::string>{"beta", "alpha", "gamma"}));
+    EXPECT_EQ(History(), (std::vector<std::string> {"beta", "alpha", "gamma"}));
 }
 
 TEST_F(FindDlgTest, ReopensEmptyWhateverWasSearchedBefore)
@@ -206,7 +206,7 @@ TEST_F(FindDlgTest, NoCaptionIsCutAndTheDirectionButtonsSitInTheirGroup)
             auto* label = dlg.findChild<QLabel*>();
             ASSERT_NE(group, nullptr);
             ASSERT_NE(label, nullptr);
-            for (QWidget* w : std::initializer_list<QWidget*>{dlg.m_pMatchCase, dlg.m_pUp, dlg.m_pDown, label,
+            for (QWidget* w : std::initializer_list<QWidget*> {dlg.m_pMatchCase, dlg.m_pUp, dlg.m_pDown, label,
                                                                dlg.m_pFind, dlg.m_pCancel}) {
                 EXPECT_GE(w->width(), w->sizeHint().width()) << points << " pt " << w->metaObject()->className();
                 EXPECT_TRUE(all.contains(w->geometry())) << points << " pt " << w->metaObject()->className();

@@ -11,11 +11,10 @@ namespace fs = std::filesystem;
 
 class HelpLanguageTest : public ViewerFixture {
 protected:
-    void StartWith(const std::string& lang, const std::string& nlFile = "NL.HLP",
-                   const std::string& enFile = "EN.HLP")
+    void StartWith(const std::string& lang, const std::string& nlFile = "NL.HLP", const std::string& enFile = "EN.HLP")
     {
-        WriteFile(m_ini, "[HELP]\r\nLANG=" + lang + "\r\nFRFILE=FR.HLP\r\nNLFILE=" + nlFile + "\r\nENFILE=" + enFile +
-                             "\r\n");
+        WriteFile(m_ini,
+                  "[HELP]\r\nLANG=" + lang + "\r\nFRFILE=FR.HLP\r\nNLFILE=" + nlFile + "\r\nENFILE=" + enFile + "\r\n");
         Start();
     }
     std::string At(const std::string& name) const { return (m_dir / name).string(); }
@@ -82,8 +81,8 @@ TEST_F(HelpLanguageTest, TakenOldNameIsNeverOverwritten)
     StartWith("FR");
     Frame()->ChangeHelpLanguage(2);
     EXPECT_EQ(ReadFile(At("FR.HLP")), "other"); // the existing file is intact
-    EXPECT_EQ(ReadFile(m_help), "fr");          // the help file stayed in place
-    EXPECT_EQ(ReadFile(At("NL.HLP")), "nl");    // so the new one could not come in
+    EXPECT_EQ(ReadFile(m_help), "fr"); // the help file stayed in place
+    EXPECT_EQ(ReadFile(At("NL.HLP")), "nl"); // so the new one could not come in
     EXPECT_EQ(Lang(), "FR");
     EXPECT_EQ(m_app->m_nHelpLanguage, 2);
     EXPECT_TRUE(Checked(ID_HELP_DUTCH));

@@ -63,7 +63,7 @@ TEST(KlComboBox, FilledByTheLevelTreeInFileOrderAndNarrowedByParent)
     ASSERT_TRUE(rep.m_pLevels);
     CKlComboBox box;
     rep.m_pLevels->FillCombo(box.LevelTarget(), 2, 0);
-    EXPECT_EQ(Texts(box), (std::vector<std::string>{"Lille", "Nice", "Arras"}));
+    EXPECT_EQ(Texts(box), (std::vector<std::string> {"Lille", "Nice", "Arras"}));
     const CKlComboObj* nice = box.GetItem(1);
     ASSERT_NE(nice, nullptr);
     EXPECT_EQ(nice->m_crText, RGB(0, 0, 0));
@@ -72,7 +72,7 @@ TEST(KlComboBox, FilledByTheLevelTreeInFileOrderAndNarrowedByParent)
 
     // A second fill shows only its own entries; the indexes go on.
     rep.m_pLevels->FillCombo(box.LevelTarget(), 2, 1);
-    EXPECT_EQ(Texts(box), (std::vector<std::string>{"Lille", "Arras"}));
+    EXPECT_EQ(Texts(box), (std::vector<std::string> {"Lille", "Arras"}));
     EXPECT_EQ(box.m_nLastIndex, 4);
     EXPECT_EQ(box.itemData(0).toInt(), 3);
     EXPECT_EQ(box.m_pItems->size(), 5u);
@@ -81,7 +81,7 @@ TEST(KlComboBox, FilledByTheLevelTreeInFileOrderAndNarrowedByParent)
 
     // Level 3 under a region: the place whose parent is that region.
     rep.m_pLevels->FillCombo(box.LevelTarget(), 3, 1);
-    EXPECT_EQ(Texts(box), (std::vector<std::string>{"Centre"}));
+    EXPECT_EQ(Texts(box), (std::vector<std::string> {"Centre"}));
     rep.m_pLevels->FillCombo(box.LevelTarget(), 3, 2);
     EXPECT_TRUE(Texts(box).empty());
 }
@@ -116,7 +116,7 @@ struct DrawCase {
     bool selected;
 };
 
-class KlComboBoxDraw : public ::testing::TestWithParam<DrawCase> {};
+class KlComboBoxDraw : public ::testing::TestWithParam<DrawCase> { };
 
 TEST_P(KlComboBoxDraw, LookFollowsTheRequest)
 {
@@ -130,7 +130,7 @@ TEST_P(KlComboBoxDraw, LookFollowsTheRequest)
     dis.itemAction = c.action;
     dis.itemState = c.state;
     dis.pDC = &dc;
-    dis.rcItem = RECT{2, 30, 120, 45};
+    dis.rcItem = RECT {2, 30, 120, 45};
     dis.itemData = 0;
     box.DrawItem(&dis);
     EXPECT_EQ(dc.GetBkMode(), OPAQUE); // restored
@@ -152,14 +152,13 @@ TEST_P(KlComboBoxDraw, LookFollowsTheRequest)
     EXPECT_NE(device.log[1].find("bk=transparent"), std::string::npos) << device.log[1];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, KlComboBoxDraw,
-    ::testing::Values(DrawCase{"Entire", ODA_DRAWENTIRE, 0, true, false},
-                      DrawCase{"EntireSelected", ODA_DRAWENTIRE, ODS_SELECTED, true, true},
-                      DrawCase{"Select", ODA_SELECT, ODS_SELECTED, true, true},
-                      DrawCase{"Deselect", ODA_SELECT, ODS_FOCUS, true, false},
-                      DrawCase{"FocusOnly", ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, false, false}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, KlComboBoxDraw,
+                         ::testing::Values(DrawCase {"Entire", ODA_DRAWENTIRE, 0, true, false},
+                                           DrawCase {"EntireSelected", ODA_DRAWENTIRE, ODS_SELECTED, true, true},
+                                           DrawCase {"Select", ODA_SELECT, ODS_SELECTED, true, true},
+                                           DrawCase {"Deselect", ODA_SELECT, ODS_FOCUS, true, false},
+                                           DrawCase {"FocusOnly", ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, false, false}),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
 TEST(KlComboBox, UnknownItemDrawsNothingAndGivesNoId)
 {
@@ -185,7 +184,7 @@ TEST(KlComboBox, TabStopsPlaceTheTextPieces)
     CRecordingDC dc;
     DRAWITEMSTRUCT dis;
     dis.pDC = &dc;
-    dis.rcItem = RECT{10, 0, 900, 15};
+    dis.rcItem = RECT {10, 0, 900, 15};
     box.DrawItem(&dis);
     const auto& texts = dc.Device().texts;
     ASSERT_EQ(texts.size(), 3u);
@@ -202,7 +201,7 @@ struct CompareCase {
     int expected;
 };
 
-class KlComboBoxCompare : public ::testing::TestWithParam<CompareCase> {};
+class KlComboBoxCompare : public ::testing::TestWithParam<CompareCase> { };
 
 TEST_P(KlComboBoxCompare, OrdersBySortTextOrKeyThenLargerIdFirst)
 {
@@ -218,19 +217,20 @@ TEST_P(KlComboBoxCompare, OrdersBySortTextOrKeyThenLargerIdFirst)
     EXPECT_EQ(box.CompareItem(&cis), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KlComboBoxCompare,
-    ::testing::Values(CompareCase{"KeySmaller", "", "", 1, 2, 5, 5, -1},
-                      CompareCase{"KeyGreater", "", "", 3, 2, 5, 5, 1},
-                      CompareCase{"KeyEqualLargerIdFirst", "", "", 2, 2, 9, 5, -1},
-                      CompareCase{"KeyEqualSmallerIdSecond", "", "", 2, 2, 5, 9, 1},
-                      CompareCase{"AllEqual", "", "", 2, 2, 5, 5, 0},
-                      CompareCase{"TextSmaller", "abc", "abd", 9, 1, 5, 5, -1},
-                      CompareCase{"TextGreater", "b", "a", 1, 9, 5, 5, 1},
-                      CompareCase{"TextEqualById", "x", "x", 1, 9, 7, 3, -1},
-                      // Only the first item's sort text chooses the rule.
-                      CompareCase{"FirstTextEmptyUsesKeys", "", "zzz", 1, 2, 5, 5, -1}),
-    [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KlComboBoxCompare,
+                         ::testing::Values(CompareCase {"KeySmaller", "", "", 1, 2, 5, 5, -1},
+                                           CompareCase {"KeyGreater", "", "", 3, 2, 5, 5, 1},
+                                           CompareCase {"KeyEqualLargerIdFirst", "", "", 2, 2, 9, 5, -1},
+                                           CompareCase {"KeyEqualSmallerIdSecond", "", "", 2, 2, 5, 9, 1},
+                                           CompareCase {"AllEqual", "", "", 2, 2, 5, 5, 0},
+                                           CompareCase {"TextSmaller", "abc", "abd", 9, 1, 5, 5, -1},
+                                           CompareCase {"TextGreater", "b", "a", 1, 9, 5, 5, 1},
+                                           CompareCase {"TextEqualById", "x", "x", 1, 9, 7, 3, -1},
+                                           // Only the first item's sort text chooses the rule.
+                                           CompareCase {"FirstTextEmptyUsesKeys", "", "zzz", 1, 2, 5, 5, -1}),
+                         [](const ::testing::TestParamInfo<CompareCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(KlComboBox, CompareWithAMissingItemIsEqual)
 {
@@ -250,7 +250,7 @@ TEST(KlComboBox, SortedStyleInsertsWhereCompareItemSays)
     box.AddItem("a", 0, 1, 2);
     box.AddItem("z", 0, 9, 3);
     box.AddItem("m2", 0, 5, 4); // equal key, larger id: goes first
-    EXPECT_EQ(Texts(box), (std::vector<std::string>{"a", "m2", "m", "z"}));
+    EXPECT_EQ(Texts(box), (std::vector<std::string> {"a", "m2", "m", "z"}));
 }
 
 TEST(KlComboBox, SelectionFieldIsOwnerDrawnInTheItemColour)

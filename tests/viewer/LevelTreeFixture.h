@@ -12,7 +12,7 @@ namespace klrtest {
 inline fixture::Report LevelTreeReport()
 {
     fixture::Report r;
-    r.pages.push_back(fixture::Page{{fixture::Run("Nord Lille", 600, -1000, 3000, -1200, 1)}});
+    r.pages.push_back(fixture::Page {{fixture::Run("Nord Lille", 600, -1000, 3000, -1200, 1)}});
     r.levels = {fixture::Level(1, 1, 0, "Nord"),    fixture::Level(1, 2, 0, "Sud"),
                 fixture::Level(2, 10, 1, "Lille"),  fixture::Level(2, 20, 2, "Nice"),
                 fixture::Level(2, 11, 1, "Arras"),  fixture::Level(3, 100, 10, "Gare"),

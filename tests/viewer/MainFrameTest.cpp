@@ -72,12 +72,14 @@ TEST_F(MainFrameTest, ToolBarLayoutPerType)
         const char* positions13to31;
     } cases[] = {
         {1, "32772/6 gap 32771/7 32773/8 gap gap 32777/9 gap 32798/19 gap 32799/20 gap gap gap gap gap gap sep sep"},
-        {2, "32782/16/check gap 32783/12 32784/14 gap 32786/13 gap 32772/6 gap 32771/10 32785/11 32773/8 gap gap "
-            "32777/9 gap gap gap gap"},
+        {2,
+         "32782/16/check gap 32783/12 32784/14 gap 32786/13 gap 32772/6 gap 32771/10 32785/11 32773/8 gap gap "
+         "32777/9 gap gap gap gap"},
         // tech 10 after tech 16: 30 and 31 stay the tech-16 gaps
         {1, "32772/6 gap 32771/7 32773/8 gap gap 32777/9 gap 32798/19 gap 32799/20 gap gap gap gap gap gap gap gap"},
-        {3, "32772/6 gap 32785/11 32771/7 32786/13 32773/8 32796/17 gap gap 32799/20 gap 32777/9 gap 32797/18 gap "
-            "32798/19 gap gap gap"},
+        {3,
+         "32772/6 gap 32785/11 32771/7 32786/13 32773/8 32796/17 gap gap 32799/20 gap 32777/9 gap 32797/18 gap "
+         "32798/19 gap gap gap"},
         {4, "gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap"},
         // type 0 leaves the previous generation's positions
         {0, "gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap gap"},
@@ -202,13 +204,12 @@ TEST_F(MainFrameTest, ReportMenusCarryTheFilterItemsOfTheirGeneration)
     ASSERT_EQ(tech10.size(), 5u);
     EXPECT_EQ(tech10[2]->title(), QStringLiteral("&View"));
     EXPECT_EQ(ItemTexts(tech10[2]),
-              (std::vector<std::string>{"&Toolbar", "&Status Bar", "-", "Object without Observation\tF7",
-                                        "Object with Observation\tF8", "Object not presented\tF9",
-                                        "Action frame\tF4", "Fi&lter\tF10", "Create section on change", "-",
-                                        "Real size"}));
+              (std::vector<std::string> {"&Toolbar", "&Status Bar", "-", "Object without Observation\tF7",
+                                         "Object with Observation\tF8", "Object not presented\tF9", "Action frame\tF4",
+                                         "Fi&lter\tF10", "Create section on change", "-", "Real size"}));
     EXPECT_EQ(ItemTexts(Frame()->GetMenus(IDR_TECH16)[2])[3], "Official report\tF7");
     EXPECT_EQ(ItemTexts(Frame()->GetMenus(IDR_TECH35)[2]),
-              (std::vector<std::string>{"&Toolbar", "&Status Bar", "-", "Real size"}));
+              (std::vector<std::string> {"&Toolbar", "&Status Bar", "-", "Real size"}));
     EXPECT_EQ(ItemTexts(tech10[0])[2], "&Save copy as...\tCtrl+S");
     EXPECT_EQ(ItemTexts(Frame()->GetMenus(IDR_MAINFRAME)[2]).back(), "&About ZKT...");
 }
@@ -366,13 +367,13 @@ TEST_F(ChildFrameTest, TheWindowMenuListsTheReportsAndTheKeysCloseAndCycleThem)
                 items.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
         return items;
     };
-    EXPECT_EQ(listed(), (std::vector<std::string>{"&1 first.KLR", "&2 second && more.KLR", "&3 third.KLR *"}));
+    EXPECT_EQ(listed(), (std::vector<std::string> {"&1 first.KLR", "&2 second && more.KLR", "&3 third.KLR *"}));
     EXPECT_EQ(listed().size(), 3u); // shown again, listed once
     for (QAction* a : windowMenu->actions())
         if (a->text() == QStringLiteral("&1 first.KLR"))
             a->trigger();
     EXPECT_EQ(Frame()->GetActiveFrame(), windows[0]);
-    EXPECT_EQ(listed(), (std::vector<std::string>{"&1 first.KLR *", "&2 second && more.KLR", "&3 third.KLR"}));
+    EXPECT_EQ(listed(), (std::vector<std::string> {"&1 first.KLR *", "&2 second && more.KLR", "&3 third.KLR"}));
 
     // Ctrl+F6 and Ctrl+Tab go to the next window, Ctrl+F4 and Ctrl+W close
     // the active one.

@@ -82,7 +82,8 @@ TEST_F(OpenDialogTest, DescriptionIsTheReportTitleOrNothing)
 
     const std::string samples = KLR_SAMPLES_DIR;
     EXPECT_EQ(CKLROpenDlg::ReadReportDescription(samples + "/t10_report.KLR"),
-              "Rapport de contr\xF4le des installations de s\xE9" "curit\xE9");
+              "Rapport de contr\xF4le des installations de s\xE9"
+              "curit\xE9");
     EXPECT_EQ(CKLROpenDlg::ReadReportDescription(samples + "/t20_report.KLR"),
               "Inspection report of the safety installations");
 }
@@ -129,9 +130,9 @@ TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
         std::string description;
     } cases[] = {
         {"b.KLR", Title(1)},
-        {"text.KLR", ""},       // no report
-        {"missing.KLR", ""},    // no file
-        {"", ""},               // no name
+        {"text.KLR", ""}, // no report
+        {"missing.KLR", ""}, // no file
+        {"", ""}, // no name
     };
     for (const Case& c : cases) {
         edit->clear();
@@ -180,13 +181,14 @@ TEST_F(OpenDialogTest, FileOpenOffersTheReportFilterAndAllFilesAndOpensTheChoice
         emit types->textActivated(types->itemText(1));
         auto* model = dlg->findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->nameFilters(), QStringList{QStringLiteral("*")});
+        EXPECT_EQ(model->nameFilters(), QStringList {QStringLiteral("*")});
         dlg->setDirectory(QString::fromStdString(m_dir.string()));
         dlg->selectFile(QString::fromStdString(Path("chosen.dat")));
         static_cast<QDialog*>(dlg)->accept();
     });
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_OPEN));
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Halvoran Report Files (*.KLR)"), QStringLiteral("All Files (*.*)")}));
+    EXPECT_EQ(filters,
+              (QStringList {QStringLiteral("Halvoran Report Files (*.KLR)"), QStringLiteral("All Files (*.*)")}));
     EXPECT_EQ(title, QStringLiteral("Open"));
     EXPECT_TRUE(help);
     const auto& docs = m_app->FindTemplate(IDR_TECH16)->GetDocuments();
@@ -223,8 +225,9 @@ TEST_F(OpenDialogTest, FileNewOffersTheFourKindsAndLeavesNoDocument)
     });
     timer->start();
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_NEW));
-    EXPECT_EQ(kinds, (QStringList{QStringLiteral("Report tech 10"), QStringLiteral("Report tech 16 "),
-                                  QStringLiteral("Report tech 20 "), QStringLiteral("Report tech 35 ")}));
+    EXPECT_EQ(kinds,
+              (QStringList {QStringLiteral("Report tech 10"), QStringLiteral("Report tech 16 "),
+                            QStringLiteral("Report tech 20 "), QStringLiteral("Report tech 35 ")}));
     for (const auto& t : m_app->GetDocTemplates())
         EXPECT_TRUE(t->GetDocuments().empty());
     EXPECT_TRUE(Frame()->m_wndMdiClient.subWindowList().isEmpty());

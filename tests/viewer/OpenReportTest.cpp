@@ -61,9 +61,8 @@ protected:
         m_previousWait = klr::SetRetryWait([this](int ms) {
             EXPECT_EQ(ms, 100);
             ++m_waits;
-            m_cursorsDuringWaits.push_back(QGuiApplication::overrideCursor()
-                                               ? QGuiApplication::overrideCursor()->shape()
-                                               : Qt::ArrowCursor);
+            m_cursorsDuringWaits.push_back(
+                QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor);
             if (m_onWait)
                 m_onWait(m_waits);
         });
@@ -92,7 +91,7 @@ TEST_F(OpenReportTest, DetectsTheGenerationOfWriterBuiltReports)
     struct Case {
         WORD code;
         const char* expected;
-    } cases[] = {{0, "tech 10"}, {1, "tech 10"}, {2, "tech 16"}, {3, "tech 20"},
+    } cases[] = {{0, "tech 10"}, {1, "tech 10"}, {2, "tech 16"},     {3, "tech 20"},
                  {4, "tech 35"}, {5, "INVALID"}, {0xFFFF, "INVALID"}};
     for (const Case& c : cases) {
         std::string path = Path("g" + std::to_string(c.code) + ".KLR");
@@ -237,7 +236,7 @@ TEST_F(OpenReportTest, AFileThatNeverReadsAsAReportIsRetriedThenReported)
         m_messages.clear();
         EXPECT_EQ(m_app->OpenDocumentFile(path), nullptr);
         EXPECT_EQ(m_waits, 50); // 51 attempts, 50 waits of 100 ms
-        EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(path, reason)});
+        EXPECT_EQ(m_messages, std::vector<std::string> {NoGeneration(path, reason)});
     }
     Settle();
     EXPECT_EQ(SubWindows(), 0);
@@ -267,14 +266,10 @@ TEST_F(OpenReportTest, EachKindOfBadPathIsAnsweredWithItsNameAndReason)
         int waits; // what exists and is no file is refused at once
         const char* reason;
     } cases[] = {
-        {Path("missing.KLR"), 50, "no such file"},
-        {Path("nofolder/x.KLR"), 50, "no such file"},
-        {Path("folder.KLR"), 0, "a folder, not a file"},
-        {Path("fifo.KLR"), 0, "not a regular file"},
-        {"/dev/null", 0, "not a regular file"},
-        {Path("empty.KLR"), 50, "empty file"},
-        {Path("noise.KLR"), 50, "not a report"},
-        {Path("locked.KLR"), 50, "permission denied"},
+        {Path("missing.KLR"), 50, "no such file"},       {Path("nofolder/x.KLR"), 50, "no such file"},
+        {Path("folder.KLR"), 0, "a folder, not a file"}, {Path("fifo.KLR"), 0, "not a regular file"},
+        {"/dev/null", 0, "not a regular file"},          {Path("empty.KLR"), 50, "empty file"},
+        {Path("noise.KLR"), 50, "not a report"},         {Path("locked.KLR"), 50, "permission denied"},
     };
     for (const Case& c : cases) {
         if (c.path == Path("locked.KLR") && canReadAnything)
@@ -290,12 +285,12 @@ TEST_F(OpenReportTest, EachKindOfBadPathIsAnsweredWithItsNameAndReason)
         m_messages.clear();
         EXPECT_EQ(m_app->OpenDocumentFile(c.path), nullptr) << c.path;
         EXPECT_EQ(m_waits, c.waits) << c.path;
-        EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(c.path, c.reason)});
+        EXPECT_EQ(m_messages, std::vector<std::string> {NoGeneration(c.path, c.reason)});
         // The busy cursor shows while the retries wait, and never over the
         // message.
         for (Qt::CursorShape shape : m_cursorsDuringWaits)
             EXPECT_EQ(shape, Qt::WaitCursor) << c.path;
-        EXPECT_EQ(busyOverBox, std::vector<bool>{false}) << c.path;
+        EXPECT_EQ(busyOverBox, std::vector<bool> {false}) << c.path;
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.path;
     }
     fs::permissions(Path("locked.KLR"), fs::perms::owner_all);
@@ -349,7 +344,7 @@ TEST_F(OpenReportTest, TrailerCheckFailureLeavesNoDocumentAndNoWaitCursor)
 
     EXPECT_EQ(m_app->OpenDocumentFile(path), nullptr);
     EXPECT_EQ(m_waits, 50);
-    EXPECT_EQ(m_messages, std::vector<std::string>{kInvalidReport});
+    EXPECT_EQ(m_messages, std::vector<std::string> {kInvalidReport});
     // The wait cursor showed while the check was retried, and is gone.
     ASSERT_FALSE(m_cursorsDuringWaits.empty());
     EXPECT_EQ(m_cursorsDuringWaits.back(), Qt::WaitCursor);
@@ -398,7 +393,7 @@ TEST_F(OpenReportTest, AFailedTrailerCheckRunsAgainOnlyWhenTheFileChanged)
     };
     EXPECT_EQ(m_app->OpenDocumentFile(path), nullptr);
     EXPECT_EQ(m_waits, 50);
-    EXPECT_EQ(m_messages, std::vector<std::string>{kInvalidReport});
+    EXPECT_EQ(m_messages, std::vector<std::string> {kInvalidReport});
 
     // Any change of the modification time lets the check run again.
     m_waits = 0;
@@ -505,7 +500,7 @@ TEST_F(OpenReportTest, RecentFileEntryOpensAndAGoneFileLeavesTheList)
     EXPECT_EQ((*m_app->m_pRecentFileList)[1], Path("a.KLR"));
     // Close both, then reopen the second entry from the menu.
     for (const auto& t : m_app->GetDocTemplates())
-        for (const auto& d : std::vector<CDocument*>{t->GetDocuments().empty() ? nullptr : t->GetDocuments()[0].get()})
+        for (const auto& d : std::vector<CDocument*> {t->GetDocuments().empty() ? nullptr : t->GetDocuments()[0].get()})
             if (d)
                 d->OnCloseDocument();
     Settle();
@@ -519,7 +514,7 @@ TEST_F(OpenReportTest, RecentFileEntryOpensAndAGoneFileLeavesTheList)
     // A recent file that has gone: reported, and removed from the list.
     fs::remove(Path("b.KLR"));
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_MRU_FILE1 + 1));
-    EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(Path("b.KLR"), "no such file")});
+    EXPECT_EQ(m_messages, std::vector<std::string> {NoGeneration(Path("b.KLR"), "no such file")});
     EXPECT_EQ((*m_app->m_pRecentFileList)[0], Path("a.KLR"));
     EXPECT_EQ((*m_app->m_pRecentFileList)[1], "");
     Exit();
@@ -546,7 +541,7 @@ TEST_F(OpenReportTest, DroppedFilesOpenOneAfterTheOther)
     EXPECT_EQ(SubWindows(), 2);
     EXPECT_EQ(m_app->FindTemplate(IDR_TECH10)->GetDocuments().size(), 1u);
     EXPECT_EQ(m_app->FindTemplate(IDR_TECH35)->GetDocuments().size(), 1u);
-    EXPECT_EQ(m_messages, std::vector<std::string>{NoGeneration(Path("three.txt"), "not a report")});
+    EXPECT_EQ(m_messages, std::vector<std::string> {NoGeneration(Path("three.txt"), "not a report")});
 }
 
 TEST_F(OpenReportTest, CommandLinePathOpensTheReport)

@@ -48,7 +48,7 @@ TEST_F(OperTypeDlgTest, ListsTheNamesSortedAndOkGivesTheChosenCode)
     dlg.SetOperationMap(&m_rep.m_operations);
     EXPECT_TRUE(dlg.OnInitDialog());
     // Sorted ignoring letter case, nothing selected.
-    EXPECT_EQ(Names(dlg), (std::vector<std::string>{"A", "Audit", "B", "control"}));
+    EXPECT_EQ(Names(dlg), (std::vector<std::string> {"A", "Audit", "B", "control"}));
     EXPECT_TRUE(dlg.m_wndList->selectedItems().isEmpty());
     dlg.m_wndList->setCurrentRow(0);
     dlg.OnOK();
@@ -94,7 +94,7 @@ TEST_F(OperTypeDlgTest, ASharedNameGivesTheFirstCodeInTheMapsOrder)
     COperTypeDlg dlg;
     dlg.SetOperationMap(&m_rep.m_operations);
     dlg.OnInitDialog();
-    EXPECT_EQ(Names(dlg), (std::vector<std::string>{"Other", "Same", "Same"}));
+    EXPECT_EQ(Names(dlg), (std::vector<std::string> {"Other", "Same", "Same"}));
     dlg.m_wndList->setCurrentRow(2);
     dlg.OnOK();
     EXPECT_EQ(dlg.GetSelectedCode(), 3);

@@ -71,7 +71,7 @@ protected:
     std::unique_ptr<TestPrintView> m_view;
 };
 
-class PreviewEachGeneration : public PreviewTest, public ::testing::WithParamInterface<int> {};
+class PreviewEachGeneration : public PreviewTest, public ::testing::WithParamInterface<int> { };
 
 TEST_P(PreviewEachGeneration, TwoPagesOfDifferentOrientationShowInTheirOwnShapes)
 {
@@ -82,7 +82,7 @@ TEST_P(PreviewEachGeneration, TwoPagesOfDifferentOrientationShowInTheirOwnShapes
     EXPECT_EQ(pv->m_nPages, 2u);
     EXPECT_EQ(pv->m_nCurrentPage, 1u);
     QImage shot = Paint(pv);
-    EXPECT_EQ(pv->m_drawnOrientations, (std::vector<int>{DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE}));
+    EXPECT_EQ(pv->m_drawnOrientations, (std::vector<int> {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE}));
     // Each page's run is inked near its outline's top left, in white paper.
     for (const PAGE_INFO& p : pv->m_pageInfoArray) {
         const RECT& r = p.rectScreen;
@@ -96,11 +96,11 @@ TEST_P(PreviewEachGeneration, TwoPagesOfDifferentOrientationShowInTheirOwnShapes
     EXPECT_GT(pv->m_pageInfoArray[1].rectScreen.left, pv->m_pageInfoArray[0].rectScreen.right);
     EXPECT_EQ(pv->m_strPageNumber, "Pages 1-2");
     // The pages drawn are the report's, through the print view.
-    EXPECT_EQ(m_view->m_drawn, (std::vector<int>{1, 2}));
+    EXPECT_EQ(m_view->m_drawn, (std::vector<int> {1, 2}));
 
     pv->OnNextPage();
     Paint(pv);
-    EXPECT_EQ(pv->m_drawnOrientations, (std::vector<int>{DMORIENT_LANDSCAPE, DMORIENT_PORTRAIT}));
+    EXPECT_EQ(pv->m_drawnOrientations, (std::vector<int> {DMORIENT_LANDSCAPE, DMORIENT_PORTRAIT}));
     EXPECT_FALSE(Tall(pv->m_pageInfoArray[0].rectScreen));
     EXPECT_TRUE(Tall(pv->m_pageInfoArray[1].rectScreen));
     EXPECT_EQ(pv->m_strPageNumber, "Pages 2-3");
@@ -218,8 +218,7 @@ TEST_F(PreviewTest, ZoomInAndOutChangeTheScaleOfOnePage)
     Paint(pv);
     EXPECT_EQ(pv->m_nPages, 1u);
     EXPECT_EQ(pv->m_nZoomState, 1u);
-    EXPECT_GT(pv->m_pageInfoArray[0].rectScreen.bottom - pv->m_pageInfoArray[0].rectScreen.top,
-              out.bottom - out.top);
+    EXPECT_GT(pv->m_pageInfoArray[0].rectScreen.bottom - pv->m_pageInfoArray[0].rectScreen.top, out.bottom - out.top);
     EXPECT_FALSE(Enabled(pv, AFX_ID_PREVIEW_NUMPAGE));
     pv->OnZoomIn();
     EXPECT_FALSE(Enabled(pv, AFX_ID_PREVIEW_ZOOMIN));

@@ -185,7 +185,7 @@ TEST_F(PrintCommandsTest, PreviewLocksTheMainFramesCommandsAndKeysUntilItEnds)
     auto enabled = [this](UINT id) {
         std::vector<QAction*> actions = Frame()->ActionsFor(id);
         return !actions.empty() &&
-               std::all_of(actions.begin(), actions.end(), [](QAction* a) { return a->isEnabled(); });
+            std::all_of(actions.begin(), actions.end(), [](QAction* a) { return a->isEnabled(); });
     };
     const UINT locked[] = {ID_WITH_OBSERVATION, ID_FILE_PRINT_TWO_PAGES, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW};
     for (UINT id : locked)

@@ -129,7 +129,7 @@ inline QImage RenderPdfPage(const std::string& pdf, int n, int dpi = 40)
 {
     const std::string base = pdf + "-render-" + std::to_string(n);
     const std::string cmd = "pdftoppm -gray -png -r " + std::to_string(dpi) + " -f " + std::to_string(n) + " -l " +
-                            std::to_string(n) + " -singlefile '" + pdf + "' '" + base + "'";
+        std::to_string(n) + " -singlefile '" + pdf + "' '" + base + "'";
     if (std::system(cmd.c_str()) != 0)
         return {};
     QImage img(QString::fromStdString(base + ".png"));
@@ -300,7 +300,7 @@ protected:
     bool m_bHavePrinter = true;
     bool m_bToFile = false;
     std::vector<klr::PrintJobFile> m_jobs; // the jobs handed to the printer
-    klr::PrintChoices m_choices;           // what the dialog chooses
+    klr::PrintChoices m_choices; // what the dialog chooses
     klr::PrinterOptions m_options;
     std::string m_defaultDevice = "PDF";
     int m_nDialogs = 0;

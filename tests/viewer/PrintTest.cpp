@@ -14,7 +14,7 @@ namespace {
 
 using namespace printtest;
 
-class PrintEachGeneration : public PrintFixture, public ::testing::WithParamInterface<int> {};
+class PrintEachGeneration : public PrintFixture, public ::testing::WithParamInterface<int> { };
 
 TEST_P(PrintEachGeneration, OneJobPerOrientationRunNamedAfterTheTitle)
 {
@@ -24,7 +24,7 @@ TEST_P(PrintEachGeneration, OneJobPerOrientationRunNamedAfterTheTitle)
 
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(m_nDialogs, 1);
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {1, 2, 3, 4}));
     ASSERT_EQ(JobFiles(), 3);
     const std::vector<std::vector<bool>> landscape = {{false}, {true, true}, {false}};
     for (int j = 0; j < 3; ++j) {
@@ -47,11 +47,9 @@ TEST_P(PrintEachGeneration, OneJobPerOrientationRunNamedAfterTheTitle)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, PrintEachGeneration, ::testing::Values(1, 2, 3, 4),
-                         [](const auto& info) { return "tech" + std::to_string(info.param == 1   ? 10
-                                                                              : info.param == 2 ? 16
-                                                                              : info.param == 3 ? 20
-                                                                                                : 35); });
+INSTANTIATE_TEST_SUITE_P(Generations, PrintEachGeneration, ::testing::Values(1, 2, 3, 4), [](const auto& info) {
+    return "tech" + std::to_string(info.param == 1 ? 10 : info.param == 2 ? 16 : info.param == 3 ? 20 : 35);
+});
 
 TEST_F(PrintFixture, PrintToAPdfFileWritesOneFileEachPageInItsOrientation)
 {
@@ -61,8 +59,8 @@ TEST_F(PrintFixture, PrintToAPdfFileWritesOneFileEachPageInItsOrientation)
     view.OnFilePrint();
     EXPECT_TRUE(m_messages.empty());
     EXPECT_TRUE(m_jobs.empty()); // nothing for a printer
-    EXPECT_EQ(JobFiles(), 1);    // no out-2.pdf
-    EXPECT_EQ(PdfInfoLandscape(m_out), (std::vector<bool>{false, true, true, false, true}));
+    EXPECT_EQ(JobFiles(), 1); // no out-2.pdf
+    EXPECT_EQ(PdfInfoLandscape(m_out), (std::vector<bool> {false, true, true, false, true}));
     EXPECT_EQ(PdfTitle(m_out), "Control report");
 
     // Reverse order, and copies the file holds itself.
@@ -72,9 +70,9 @@ TEST_F(PrintFixture, PrintToAPdfFileWritesOneFileEachPageInItsOrientation)
     m_choices.bCollate = false;
     view.m_drawn.clear();
     view.OnFilePrint();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{5, 5, 4, 4, 3, 3, 2, 2, 1, 1}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {5, 5, 4, 4, 3, 3, 2, 2, 1, 1}));
     EXPECT_EQ(PdfInfoLandscape(m_out),
-              (std::vector<bool>{true, true, false, false, true, true, true, true, false, false}));
+              (std::vector<bool> {true, true, false, false, true, true, true, true, false, false}));
 }
 
 TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
@@ -85,7 +83,7 @@ TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
     m_choices.bCollate = true;
     m_options = {{"media", "A4"}};
     view.OnFilePrint();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3})); // the printer makes the copies
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {1, 2, 3})); // the printer makes the copies
     ASSERT_EQ(m_jobs.size(), 2u); // one job per orientation run
     for (const klr::PrintJobFile& job : m_jobs) {
         EXPECT_EQ(job.nCopies, 3);
@@ -93,7 +91,7 @@ TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
         EXPECT_EQ(job.strTitle, "Control report");
         const klr::PrinterOptions options = klr::JobOptions(job);
         for (const std::pair<std::string, std::string>& want :
-             {std::pair<std::string, std::string>{"copies", "3"}, {"collate", "true"}, {"media", "A4"}})
+             {std::pair<std::string, std::string> {"copies", "3"}, {"collate", "true"}, {"media", "A4"}})
             EXPECT_NE(std::find(options.begin(), options.end(), want), options.end()) << want.first;
         // The job's temporary file is gone once handed over.
         EXPECT_FALSE(fs::exists(job.strFile));
@@ -130,15 +128,15 @@ TEST_F(PrintFixture, PageListPageSetAndOrderChosenInTheDialogArePrinted)
     m_choices.pageSet = klr::PageSet::Even;
     view.m_drawn.clear();
     view.OnPrintTwoPages();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{2, 5, 7}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {2, 5, 7}));
 }
 
 TEST_F(PrintFixture, NoPageOfAStackedTwoPagesPrintOverlapsAnother)
 {
     // Reports with landscape pages: portrait sheets, pages one above the
     // other.
-    for (const std::vector<int>& words : {std::vector<int>{1, 1, 0, 0, 0, 1, 1}, std::vector<int>{0, 0, 0, 0, 1},
-                                          std::vector<int>{1, 1, 1, 0, 0}}) {
+    for (const std::vector<int>& words :
+         {std::vector<int> {1, 1, 0, 0, 0, 1, 1}, std::vector<int> {0, 0, 0, 0, 1}, std::vector<int> {1, 1, 1, 0, 0}}) {
         TestPrintView view(1);
         Load(view, MakeReport(1, words), "overlap.klr");
         int pairs = 0;
@@ -148,7 +146,7 @@ TEST_F(PrintFixture, NoPageOfAStackedTwoPagesPrintOverlapsAnother)
                 return;
             ++pairs;
             const bool apart = r[0].right <= r[1].left || r[1].right <= r[0].left || r[0].bottom <= r[1].top ||
-                               r[1].bottom <= r[0].top;
+                r[1].bottom <= r[0].top;
             EXPECT_TRUE(apart) << "pages " << view.m_drawn.size() - 1 << " and " << view.m_drawn.size() << ": ("
                                << r[0].left << "," << r[0].top << "," << r[0].right << "," << r[0].bottom << ") ("
                                << r[1].left << "," << r[1].top << "," << r[1].right << "," << r[1].bottom << ")";
@@ -202,8 +200,10 @@ TEST_F(PrintFixture, PrintedPdfGivesTheWordsOfFittedRunsBack)
             for (const klrtest::FittedRun& r : made.runs) {
                 if (r.page == 0)
                     continue; // the page-header block is not part of the page drawing
-                const std::string words = Squeezed(
-                    klr::Cp1252ToQString(r.run.text.data(), static_cast<int>(r.run.text.size())).toUtf8().toStdString());
+                const std::string words =
+                    Squeezed(klr::Cp1252ToQString(r.run.text.data(), static_cast<int>(r.run.text.size()))
+                                 .toUtf8()
+                                 .toStdString());
                 EXPECT_NE(text.find(words), std::string::npos)
                     << "tech gen " << gen << (twoPages ? ", two pages" : "") << ": \"" << words << "\" not in:\n"
                     << text;
@@ -270,7 +270,7 @@ TEST_F(PrintFixture, TwoPagesStackedOnPortraitPaperWhenAnyPageIsLandscape)
     EXPECT_EQ(view.m_bPagesStacked, 1);
     EXPECT_EQ(view.m_bTwoPagesPerSheet, 0);
     EXPECT_EQ(view.m_pSheets, nullptr);
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {1, 2, 3, 4, 5, 6}));
     ASSERT_EQ(JobFiles(), 1); // never switched
     // Two portrait pages never share a portrait sheet: {1}, {2}, {3,4},
     // {5}, {6}.
@@ -309,11 +309,11 @@ TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
     EXPECT_TRUE(sheets[0].landscape());
     EXPECT_TRUE(sheets[1].landscape());
     QImage pair = RenderPdfPage(Job(1), 1);
-    EXPECT_GT(InkIn(pair, 0.03, 0.04, 0.3, 0.12), 5);  // left page's run
+    EXPECT_GT(InkIn(pair, 0.03, 0.04, 0.3, 0.12), 5); // left page's run
     EXPECT_GT(InkIn(pair, 0.52, 0.04, 0.75, 0.12), 5); // right page's run
     QImage lone = RenderPdfPage(Job(1), 2);
     EXPECT_GT(InkIn(lone, 0.45, 0.3, 0.55, 0.7), 10); // the left half's frame edge
-    EXPECT_EQ(InkIn(lone, 0.6, 0.0, 1.0, 1.0), 0);    // nothing on the right half
+    EXPECT_EQ(InkIn(lone, 0.6, 0.0, 1.0, 1.0), 0); // nothing on the right half
 }
 
 TEST_F(PrintFixture, PageRangeRunsBackwardsAndCountsSheetsInTwoPagesMode)
@@ -323,12 +323,12 @@ TEST_F(PrintFixture, PageRangeRunsBackwardsAndCountsSheetsInTwoPagesMode)
     m_nFrom = 3;
     m_nTo = 1;
     view.OnFilePrint();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {3, 2, 1}));
     view.m_drawn.clear();
     m_nFrom = 2;
     m_nTo = 3; // sheets {3,4} and {5}
     view.OnPrintTwoPages();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {3, 4, 5}));
 }
 
 TEST_F(PrintFixture, CancelledDialogPrintsNothingAndLeavesTwoPagesMode)
@@ -376,7 +376,7 @@ TEST_F(PrintFixture, JobThatCannotStartSaysSoAndPrintsNothing)
     m_bToFile = true;
     m_out = (m_dir / "missing-folder" / "out.pdf").string();
     view.OnPrintTwoPages();
-    EXPECT_EQ(m_messages, (std::vector<std::string>{"Could not start print job."}));
+    EXPECT_EQ(m_messages, (std::vector<std::string> {"Could not start print job."}));
     EXPECT_TRUE(view.m_drawn.empty());
     EXPECT_EQ(view.m_bTwoPagesPerSheet, 0);
 }
@@ -397,12 +397,12 @@ TEST_F(PrintFixture, CancelInTheProgressDialogStopsAtOnceAndTheNextJobRuns)
     };
     view.OnFilePrint();
     EXPECT_EQ(shownTitle, view.m_title); // in full
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {1, 2}));
     view.m_drawn.clear();
     view.m_onDraw = nullptr;
     fs::remove_all(m_dir / "out.pdf");
     view.OnFilePrint();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {1, 2, 3, 4}));
     ASSERT_EQ(JobFiles(), 1);
     EXPECT_EQ(PdfPages(Job(1)).size(), 4u);
     EXPECT_EQ(PdfTitle(Job(1)), "A report title longer than thir"); // 31 characters
@@ -425,13 +425,13 @@ TEST_F(PrintFixture, PageCountBeyondThePageTablePrintsThePagesThereAre)
     Load(view, MakeReport(1, {1, 1, 1}), "holes.klr");
     view.m_rep->m_pDoc->m_nWorkPageCount = 6; // pages 4 to 6 have no record
     view.OnFilePrint();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {1, 2, 3}));
     ASSERT_EQ(JobFiles(), 1);
     EXPECT_EQ(PdfPages(Job(1)).size(), 6u); // the missing pages are empty sheets
     view.m_drawn.clear();
     fs::remove(Job(1));
     view.OnPrintTwoPages();
-    EXPECT_EQ(view.m_drawn, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(view.m_drawn, (std::vector<int> {1, 2, 3}));
     EXPECT_EQ(PdfPages(Job(1)).size(), 5u); // {1,2}, {3}, {4}, {5}, {6}
 }
 

@@ -143,7 +143,7 @@ TEST_F(PrintFixture, DialogThatCannotFindTheStoredPrinterIsShownAgainOnTheDefaul
     };
     CPrintDialog pd(false);
     EXPECT_EQ(m_app->DoPrintDialog(&pd), IDCANCEL);
-    EXPECT_EQ(hadSettings, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(hadSettings, (std::vector<bool> {true, false, false}));
     // After Cancel as after OK the application takes the dialog's settings.
     ASSERT_TRUE(m_app->m_hDevNames);
     EXPECT_EQ(m_app->m_hDevNames->strDevice, "New");

@@ -27,7 +27,7 @@ protected:
     static void ScrollDown(CReportScrollView* v)
     {
         Paint(v);
-        v->ScrollToPosition(POINT{0, 300});
+        v->ScrollToPosition(POINT {0, 300});
         ASSERT_EQ(v->GetDeviceScrollPosition().y, 300);
     }
 };
@@ -52,16 +52,12 @@ struct Case10 {
 };
 
 const Case10 kCases10[] = {
-    {{0, 0, 0, 0}, ID_WITHOUT_OBSERVATION, {0, 1, 0, 0}},
-    {{1, 0, 1, 1}, ID_WITHOUT_OBSERVATION, {0, 1, 0, 1}},
+    {{0, 0, 0, 0}, ID_WITHOUT_OBSERVATION, {0, 1, 0, 0}},  {{1, 0, 1, 1}, ID_WITHOUT_OBSERVATION, {0, 1, 0, 1}},
     {{1, 1, 1, 0}, ID_WITHOUT_OBSERVATION, {1, 0, 1, 0}}, // off: nothing else changes
-    {{0, 1, 0, 0}, ID_WITH_OBSERVATION, {1, 0, 0, 0}},
-    {{1, 1, 1, 0}, ID_WITH_OBSERVATION, {0, 1, 1, 0}},
+    {{0, 1, 0, 0}, ID_WITH_OBSERVATION, {1, 0, 0, 0}},     {{1, 1, 1, 0}, ID_WITH_OBSERVATION, {0, 1, 1, 0}},
     {{2, 1, 0, 0}, ID_WITH_OBSERVATION, {1, 0, 0, 0}}, // any value but 1 becomes 1
-    {{0, 1, 0, 0}, ID_NOT_PRESENTED, {0, 0, 1, 0}},
-    {{1, 1, 1, 0}, ID_NOT_PRESENTED, {1, 1, 0, 0}},
-    {{0, 0, 0, 0}, ID_DISPLAY_ACTION_FRAME, {0, 0, 0, 1}},
-    {{1, 0, 0, 1}, ID_DISPLAY_ACTION_FRAME, {1, 0, 0, 0}},
+    {{0, 1, 0, 0}, ID_NOT_PRESENTED, {0, 0, 1, 0}},        {{1, 1, 1, 0}, ID_NOT_PRESENTED, {1, 1, 0, 0}},
+    {{0, 0, 0, 0}, ID_DISPLAY_ACTION_FRAME, {0, 0, 0, 1}}, {{1, 0, 0, 1}, ID_DISPLAY_ACTION_FRAME, {1, 0, 0, 0}},
 };
 
 template <class TDoc, class TView>
@@ -74,7 +70,7 @@ void RunCases10(ReportViewCommands* t, DocView<TDoc, TView>& dv, const char* nam
         dv->m_bActionFrame = c.before.action;
         dv->m_pReport->ApplyFilter(0, 0, 0, 0, kNoLevels, -1);
         t->Paint(dv.view.get());
-        dv.view->ScrollToPosition(POINT{0, 300});
+        dv.view->ScrollToPosition(POINT {0, 300});
         ASSERT_EQ(dv.view->GetDeviceScrollPosition().y, 300);
         ASSERT_TRUE(dv.view->OnCommand(c.id));
         EXPECT_EQ(Get10(*dv.doc), c.after) << name << " command " << c.id;
@@ -169,7 +165,7 @@ void CheckFilterSelection(ReportViewCommands* t, DocView<TDoc, TView>& dv, bool 
     };
     // Cancel keeps the values.
     t->Paint(dv.view.get());
-    dv.view->ScrollToPosition(POINT{0, 300});
+    dv.view->ScrollToPosition(POINT {0, 300});
     dv.view->OnCommand(ID_FILTER_SELECTION);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, &*dv->m_pReport);
@@ -178,7 +174,7 @@ void CheckFilterSelection(ReportViewCommands* t, DocView<TDoc, TView>& dv, bool 
     EXPECT_EQ(Update(*dv.view, ID_FILTER_SELECTION).m_nCheck, 0);
     // OK writes the six ids and refilters.
     answer = IDOK;
-    dv.view->ScrollToPosition(POINT{0, 300});
+    dv.view->ScrollToPosition(POINT {0, 300});
     dv.view->OnCommand(ID_FILTER_SELECTION);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(dv->m_nLevelFilter[0], 7);
@@ -270,9 +266,9 @@ void CheckSectionLevels(DocView<TDoc, TView>& dv)
     };
     dv.view->OnCommand(ID_CREATE_SECTION_ON_LEVEL_CHANGE);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], (std::pair<std::string, UINT>{"Region", ID_SECTION_LEVEL1}));
-    EXPECT_EQ(items[1], (std::pair<std::string, UINT>{"Site", ID_SECTION_LEVEL1 + 1}));
-    EXPECT_EQ(checked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(items[0], (std::pair<std::string, UINT> {"Region", ID_SECTION_LEVEL1}));
+    EXPECT_EQ(items[1], (std::pair<std::string, UINT> {"Site", ID_SECTION_LEVEL1 + 1}));
+    EXPECT_EQ(checked, (std::vector<bool> {true, false}));
     EXPECT_EQ(dv->m_nSectionLevel, 1);
 }
 
@@ -297,7 +293,7 @@ TEST_F(ReportViewCommands, LevelPopupItems)
     gap.levelNames = {"Region", "", "Floor", "", "", ""};
     auto d1 = Make<CDornickDoc, CDornickView>(gap);
     d1.view->OnCommand(ID_CREATE_SECTION_ON_LEVEL_CHANGE);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Region", "", "Floor"}));
+    EXPECT_EQ(texts, (std::vector<std::string> {"Region", "", "Floor"}));
     EXPECT_EQ(d1->m_nSectionLevel, -1);
 
     fixture::Report none = PagesReport(1, Pages(2));
@@ -328,8 +324,8 @@ void Set16(CDornickDoc16& d, const State16& s)
 
 State16 Get16(const CDornickDoc16& d)
 {
-    return {d.m_bWithObservation, d.m_bWithoutObservation, d.m_bNotPresented, d.m_bWithMeasure,
-            d.m_bWithInfraction, d.m_bRegularControl, d.m_bNonRegularControl, d.m_bOfficialReport};
+    return {d.m_bWithObservation, d.m_bWithoutObservation, d.m_bNotPresented,      d.m_bWithMeasure,
+            d.m_bWithInfraction,  d.m_bRegularControl,     d.m_bNonRegularControl, d.m_bOfficialReport};
 }
 
 TEST_F(ReportViewCommands, Tech16Flags)
@@ -398,7 +394,7 @@ TEST_F(ReportViewCommands, Tech16OneObjectPerPageOnlyTogglesItsFlag)
     EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 300);
     EXPECT_EQ(dv.view->m_nTotalHeightDev, height);
     EXPECT_EQ(dv->m_nFoundRun, 101);
-    EXPECT_EQ(Get16(*dv.doc), (State16{}));
+    EXPECT_EQ(Get16(*dv.doc), (State16 {}));
     dv.view->OnCommand(ID_ONE_OBJECT_PER_PAGE);
     EXPECT_EQ(dv->m_bOneObjectPerPage, 0);
 }
@@ -424,7 +420,7 @@ void Set20(CDornickDoc20& d, const State20& s)
 State20 Get20(const CDornickDoc20& d)
 {
     return {d.m_bWithObservation, d.m_bWithoutObservation, d.m_bNotPresented, d.m_bWithInfraction,
-            d.m_bWithMeasure, d.m_bNotApplying, d.m_bActionFrame};
+            d.m_bWithMeasure,     d.m_bNotApplying,        d.m_bActionFrame};
 }
 
 TEST_F(ReportViewCommands, Tech20Flags)
@@ -438,8 +434,8 @@ TEST_F(ReportViewCommands, Tech20Flags)
         {{0, 1, 0, 0, 0, 0, 0}, ID_WITH_INFRACTION, {0, 0, 0, 1, 0, 0, 0}},
         {{0, 1, 0, 1, 0, 0, 0}, ID_WITH_INFRACTION, {0, 1, 0, 0, 0, 0, 0}}, // off: keeps without
         {{0, 1, 0, 0, 0, 0, 0}, ID_WITH_MEASURE, {0, 0, 0, 0, 1, 0, 0}},
-        {{0, 1, 0, 0, 1, 0, 0}, ID_WITH_MEASURE, {0, 0, 0, 0, 0, 0, 0}},     // off: clears without too
-        {{0, 0, 0, 0, 2, 0, 0}, ID_WITH_MEASURE, {0, 0, 0, 0, 0, 0, 0}},     // not 0 becomes 0
+        {{0, 1, 0, 0, 1, 0, 0}, ID_WITH_MEASURE, {0, 0, 0, 0, 0, 0, 0}}, // off: clears without too
+        {{0, 0, 0, 0, 2, 0, 0}, ID_WITH_MEASURE, {0, 0, 0, 0, 0, 0, 0}}, // not 0 becomes 0
         {{0, 1, 0, 0, 0, 0, 0}, ID_NOT_APPLYING, {0, 0, 0, 0, 0, 1, 0}},
         {{0, 1, 0, 0, 0, 1, 0}, ID_NOT_APPLYING, {0, 0, 0, 0, 0, 0, 0}},
         {{0, 1, 0, 0, 0, 0, 0}, ID_WITH_OBSERVATION, {1, 0, 0, 0, 0, 0, 0}},
@@ -546,7 +542,8 @@ TEST_F(ReportViewCommands, ThroughTheMainFrame)
                 {3, IDR_TECH20, "CDornickView20", 3},
                 {4, IDR_TECH35, "CDornickView35", 4}};
     for (const Gen& g : gens) {
-        const std::string path = fixture::Write(PagesReport(g.code, Pages(3)), "frame" + std::to_string(g.code) + ".klr");
+        const std::string path =
+            fixture::Write(PagesReport(g.code, Pages(3)), "frame" + std::to_string(g.code) + ".klr");
         CDocument* doc = m_app->FindTemplate(g.menu)->OpenDocumentFile(path, Frame());
         ASSERT_NE(doc, nullptr) << g.cls;
         QCoreApplication::processEvents();
@@ -600,14 +597,14 @@ TEST_F(ReportViewCommands, ContextMenuAndHandOverHooks)
         chosen->trigger();
         return chosen;
     };
-    dv.view->OnRButtonDown(0, POINT{40, 50});
+    dv.view->OnRButtonDown(0, POINT {40, 50});
     EXPECT_EQ(where, dv.view->mapToGlobal(QPoint(40, 50)));
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Print Pre&view");
     EXPECT_EQ(texts.back(), "&Close");
     ASSERT_EQ(ran.size(), 2u); // the chosen item ran once
-    EXPECT_EQ(ran[0], (std::pair<UINT, CReportScrollView*>{ID_EDIT_FIND, dv.view.get()}));
-    EXPECT_EQ(ran[1], (std::pair<UINT, CReportScrollView*>{ID_FILE_PRINT_PREVIEW, dv.view.get()}));
+    EXPECT_EQ(ran[0], (std::pair<UINT, CReportScrollView*> {ID_EDIT_FIND, dv.view.get()}));
+    EXPECT_EQ(ran[1], (std::pair<UINT, CReportScrollView*> {ID_FILE_PRINT_PREVIEW, dv.view.get()}));
 }
 
 } // namespace

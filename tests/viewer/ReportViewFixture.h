@@ -57,11 +57,11 @@ protected:
     {
         ViewerFixture::SetUp();
         Start();
-        klr::ViewHooks() = klr::ReportViewHooks{};
+        klr::ViewHooks() = klr::ReportViewHooks {};
     }
     void TearDown() override
     {
-        klr::ViewHooks() = klr::ReportViewHooks{};
+        klr::ViewHooks() = klr::ReportViewHooks {};
         ViewerFixture::TearDown();
     }
 

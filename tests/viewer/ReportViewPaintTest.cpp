@@ -23,7 +23,7 @@ class Recording : public Base {
 public:
     short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnits) override
     {
-        calls.push_back(DrawCall{pPage->m_nWorkNumber, yTop, yBottom, nUnits, pDC->GetViewportOrg()});
+        calls.push_back(DrawCall {pPage->m_nWorkNumber, yTop, yBottom, nUnits, pDC->GetViewportOrg()});
         return Base::DrawReportPage(pPage, pDC, yTop, yBottom, nUnits);
     }
     std::vector<DrawCall> calls;
@@ -31,7 +31,7 @@ public:
 
 using Rec10 = Recording<CDornickView>;
 
-class ReportViewPaint : public ReportViewTest {};
+class ReportViewPaint : public ReportViewTest { };
 
 TEST_F(ReportViewPaint, FirstVisiblePageAndBand)
 {
@@ -44,19 +44,19 @@ TEST_F(ReportViewPaint, FirstVisiblePageAndBand)
     EXPECT_EQ(v->calls[0].yTop, 0);
     EXPECT_EQ(v->calls[0].yBottom, static_cast<short>(-static_cast<int>(600 / s) - 700));
     EXPECT_EQ(v->calls[0].units, 1440);
-    EXPECT_EQ(v->calls[0].origin, (POINT{0, 0}));
+    EXPECT_EQ(v->calls[0].origin, (POINT {0, 0}));
     EXPECT_EQ(Pane(), " 1/3 ");
 
     // 1200 pixels down the window top lies on page 2.
     v->calls.clear();
     v->OnScroll((klr::SB_THUMBTRACK << 8) | 0xFF, 1200);
-    v->ScrollToPosition(POINT{30, 1200});
+    v->ScrollToPosition(POINT {30, 1200});
     Paint(v);
     ASSERT_EQ(v->calls.size(), 1u);
     EXPECT_EQ(v->calls[0].number, 2);
     EXPECT_EQ(v->calls[0].yTop, static_cast<short>(static_cast<int>(-1200 / s) + 16838));
     EXPECT_EQ(v->calls[0].yBottom, static_cast<short>(-static_cast<int>(1800 / s) + 16838 - 700));
-    EXPECT_EQ(v->calls[0].origin, (POINT{-30, static_cast<int>(16838 * s - 1200)}));
+    EXPECT_EQ(v->calls[0].origin, (POINT {-30, static_cast<int>(16838 * s - 1200)}));
     EXPECT_EQ(Pane(), " 2/3 ");
 }
 
@@ -77,7 +77,7 @@ TEST_F(ReportViewPaint, PagesStackUnderEachOtherUntilTheWindowIsFull)
 
     // A filter change repaginates and returns to the top; the pane counts
     // the working pages.
-    v->ScrollToPosition(POINT{0, 500});
+    v->ScrollToPosition(POINT {0, 500});
     dv->m_bWithObservation = 1;
     v->ApplyFilter();
     EXPECT_EQ(v->GetDeviceScrollPosition().y, 0);
@@ -215,7 +215,7 @@ TEST_F(ReportViewPaint, RealSizeKeepsTheReadersPlace)
     auto dv = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(3)), 1000, 600);
     CDornickView* v = dv.view.get();
     Paint(v);
-    v->ScrollToPosition(POINT{0, 1000});
+    v->ScrollToPosition(POINT {0, 1000});
     v->OnViewRealSize();
     EXPECT_TRUE(m_app->m_bRealSize);
     EXPECT_EQ(m_app->m_nUnitsPerInch, 1440);
@@ -243,7 +243,7 @@ TEST_F(ReportViewPaint, FocusShowsTheGenerationAndThePageAtTheBottom)
     Paint(d20.view.get());
     Paint(d10.view.get());
     EXPECT_EQ(Frame()->m_nToolbarType, 1);
-    d20.view->ScrollToPosition(POINT{0, 700});
+    d20.view->ScrollToPosition(POINT {0, 700});
     d20.view->OnSetFocus();
     EXPECT_EQ(m_app->m_pCurrentView, d20.view.get());
     EXPECT_EQ(Frame()->m_nToolbarType, 3);

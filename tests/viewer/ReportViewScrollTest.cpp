@@ -16,8 +16,8 @@ TEST(ReportViewArithmetic, FittedUnitsPerInch)
     struct Case {
         int fit, width, units;
     } cases[] = {
-        {750, 750, 1440},  {1100, 1100, 1440}, {750, 1000, 1080}, {1100, 1000, 1584},
-        {750, 0, 1440},    {1100, 0, 1440},    {750, 1500, 720},  {750, 7, 154285},
+        {750, 750, 1440}, {1100, 1100, 1440}, {750, 1000, 1080}, {1100, 1000, 1584},
+        {750, 0, 1440},   {1100, 0, 1440},    {750, 1500, 720},  {750, 7, 154285},
     };
     for (const Case& c : cases)
         EXPECT_EQ(klr::FittedUnitsPerInch(c.fit, c.width), c.units) << c.fit << " on " << c.width;
@@ -37,7 +37,7 @@ TEST(ReportViewArithmetic, ScrollWidthFollowsLandscapePages)
     } cases[] = {
         {false, 96.0 / 1440, 868}, {true, 96.0 / 1440, 1227},
         {false, 96.0 / 720, 1450}, // ceil((11906 - 2 x 567 + 100) / 7.5)
-        {true, 96.0 / 720, 2108},  // ceil((16838 - 2 x 567 + 100) / 7.5)
+        {true, 96.0 / 720, 2108}, // ceil((16838 - 2 x 567 + 100) / 7.5)
         {false, 96.0 / 480, 2175},
     };
     for (const Case& c : cases)
@@ -94,7 +94,7 @@ TEST_F(ReportViewScroll, ShortReportScrollsInDeviceUnits)
     Paint(v);
     EXPECT_EQ(v->m_nTotalHeightDev, 3418);
     EXPECT_DOUBLE_EQ(v->m_dScale, 96.0 / 1440);
-    EXPECT_EQ(v->m_totalDev, (SIZE{868, 3418}));
+    EXPECT_EQ(v->m_totalDev, (SIZE {868, 3418}));
     EXPECT_EQ(v->m_lineDev.cy, 34);
     // The window less one line: the next page shows the line last seen.
     const int page = 600 - Sb(v) - 34;
@@ -112,10 +112,14 @@ TEST_F(ReportViewScroll, ShortReportScrollsInDeviceUnits)
         int expect;
         BOOL moved;
     } steps[] = {
-        {klr::SB_LINEUP, 0, 0, FALSE},         {klr::SB_LINEDOWN, 0, 34, TRUE},
-        {klr::SB_PAGEDOWN, 0, 34 + page, TRUE}, {klr::SB_PAGEUP, 0, 34, TRUE},
-        {klr::SB_THUMBTRACK, 1200, 1200, TRUE}, {klr::SB_THUMBPOSITION, 50, 1200, FALSE},
-        {klr::SB_ENDSCROLL, 0, 1200, FALSE},   {klr::SB_BOTTOM, 0, 3418 - 600 + Sb(v), TRUE},
+        {klr::SB_LINEUP, 0, 0, FALSE},
+        {klr::SB_LINEDOWN, 0, 34, TRUE},
+        {klr::SB_PAGEDOWN, 0, 34 + page, TRUE},
+        {klr::SB_PAGEUP, 0, 34, TRUE},
+        {klr::SB_THUMBTRACK, 1200, 1200, TRUE},
+        {klr::SB_THUMBPOSITION, 50, 1200, FALSE},
+        {klr::SB_ENDSCROLL, 0, 1200, FALSE},
+        {klr::SB_BOTTOM, 0, 3418 - 600 + Sb(v), TRUE},
         {klr::SB_TOP, 0, 0, TRUE},
     };
     for (const Step& s : steps) {
@@ -124,7 +128,7 @@ TEST_F(ReportViewScroll, ShortReportScrollsInDeviceUnits)
     }
     // Horizontal requests move the horizontal position only.
     EXPECT_TRUE(v->OnScroll(0xFF00 | klr::SB_LINEDOWN, 0));
-    EXPECT_EQ(v->GetDeviceScrollPosition(), (POINT{8, 0}));
+    EXPECT_EQ(v->GetDeviceScrollPosition(), (POINT {8, 0}));
     // The bar's own actions go through the same code.
     v->VertBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(Pos(v), page);
@@ -137,10 +141,10 @@ TEST_F(ReportViewScroll, ShortReportScrollsInDeviceUnits)
 struct LengthCase {
     int pages;
     int lastPageHeight; // of a page of 16838 units otherwise
-    int height;         // pixels at real size, with the 50 added
+    int height; // pixels at real size, with the 50 added
 };
 
-class ReportViewLength : public ReportViewScroll, public ::testing::WithParamInterface<LengthCase> {};
+class ReportViewLength : public ReportViewScroll, public ::testing::WithParamInterface<LengthCase> { };
 
 TEST_P(ReportViewLength, EveryLineIsReachedInDevicePixels)
 {
@@ -176,8 +180,8 @@ TEST_P(ReportViewLength, EveryLineIsReachedInDevicePixels)
         {"Up", [&] { v->OnKeyDown(klr::VK_UP, 1, 0); }, 2 * page, -line},
         {"line down", [&] { v->OnScroll((klr::SB_LINEDOWN << 8) | 0xFF, 0); }, 0, line},
         {"page down", [&] { v->OnScroll((klr::SB_PAGEDOWN << 8) | 0xFF, 0); }, 0, page},
-        {"wheel notch", [&] { v->OnMouseWheel(0, -120, POINT{}); }, 0, std::min(3 * line, page)},
-        {"wheel up", [&] { v->OnMouseWheel(0, 120, POINT{}); }, 2 * page, -std::min(3 * line, page)},
+        {"wheel notch", [&] { v->OnMouseWheel(0, -120, POINT {}); }, 0, std::min(3 * line, page)},
+        {"wheel up", [&] { v->OnMouseWheel(0, 120, POINT {}); }, 2 * page, -std::min(3 * line, page)},
         // The last step before the end is cut short, not refused.
         {"last Page Down", [&] { v->OnKeyDown(klr::VK_NEXT, 1, 0); }, limit - 10, 10},
         {"last Down", [&] { v->OnKeyDown(klr::VK_DOWN, 1, 0); }, limit - 1, 1},
@@ -189,7 +193,7 @@ TEST_P(ReportViewLength, EveryLineIsReachedInDevicePixels)
         {"bar to its maximum", [&] { v->VertBar()->triggerAction(QAbstractSlider::SliderToMaximum); }, 0, limit},
     };
     for (const Step& st : steps) {
-        v->ScrollToPosition(POINT{0, st.from});
+        v->ScrollToPosition(POINT {0, st.from});
         ASSERT_EQ(Pos(v), st.from) << st.name;
         st.act();
         EXPECT_EQ(Pos(v) - st.from, st.distance) << st.name << " at " << c.pages << " pages";
@@ -203,21 +207,21 @@ TEST_P(ReportViewLength, EveryLineIsReachedInDevicePixels)
     // The focus handler names the page at the window's bottom: the page of
     // the pixel row just under the window.
     const int pageTop = 16838 * (c.pages / 2);
-    v->ScrollToPosition(POINT{0, static_cast<int>(pageTop * v->m_dScale) - client - 10});
+    v->ScrollToPosition(POINT {0, static_cast<int>(pageTop * v->m_dScale) - client - 10});
     v->OnSetFocus();
     EXPECT_EQ(Pane(), klr::PageStatusText(c.pages / 2, c.pages));
-    v->ScrollToPosition(POINT{0, static_cast<int>(pageTop * v->m_dScale) - client + 10});
+    v->ScrollToPosition(POINT {0, static_cast<int>(pageTop * v->m_dScale) - client + 10});
     v->OnSetFocus();
     EXPECT_EQ(Pane(), klr::PageStatusText(c.pages / 2 + 1, c.pages));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ReportViewLength,
-                         ::testing::Values(LengthCase{8, 16838, 9031}, LengthCase{30, 2445, 32767},
-                                           LengthCase{30, 2460, 32768}, LengthCase{200, 16838, 224557},
-                                           LengthCase{1000, 16838, 1122584}, LengthCase{20000, 16838, 22450717}),
+                         ::testing::Values(LengthCase {8, 16838, 9031}, LengthCase {30, 2445, 32767},
+                                           LengthCase {30, 2460, 32768}, LengthCase {200, 16838, 224557},
+                                           LengthCase {1000, 16838, 1122584}, LengthCase {20000, 16838, 22450717}),
                          [](const ::testing::TestParamInfo<LengthCase>& info) {
                              return std::to_string(info.param.pages) + "Pages" + std::to_string(info.param.height) +
-                                    "Pixels";
+                                 "Pixels";
                          });
 
 TEST_F(ReportViewScroll, RepeatedPageDownShowsEveryLineOnce)
@@ -263,7 +267,7 @@ TEST_F(ReportViewScroll, FittedLandscapePagesAreReachedToTheirRightEdge)
     v->OnScroll((klr::SB_BOTTOM << 8) | klr::SB_BOTTOM, 0);
     const int right = static_cast<int>((16000 - 567 + 100) * v->m_dScale) - v->GetDeviceScrollPosition().x;
     EXPECT_LE(right, v->ClientSize().cx);
-    v->ScrollToPosition(POINT{v->HorzBar()->maximum(), static_cast<int>(16838 * v->m_dScale)});
+    v->ScrollToPosition(POINT {v->HorzBar()->maximum(), static_cast<int>(16838 * v->m_dScale)});
     const QImage img = Paint(v);
     const int left = static_cast<int>((14500 - 567 + 100) * v->m_dScale) - v->GetDeviceScrollPosition().x;
     const int top = static_cast<int>(3000 * v->m_dScale);
@@ -297,7 +301,7 @@ TEST_F(ReportViewScroll, Keys)
         EXPECT_EQ(v->GetDeviceScrollPosition(), c.expect) << "key " << c.key << " x" << c.repeat;
     }
     // From the keyboard through the widget.
-    v->ScrollToPosition(POINT{0, 0});
+    v->ScrollToPosition(POINT {0, 0});
     QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QCoreApplication::sendEvent(v, &down);
     EXPECT_EQ(Pos(v), page);
@@ -344,27 +348,27 @@ TEST_F(ReportViewScroll, WheelNotchesAndPixels)
     CDornickView* v = dv.view.get();
     Paint(v);
     const int page = v->m_pageDev.cy;
-    EXPECT_TRUE(v->OnMouseWheel(0, -120, POINT{}));
+    EXPECT_TRUE(v->OnMouseWheel(0, -120, POINT {}));
     EXPECT_EQ(Pos(v), 102);
-    EXPECT_FALSE(v->OnMouseWheel(klr::MK_SHIFT, -120, POINT{}));
-    EXPECT_FALSE(v->OnMouseWheel(klr::MK_CONTROL, 120, POINT{}));
+    EXPECT_FALSE(v->OnMouseWheel(klr::MK_SHIFT, -120, POINT {}));
+    EXPECT_FALSE(v->OnMouseWheel(klr::MK_CONTROL, 120, POINT {}));
     EXPECT_EQ(Pos(v), 102);
-    EXPECT_TRUE(v->OnMouseWheel(0, 120, POINT{}));
+    EXPECT_TRUE(v->OnMouseWheel(0, 120, POINT {}));
     EXPECT_EQ(Pos(v), 0);
     // A whole page a notch, up as down.
     lines = klr::WHEEL_PAGESCROLL;
-    EXPECT_TRUE(v->OnMouseWheel(0, -120, POINT{}));
+    EXPECT_TRUE(v->OnMouseWheel(0, -120, POINT {}));
     EXPECT_EQ(Pos(v), page);
-    EXPECT_TRUE(v->OnMouseWheel(0, 120, POINT{}));
+    EXPECT_TRUE(v->OnMouseWheel(0, 120, POINT {}));
     EXPECT_EQ(Pos(v), 0);
     // One line up is one line, as one line down is.
     lines = 1;
-    v->ScrollToPosition(POINT{0, 500});
-    EXPECT_TRUE(v->OnMouseWheel(0, 120, POINT{}));
+    v->ScrollToPosition(POINT {0, 500});
+    EXPECT_TRUE(v->OnMouseWheel(0, 120, POINT {}));
     EXPECT_EQ(Pos(v), 500 - 34);
     // Many lines a notch stop at a page.
     lines = 100;
-    EXPECT_TRUE(v->OnMouseWheel(0, -120, POINT{}));
+    EXPECT_TRUE(v->OnMouseWheel(0, -120, POINT {}));
     EXPECT_EQ(Pos(v), 500 - 34 + page);
 
     // Through the widget: small turns add up to whole notches.
@@ -385,7 +389,7 @@ TEST_F(ReportViewScroll, WheelNotchesAndPixels)
         {"pixels up", {{0, 1}, {0, 1}}, {{0, 5}, {0, 6}}, -11},
     };
     for (const Case& c : cases) {
-        v->ScrollToPosition(POINT{0, 1000});
+        v->ScrollToPosition(POINT {0, 1000});
         for (std::size_t i = 0; i < c.angles.size(); ++i)
             Wheel(v, c.angles[i], i < c.pixels.size() ? c.pixels[i] : QPoint());
         EXPECT_EQ(Pos(v) - 1000, c.distance) << c.name;
@@ -400,7 +404,7 @@ TEST_F(ReportViewScroll, WheelNotchesAndPixels)
         }
     }
     // Shift or Ctrl with the wheel scrolls nothing.
-    v->ScrollToPosition(POINT{0, 1000});
+    v->ScrollToPosition(POINT {0, 1000});
     Wheel(v, QPoint(0, -120), QPoint(), Qt::ShiftModifier);
     Wheel(v, QPoint(0, -120), QPoint(0, -30), Qt::ControlModifier);
     EXPECT_EQ(Pos(v), 1000);
@@ -408,7 +412,7 @@ TEST_F(ReportViewScroll, WheelNotchesAndPixels)
     // The wheel over the view's own scroll bars scrolls the view, not by
     // the bar's own single steps.
     for (QScrollBar* bar : {v->VertBar(), v->HorzBar()}) {
-        v->ScrollToPosition(POINT{0, 1000});
+        v->ScrollToPosition(POINT {0, 1000});
         Wheel(bar, QPoint(0, -120));
         EXPECT_EQ(Pos(v), 1102) << (bar == v->VertBar() ? "vertical" : "horizontal");
         EXPECT_EQ(v->GetDeviceScrollPosition().x, 0);
@@ -418,7 +422,7 @@ TEST_F(ReportViewScroll, WheelNotchesAndPixels)
     auto d20 = Make<CDornickDoc20, CDornickView20>(PagesReport(3, Pages(3)));
     CDornickView20* v20 = d20.view.get();
     Paint(v20);
-    v20->ScrollToPosition(POINT{0, 500});
+    v20->ScrollToPosition(POINT {0, 500});
     Wheel(v20, QPoint(0, 120));
     EXPECT_EQ(Pos(v20), 500 - 102);
     for (int i = 0; i < 4; ++i)

@@ -107,7 +107,7 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
     // A target that cannot be created: nothing is deleted.
     m_target = Path("no such folder/copy.KLR");
     EXPECT_FALSE(doc->OnSaveDocument(m_report));
-    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No such file or directory")});
+    EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("No such file or directory")});
     EXPECT_EQ(klrtest::ReadFile(m_report), m_bytes);
 
     // A copy shorter than the report goes again.
@@ -121,7 +121,7 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
         return static_cast<int>(bytes.size());
     };
     EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, doc->m_openedStamp, shortCopy));
-    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("Input/output error")});
+    EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("Input/output error")});
     EXPECT_FALSE(fs::exists(m_target));
 
     // A write error part-way leaves no partial copy either.
@@ -132,7 +132,7 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
         throw CFileException(dst, 28); // no space left on the device
     };
     EXPECT_FALSE(klr::SaveReportCopy(*doc, m_report, doc->m_openedStamp, failingCopy));
-    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No space left on device")});
+    EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("No space left on device")});
     EXPECT_FALSE(fs::exists(m_target));
 
     // A report that can no longer be read: no target is created.
@@ -140,7 +140,7 @@ TEST_F(SaveCopyTest, FailuresAreReportedAndLeaveNoCopy)
     m_target = Path("copy.KLR");
     fs::remove(m_report);
     EXPECT_FALSE(doc->OnSaveDocument(m_report));
-    EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No such file or directory")});
+    EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("No such file or directory")});
     EXPECT_FALSE(fs::exists(m_target));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -161,7 +161,7 @@ TEST_F(SaveCopyTest, AFailedCopyLeavesAnExistingTargetAsItWas)
         klr::SetWriteLimit(static_cast<std::int64_t>(m_bytes.size() / 2));
         EXPECT_FALSE(doc->OnSaveDocument(m_report));
         klr::SetWriteLimit(-1);
-        EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("No space left on device")});
+        EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("No space left on device")});
         EXPECT_EQ(klrtest::ReadFile(Path("old.KLR")), klrtest::Bytes(old.begin(), old.end()));
         EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 3);
     }
@@ -200,7 +200,8 @@ TEST_F(SaveCopyTest, AReportChangedSinceItWasOpenedIsNotCopied)
         {"emptied", {}},
         {"cut to half", klrtest::Bytes(m_bytes.begin(), m_bytes.begin() + m_bytes.size() / 2)},
         {"replaced by another report", otherBytes},
-        {"one byte changed", [&] {
+        {"one byte changed",
+         [&] {
              klrtest::Bytes b = m_bytes;
              b[b.size() / 2] ^= 1;
              return b;
@@ -212,7 +213,7 @@ TEST_F(SaveCopyTest, AReportChangedSinceItWasOpenedIsNotCopied)
         m_messages.clear();
         klrtest::WriteFile(m_report, c.bytes);
         EXPECT_FALSE(doc->OnSaveDocument(m_report));
-        EXPECT_EQ(m_messages, std::vector<std::string>{SaveError("The report has changed since it was opened.")});
+        EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("The report has changed since it was opened.")});
         EXPECT_FALSE(fs::exists(m_target));
     }
     // The report as it was opened copies again.
@@ -225,12 +226,11 @@ TEST_F(SaveCopyTest, AReportChangedSinceItWasOpenedIsNotCopied)
 
 TEST_F(SaveCopyTest, TheDialogAsksForACopyWithTheTemplatesFilter)
 {
-    std::unique_ptr<QFileDialog> dialog =
-        klr::MakeSaveCopyDialog(m_report, "H Report Files (*.KLR)", ".KLR", Frame());
+    std::unique_ptr<QFileDialog> dialog = klr::MakeSaveCopyDialog(m_report, "H Report Files (*.KLR)", ".KLR", Frame());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save as copy"));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("H Report Files (*.KLR)"),
-                                                  QStringLiteral("All Files (*.*)")}));
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList {QStringLiteral("H Report Files (*.KLR)"), QStringLiteral("All Files (*.*)")}));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("KLR")); // a name typed without one gets ".KLR"
     EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(dialog->selectedFiles().value(0), QString::fromStdString(m_report));
@@ -238,8 +238,7 @@ TEST_F(SaveCopyTest, TheDialogAsksForACopyWithTheTemplatesFilter)
 
 TEST_F(SaveCopyTest, TheDialogRefusesAFolderThatDoesNotExistAndStaysOpen)
 {
-    std::unique_ptr<QFileDialog> dialog =
-        klr::MakeSaveCopyDialog(m_report, "H Report Files (*.KLR)", ".KLR", Frame());
+    std::unique_ptr<QFileDialog> dialog = klr::MakeSaveCopyDialog(m_report, "H Report Files (*.KLR)", ".KLR", Frame());
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->open();
     const std::string missing = Path("missing/copy.KLR");
@@ -247,7 +246,7 @@ TEST_F(SaveCopyTest, TheDialogRefusesAFolderThatDoesNotExistAndStaysOpen)
     static_cast<QDialog*>(dialog.get())->accept();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(m_messages, std::vector<std::string>{missing + "\nPath does not exist.\nCheck the path and try again."});
+    EXPECT_EQ(m_messages, std::vector<std::string> {missing + "\nPath does not exist.\nCheck the path and try again."});
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
 
     // A name in an existing folder is taken.
@@ -263,28 +262,28 @@ TEST(StrFile, CopyBytesCopiesExactlyTheCountOrNothing)
 {
     const std::string src = klrtest::TempFilePath("strfile-src.bin");
     const std::string dst = klrtest::TempFilePath("strfile-dst.bin");
-    klrtest::WriteFile(src, klrtest::Bytes{1, 2, 3, 4, 5, 6});
-    klrtest::WriteFile(dst, klrtest::Bytes{9, 9});
+    klrtest::WriteFile(src, klrtest::Bytes {1, 2, 3, 4, 5, 6});
+    klrtest::WriteFile(dst, klrtest::Bytes {9, 9});
     CFile in, out;
     ASSERT_TRUE(in.Open(src, CFile::modeRead));
     ASSERT_TRUE(out.Open(dst, CFile::modeReadWrite));
     EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 2, -1, 3), 3); // appended
-    EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 4, 0, 3), 0);  // only 2 bytes to read: nothing written
+    EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 4, 0, 3), 0); // only 2 bytes to read: nothing written
     EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 0, 0, 0), 0);
     EXPECT_EQ(CStrFile::CopyBytes(nullptr, &out, 0, 0, 1), 0);
     EXPECT_EQ(CStrFile::CopyBytes(&in, &out, 0, 1, 1), 1);
     out.Close();
-    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes{9, 1, 3, 4, 5}));
+    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes {9, 1, 3, 4, 5}));
 
     bool created = true;
     EXPECT_EQ(CStrFile::CopyFile(nullptr, dst.c_str(), &created), 0);
     EXPECT_FALSE(created);
     EXPECT_EQ(CStrFile::CopyFile((src + ".missing").c_str(), dst.c_str(), &created), 0);
     EXPECT_FALSE(created);
-    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes{9, 1, 3, 4, 5})); // untouched
+    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes {9, 1, 3, 4, 5})); // untouched
     EXPECT_EQ(CStrFile::CopyFile(src.c_str(), dst.c_str(), &created), 6);
     EXPECT_TRUE(created);
-    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes {1, 2, 3, 4, 5, 6}));
 }
 
 } // namespace

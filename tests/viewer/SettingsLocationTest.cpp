@@ -73,8 +73,9 @@ protected:
     }
     void MakeProgramFolderReadOnly()
     {
-        fs::permissions(m_program_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(m_program_dir,
+                        fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
     }
     // Starts, searches text (the find history) and exits.
     void RunOnce(const std::string& findText)
@@ -109,7 +110,7 @@ TEST_F(SettingsLocationTest, AReadOnlyProgramFolderSendsTheSettingsToTheConfigur
     Exit();
     m_app.reset();
     EXPECT_FALSE(fs::exists(m_ini));
-    EXPECT_EQ(Listing(m_home), (std::vector<std::string>{".config", ".config/klrviewer.INI"}));
+    EXPECT_EQ(Listing(m_home), (std::vector<std::string> {".config", ".config/klrviewer.INI"}));
     EXPECT_EQ(fs::status(m_home / ".config").permissions() & fs::perms::all, fs::perms::owner_all);
 
     // Read back at the next start.
@@ -150,8 +151,7 @@ TEST_F(SettingsLocationTest, ConfigurationFolderFollowsXdgConfigHome)
         EXPECT_EQ(klr::UserIniPath(), (m_dir / "cfg" / "klrviewer.INI").string());
         MakeProgramFolderReadOnly();
         RunOnce("there");
-        EXPECT_EQ(GetPrivateProfileString("FIND", "FIND0", "", (m_dir / "cfg" / "klrviewer.INI").string()),
-                  "there");
+        EXPECT_EQ(GetPrivateProfileString("FIND", "FIND0", "", (m_dir / "cfg" / "klrviewer.INI").string()), "there");
     }
     // A relative folder is no configuration folder.
     ScopedEnv relative("XDG_CONFIG_HOME", "cfg");
@@ -181,7 +181,7 @@ TEST_F(SettingsLocationTest, WhatCountsAsWritable)
         {d / "fifo.INI", false},
         {d / "link.INI", true},
         {d / "readonly-link.INI", false},
-        {d / "new.INI", true},            // a folder where files can be made
+        {d / "new.INI", true}, // a folder where files can be made
         {d / "locked" / "new.INI", false}, // a folder without write permission
         {d / "missing" / "new.INI", false},
     };

@@ -28,7 +28,7 @@ struct Doc {
 
 // A view's scrolling in device pixels: positions 0 .. range - client height.
 struct View {
-    int range = 0;  // Ht
+    int range = 0; // Ht
     int client = 0; // h
     double scale = 0;
     int pos = 0;
@@ -90,7 +90,8 @@ fixture::Report NeedleReport(int pages = 3)
         fixture::Page page;
         page.records.push_back(fixture::Run("Page " + std::to_string(p + 1), 600, -600, 4000, -800, 100 + p));
         if (p == 0 || p == 1 || p == pages - 1)
-            page.records.push_back(fixture::Run("a Needle here", 600, -2000 - 1000 * p, 6000, -2200 - 1000 * p, 10 + p));
+            page.records.push_back(
+                fixture::Run("a Needle here", 600, -2000 - 1000 * p, 6000, -2200 - 1000 * p, 10 + p));
         if (p == 1)
             page.records.push_back(fixture::Run("small needle", 600, -9000, 6000, -9200, 50));
         r.pages.push_back(page);
@@ -169,7 +170,7 @@ TEST_F(ViewFindTest, AHitNearTheEndStartsTheNextSearchAtItAndAMissOffersRetry)
         ScriptedBoxes boxes({IDRETRY});
         // Start rule: still the hit, not the window's top; Retry from the top.
         EXPECT_EQ(Find("Needle"), -2000);
-        ASSERT_EQ(boxes.texts, (std::vector<std::string>{"Text not found\n"}));
+        ASSERT_EQ(boxes.texts, (std::vector<std::string> {"Text not found\n"}));
         EXPECT_EQ(boxes.types[0], unsigned(MB_RETRYCANCEL | MB_ICONEXCLAMATION));
         EXPECT_EQ(starts[starts.size() - 2], -2 * kPage - 4000);
         EXPECT_EQ(starts.back(), 0);
@@ -269,8 +270,7 @@ TEST_F(ViewFindTest, AViewNotDrawnYetOnlyRemembersTheHit)
     g.nReportBottom = m_rep.m_pDoc->m_nWorkTotalHeight;
     ScriptedBoxes boxes({IDRETRY});
     m_doc.m_nFindScrollY = 1; // not the window's top
-    EXPECT_EQ(klr::FindInView(m_doc, "Needle", g, klr::kFindTech10, Search(), nullptr, nullptr),
-              -2 * kPage - 4000);
+    EXPECT_EQ(klr::FindInView(m_doc, "Needle", g, klr::kFindTech10, Search(), nullptr, nullptr), -2 * kPage - 4000);
     EXPECT_EQ(starts.back(), m_rep.m_pDoc->m_nWorkTotalHeight);
 }
 
@@ -286,7 +286,7 @@ TEST_F(ViewFindTest, InAReportThatFitsTheWindowFindNextMovesOnInEveryGeneration)
                  {"tech 35", klr::kFindTech35, true}};
     for (const Case& c : cases) {
         Load(NeedleReport(), std::string("find_fits_") + c.name + ".KLR");
-        m_doc = Doc{};
+        m_doc = Doc {};
         m_doc.m_bMatchCase = 1;
         m_view.client = m_view.range + 100;
         m_view.pos = 0;
@@ -298,7 +298,7 @@ TEST_F(ViewFindTest, InAReportThatFitsTheWindowFindNextMovesOnInEveryGeneration)
         EXPECT_EQ(m_view.scrolls.empty(), !c.scrolls) << c.name;
         ScriptedBoxes boxes({IDCANCEL});
         EXPECT_EQ(Find("Needle", c.variant), FIND_NOT_FOUND) << c.name;
-        EXPECT_EQ(boxes.texts, (std::vector<std::string>{c.variant.pszNotFound})) << c.name;
+        EXPECT_EQ(boxes.texts, (std::vector<std::string> {c.variant.pszNotFound})) << c.name;
     }
 }
 

@@ -42,10 +42,7 @@ protected:
     }
 
     // Starts the application with the given arguments after the program.
-    void Start(std::vector<std::string> args = {})
-    {
-        Start(std::make_unique<CDornickApp>(), std::move(args));
-    }
+    void Start(std::vector<std::string> args = {}) { Start(std::make_unique<CDornickApp>(), std::move(args)); }
     void Start(std::unique_ptr<CDornickApp> app, std::vector<std::string> args = {})
     {
         m_app = std::move(app);
@@ -57,10 +54,7 @@ protected:
         });
         QCoreApplication::processEvents();
     }
-    void Exit()
-    {
-        m_app->ExitInstance();
-    }
+    void Exit() { m_app->ExitInstance(); }
 
     void WriteFile(const std::string& path, const std::string& bytes) const
     {

@@ -35,7 +35,7 @@ TEST(WaitCursor, GoesWhileAMessageBoxShowsAndComesBack)
         EXPECT_EQ(Shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(seen, (std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(seen, (std::vector<Qt::CursorShape> {Qt::ArrowCursor, Qt::ArrowCursor}));
     SetMessageBoxHook(previous);
 }
 
