@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libssl-dev libgcrypt20-dev zlib1g-dev
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   xvfb xauth scrot x11-utils xdotool
   poppler-utils python3
   cups cups-filters libcups2-dev
