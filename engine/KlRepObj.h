@@ -18,6 +18,7 @@
 #include "ParagObj.h"
 #include "PictureObj.h"
 #include "ReportLayout.h"
+#include "ReportRequests.h"
 #include "TextObj.h"
 #include "WinTypes.h"
 
@@ -97,6 +98,10 @@ public:
     int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
                  BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
                  BOOL bFindUp);
+    // The same three operations taking one request value each.
+    short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int ApplyFilter(const klr::FilterState& filter);
 
     std::string m_strPath;
     std::unique_ptr<CDocObj> m_pDoc;

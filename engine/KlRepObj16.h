@@ -63,4 +63,8 @@ public:
                  BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
                  BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
                  BOOL bFindUp);
+    // The same three operations taking one request value each.
+    short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int ApplyFilter(const klr::FilterState& filter);
 };

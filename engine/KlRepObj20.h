@@ -48,6 +48,10 @@ public:
     int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
                  BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying, BOOL bActionFrame, const int* nLevelFilter,
                  short nOperationType, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp);
+    // The same three operations taking one request value each.
+    short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int ApplyFilter(const klr::FilterState& filter);
 
     // The layout code that a text run at body offset bodyOffset takes when
     // it has no layout byte: the code of the body run before it in the

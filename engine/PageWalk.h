@@ -163,13 +163,6 @@ struct ParagraphArgs {
     }
 };
 
-// The find hit to highlight.
-struct FindHit {
-    int run = -1;
-    int pos = 0;
-    int length = 0;
-};
-
 // Draws a text run with the header's left margin as x offset.
 void DrawRun(CKlRepObj& rep, CTextObj& run, CDC* pDC, const ParagraphArgs& parag, BOOL bScreen, const FindHit& hit);
 // Draws and empties the pending runs.

@@ -1,0 +1,43 @@
+// What the viewer asks of an open report whatever its generation: draw a
+// page, find a text, repaginate under a filter. Each document owns the
+// object made for its report; the object hands each request to the named
+// operation of the report's own generation.
+#pragma once
+#include <memory>
+
+#include "ReportRequests.h"
+
+class CKlRepObj;
+class CKlRepObj16;
+class CKlRepObj20;
+class CKlRepObj35;
+class CPageInfoObj;
+
+namespace klr {
+
+class ReportOperations {
+public:
+    virtual ~ReportOperations() = default;
+
+    // The report the requests go to.
+    virtual CKlRepObj& Report() = 0;
+    virtual const CKlRepObj& Report() const = 0;
+    // Draws pPage; returns the page's extent as the generation's drawing
+    // gives it.
+    virtual short DrawPage(CPageInfoObj* pPage, const DrawRequest& request) = 0;
+    // Finds the text; returns the hit's report y (0 none) and its run and
+    // character offset in *pFoundRun, *pFoundPos.
+    virtual int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos) = 0;
+    // Repaginates under filter; returns what the generation's repagination
+    // returns.
+    virtual int ApplyFilter(const FilterState& filter) = 0;
+};
+
+// The operations of a report of each generation (tech 35 draws, searches
+// and filters by the tech 10 rules).
+std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj& report);
+std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj16& report);
+std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj20& report);
+std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj35& report);
+
+} // namespace klr

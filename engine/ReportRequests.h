@@ -1,0 +1,46 @@
+// The values one page drawing, one text search and one repagination under a
+// filter take: the reader's whole filter, the find hit, the band and where
+// the page goes. Every generation reads the fields it knows and leaves the
+// others.
+#pragma once
+#include <string>
+
+#include "FilterState.h"
+#include "Gdi.h"
+
+class CDC;
+
+namespace klr {
+
+// The find hit to highlight: the run holding it (-1 none), the character
+// offset in that run and the length found.
+struct FindHit {
+    int run = -1;
+    int pos = 0;
+    int length = 0;
+};
+
+// One page drawn onto pDC: records whose tops lie in [yBottom, yTop] (report
+// units, y growing upwards), on screen (bScreen, mapped at nUnitsPerInch)
+// or on paper, under filter, with hit highlighted.
+struct DrawRequest {
+    CDC* pDC = nullptr;
+    short yTop = 0;
+    short yBottom = -20000;
+    BOOL bScreen = FALSE;
+    FilterState filter;
+    FindHit hit;
+    int nUnitsPerInch = 1440;
+};
+
+// One search for text from report y yStart, up or down, with or without
+// matching case, among what the filter shows.
+struct FindRequest {
+    std::string text;
+    int yStart = 0;
+    FilterState filter;
+    BOOL bMatchCase = FALSE;
+    BOOL bFindUp = FALSE;
+};
+
+} // namespace klr
