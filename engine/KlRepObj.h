@@ -103,15 +103,25 @@ public:
     int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
     int ApplyFilter(const klr::FilterState& filter);
 
+    // Read-only views of the model for code outside the engine, which
+    // changes the report only through its operations.
+    const CDocObj& Doc() const { return *m_pDoc; }
+    const CPageInfoMap& Pages() const { return *m_pPages; }
+    const CLevelMap& Levels() const { return *m_pLevels; }
+    // Whether a body window was loaded (a report with a body).
+    bool HasBodyWindow() const { return m_pBodyWindow != nullptr; }
+
+    // The model. The record objects are made with the report and live as
+    // long as it does.
     std::string m_strPath;
-    std::unique_ptr<CDocObj> m_pDoc;
-    std::unique_ptr<CFntMap> m_pFonts;
-    std::unique_ptr<CPageInfoMap> m_pPages;
-    std::unique_ptr<CParagObj> m_pParag;
-    std::unique_ptr<CTextObj> m_pText;
-    std::unique_ptr<CBorderObj> m_pBorder;
-    std::unique_ptr<CPictureObj> m_pPicture;
-    std::unique_ptr<CLevelMap> m_pLevels;
+    const std::unique_ptr<CDocObj> m_pDoc;
+    const std::unique_ptr<CFntMap> m_pFonts;
+    const std::unique_ptr<CPageInfoMap> m_pPages;
+    const std::unique_ptr<CParagObj> m_pParag;
+    const std::unique_ptr<CTextObj> m_pText;
+    const std::unique_ptr<CBorderObj> m_pBorder;
+    const std::unique_ptr<CPictureObj> m_pPicture;
+    const std::unique_ptr<CLevelMap> m_pLevels;
     BYTE m_fileKey[16] = {};
     int m_nBodyLength = 0;
     int m_nWindowBase = 0;

@@ -60,6 +60,8 @@ public:
     // record this code first.
     short LayoutCodeAt(int bodyOffset);
 
+    const COperationMap& Operations() const { return m_operations; }
+
     COperationMap m_operations;
 
 private:
