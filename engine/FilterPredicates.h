@@ -3,6 +3,7 @@
 // shown under a filter, and whether a page is drawn as an extract's first
 // page. The report-object classes expose them under their own names.
 #pragma once
+#include "FilterState.h"
 
 namespace klr {
 
@@ -76,6 +77,45 @@ bool MatchObject20(int bWithObservation, int bWithoutObservation, int bNotPresen
                       r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
                       r.m_nLevelValue, r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
                       r.m_bActionFrame, r.m_bOnExtractFirstPage);
+}
+
+// The same predicates under the reader's whole filter f, each reading the
+// fields of its generation.
+template <class Obj>
+bool MatchObject10(const FilterState& f, bool extract, const Obj& o)
+{
+    return MatchObject10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
+                         f.m_bActionFrame, extract ? 1 : 0, o);
+}
+template <class Obj>
+bool MatchObject16(const FilterState& f, bool extract, const int* pLevels, const Obj& o)
+{
+    return MatchObject16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+                         f.m_bWithInfraction, f.m_bRegularControl, f.m_bNonRegularControl, f.m_bOfficialReport,
+                         extract ? 1 : 0, pLevels, o);
+}
+template <class Run>
+bool MatchObject20(const FilterState& f, bool extract, const Run& r)
+{
+    return MatchObject20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+                         f.m_bWithInfraction, f.m_bNotApplying, f.m_bActionFrame, f.m_nLevelFilter, f.m_nOperationType,
+                         extract ? 1 : 0, r);
+}
+inline bool IsExtractFirstPage10(const FilterState& f, short nPage)
+{
+    return IsExtractFirstPage10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
+                                nPage);
+}
+inline bool IsExtractFirstPage16(const FilterState& f, short nPage)
+{
+    return IsExtractFirstPage16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+                                f.m_bWithInfraction, f.m_bRegularControl, f.m_bNonRegularControl, f.m_bOfficialReport,
+                                f.m_nLevelFilter, nPage);
+}
+inline bool IsExtractFirstPage20(const FilterState& f, short nPage)
+{
+    return IsExtractFirstPage20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+                                f.m_bWithInfraction, f.m_bNotApplying, f.m_nLevelFilter, f.m_nOperationType, nPage);
 }
 
 } // namespace klr

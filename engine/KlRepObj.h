@@ -98,7 +98,12 @@ public:
     int FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
                  BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
                  BOOL bFindUp);
-    // The same three operations taking one request value each.
+    // The same operations taking one request value each; the forms above
+    // hand their arguments on to these. A block search takes the page's
+    // search request with the page's report top and working number.
+    void SubstituteField(CTextObj* pText, int nPos, const klr::FieldRequest& request);
+    short DrawHeaderBlock(const klr::BlockRequest& request);
+    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
     int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
     int ApplyFilter(const klr::FilterState& filter);

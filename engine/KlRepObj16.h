@@ -63,7 +63,13 @@ public:
                  BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
                  BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase,
                  BOOL bFindUp);
-    // The same three operations taking one request value each.
+    // The same operations taking one request value each; the forms above
+    // hand their arguments on to these.
+    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos);
+    int FindInPageEndBlock(const klr::FindRequest& find, int nPageTop, short yBlockStart, int nPage, int* pFoundRun,
+                           int* pFoundPos);
+    short DrawPageEndBlock(const klr::BlockRequest& request, short yStart);
+    short LaidOutPageBottom(const CPageInfoObj& page, const klr::FilterState& filter);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
     int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
     int ApplyFilter(const klr::FilterState& filter);

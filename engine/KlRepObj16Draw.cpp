@@ -11,12 +11,111 @@
 
 namespace {
 
-klr::Filter16 MakeFilter(BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented, BOOL bWithMeasure,
-                         BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
-                         const int* nLevelFilter)
+// The hooks of the filtered layout's drawing: the page-header block (whose
+// bottom becomes the layout step), the official extract's placeholders,
+// the runs in the band, borders, and pictures of lead pages. First-column
+// runs of a landscape page wait in pending until a later column shows;
+// those in the band are drawn then. The layout holds them back whether
+// they lie in the band or not, so that the band drawn does not change
+// where anything goes, and the walk does not stop while any are held back.
+struct DrawHooks16 {
+    CKlRepObj16& rep;
+    const CPageInfoObj& page;
+    const klr::DrawRequest& r;
+    const klr::Filter16& f;
+    CTextArray& pending;
+    bool& stop;
+
+    klr::FieldRequest Fields(int nPage) const { return {r.pDC, r.bScreen, nPage, f.s}; }
+    short Header(bool beforeRun)
+    {
+        const short bottom = rep.DrawHeaderBlock(klr::BlockRequest {Fields(page.m_nWorkNumber), r.hit});
+        if (beforeRun && rep.m_pDoc->m_nLayoutStep != bottom)
+            rep.m_pDoc->m_nLayoutStep = bottom;
+        return bottom;
+    }
+    void Substitute(CTextObj& run, int at) { rep.SubstituteField(&run, at, Fields(page.m_nNumber)); }
+    void Run(CTextObj& run, const klr::ParagraphArgs& parag, const klr::RunPlacement16::Placed& placed,
+             const klr::WalkRecord&)
+    {
+        if (placed.dropped)
+            pending.RemoveAll();
+        const bool inBand = klr::InBand(run.m_rect.top, run.m_rect.bottom, r.yTop, r.yBottom);
+        if (placed.held) {
+            if (inBand)
+                pending.Add(&run);
+            return;
+        }
+        klr::DrawPending(rep, pending, r.pDC, parag, r.bScreen, r.hit);
+        if (inBand)
+            klr::DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
+        if (run.m_rect.bottom < r.yBottom)
+            stop = true;
+    }
+    void Border(CBorderObj& b, const klr::WalkRecord&) { klr::DrawBorder(rep, b, r.pDC, r.bScreen); }
+    void Picture()
+    {
+        if (klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), r.yTop, r.yBottom))
+            klr::DrawPicture(rep, *rep.m_pPicture, r.pDC, r.bScreen, true);
+    }
+};
+
+// The hooks of a layout that only measures: the page-header block's bottom
+// as it is drawn.
+struct MeasureHooks16 {
+    short header;
+    short Header(bool) { return header; }
+    void Substitute(CTextObj&, int) { }
+    void Run(CTextObj&, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed&, const klr::WalkRecord&) { }
+    void Border(CBorderObj&, const klr::WalkRecord&) { }
+    void Picture() { }
+};
+
+// The length of the page's separator: the page's height for a landscape
+// page, its width otherwise.
+int SeparatorLength(const CKlRepObj& rep, const CPageInfoObj& page)
 {
-    return klr::Filter16 {bWithObservation, bWithoutObservation, bNotPresented,   bWithMeasure, bWithInfraction,
-                          bRegularControl,  bNonRegularControl,  bOfficialReport, nLevelFilter};
+    return page.m_nWorkOrientation == 0 ? rep.m_pDoc->m_nPageHeight : rep.m_pDoc->m_nPageWidth;
+}
+
+// The page at its stored places: no filter is on.
+void DrawStoredPage(CKlRepObj16& rep, const CPageInfoObj& page, const klr::DrawRequest& r)
+{
+    bool stop = false;
+    const bool whole = klr::WalkDrawnRecords(
+        rep, page, stop,
+        [&](CTextObj& run, const klr::ParagraphArgs& parag) {
+            klr::DrawStoredRun(rep, run, r.pDC, parag, r.bScreen, r.hit, r.yTop, r.yBottom, stop);
+        },
+        [&](CBorderObj& b) { klr::DrawStoredBorder(rep, b, r.pDC, r.bScreen, r.yTop, r.yBottom); },
+        [&](const klr::WalkRecord&) {
+            if (klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), r.yTop, r.yBottom))
+                klr::DrawPicture(rep, *rep.m_pPicture, r.pDC, r.bScreen, true);
+        });
+    short runY = 0;
+    klr::DrawPageSeparator(rep, page, r.pDC, r.bScreen == 1, whole, 0, SeparatorLength(rep, page), runY);
+}
+
+// The page laid out under the filter f, with the page-end block under its
+// last object; returns the running y it ends at.
+short DrawLaidOutPage(CKlRepObj16& rep, const CPageInfoObj& page, const klr::DrawRequest& r, const klr::Filter16& f)
+{
+    bool stop = false;
+    CTextArray pending;
+    DrawHooks16 hooks {rep, page, r, f, pending, stop};
+    const klr::PageEnd16 end = klr::LayOutPage16(
+        rep, page, f, rep.m_nLeadPortraitPages,
+        klr::PageObjects16 {*rep.m_pParag, *rep.m_pText, *rep.m_pBorder, *rep.m_pPicture}, stop, hooks);
+    pending.RemoveAll();
+    short runY = end.runY;
+    if (end.pageEnd)
+        runY = rep.DrawPageEndBlock(klr::BlockRequest {hooks.Fields(page.m_nWorkNumber), r.hit}, runY);
+    // A lead page keeps its stored layout and reaches its stored bottom; a
+    // page with nothing laid out reaches its working height.
+    if (f.Lead(page, rep.m_nLeadPortraitPages) || runY == 0)
+        runY = klr::PageBottom(page);
+    klr::DrawPageSeparator(rep, page, r.pDC, r.bScreen == 1, end.whole, end.line, SeparatorLength(rep, page), runY);
+    return runY;
 }
 
 } // namespace
@@ -27,107 +126,29 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                             BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport,
                             const int* nLevelFilter, int nUnitsPerInch)
 {
-    if (!m_pParag || !m_pText || !m_pBorder || !m_pPicture || !pPage || !pDC || !m_pDoc)
+    return DrawPage(pPage,
+                    klr::DrawRequest {pDC, yTop, yBottom, bScreen,
+                                      klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bWithMeasure, bWithInfraction, bRegularControl,
+                                                             bNonRegularControl, bOfficialReport, nLevelFilter),
+                                      klr::FindHit {nFoundRun, nFoundPos, nFindLength}, nUnitsPerInch});
+}
+
+short CKlRepObj16::DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& r)
+{
+    if (!pPage || !r.pDC)
         return 0;
     const short stored = static_cast<short>(pPage->m_nHeight);
-    const bool screen = bScreen == 1;
-    klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
-    const klr::FindHit hit {nFoundRun, nFoundPos, nFindLength};
-    const klr::Filter16 f =
-        MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bRegularControl,
-                   bNonRegularControl, bOfficialReport, nLevelFilter);
-    bool stop = false;
+    klr::ScreenMapping mapping(r.pDC, r.bScreen == 1, r.nUnitsPerInch);
+    const klr::Filter16 f(r.filter);
     // The last run read is that of this page: a border above the page's
     // first run, and the separator, do not depend on the page drawn before.
     *m_pText = CTextObj();
-
     if (!f.On()) {
-        const bool whole = klr::WalkDrawnRecords(
-            *this, *pPage, stop,
-            [&](CTextObj& run, const klr::ParagraphArgs& parag) {
-                klr::DrawStoredRun(*this, run, pDC, parag, bScreen, hit, yTop, yBottom, stop);
-            },
-            [&](CBorderObj& b) { klr::DrawStoredBorder(*this, b, pDC, bScreen, yTop, yBottom); },
-            [&](const klr::WalkRecord&) {
-                if (klr::InBand(klr::PictureTop(*m_pPicture), klr::PictureBottom(*m_pPicture), yTop, yBottom))
-                    klr::DrawPicture(*this, *m_pPicture, pDC, bScreen, true);
-            });
-        short runY = 0;
-        klr::DrawPageSeparator(*this, *pPage, pDC, screen, whole, 0,
-                               pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth, runY);
+        DrawStoredPage(*this, *pPage, r);
         return stored;
     }
-
-    // First-column runs of a landscape page wait in pending until a later
-    // column shows; those in the band are drawn then. The layout holds them
-    // back whether they lie in the band or not, so that the band drawn does
-    // not change where anything goes, and the walk does not stop while any
-    // are held back.
-    CTextArray pending;
-    struct Hooks {
-        CKlRepObj16& rep;
-        CPageInfoObj& page;
-        CDC* pDC;
-        BOOL bScreen;
-        const klr::Filter16& f;
-        const klr::FindHit& hit;
-        short yTop, yBottom;
-        CTextArray& pending;
-        bool& stop;
-
-        short Header(bool beforeRun)
-        {
-            const short bottom = rep.DrawHeaderBlock(
-                pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented, hit.run, static_cast<short>(hit.pos),
-                static_cast<short>(hit.length), f.levels, f.measure, f.infraction, f.regular, f.nonRegular, f.official);
-            if (beforeRun && rep.m_pDoc->m_nLayoutStep != bottom)
-                rep.m_pDoc->m_nLayoutStep = bottom;
-            return bottom;
-        }
-        void Substitute(CTextObj& run, int at)
-        {
-            rep.SubstituteField(pDC, &run, at, page.m_nNumber, f.obs, f.noObs, f.notPresented, f.levels, bScreen,
-                                f.measure, f.infraction, f.regular, f.nonRegular, 1);
-        }
-        void Run(CTextObj& run, const klr::ParagraphArgs& parag, const klr::RunPlacement16::Placed& placed,
-                 const klr::WalkRecord&)
-        {
-            if (placed.dropped)
-                pending.RemoveAll();
-            const bool inBand = klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom);
-            if (placed.held) {
-                if (inBand)
-                    pending.Add(&run);
-                return;
-            }
-            klr::DrawPending(rep, pending, pDC, parag, bScreen, hit);
-            if (inBand)
-                klr::DrawRun(rep, run, pDC, parag, bScreen, hit);
-            if (run.m_rect.bottom < yBottom)
-                stop = true;
-        }
-        void Border(CBorderObj& b, const klr::WalkRecord&) { klr::DrawBorder(rep, b, pDC, bScreen); }
-        void Picture()
-        {
-            if (klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), yTop, yBottom))
-                klr::DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
-        }
-    } hooks {*this, *pPage, pDC, bScreen, f, hit, yTop, yBottom, pending, stop};
-    const klr::PageEnd16 end =
-        klr::LayOutPage16(*this, *pPage, f, m_nLeadPortraitPages,
-                          klr::PageObjects16 {*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, stop, hooks);
-    pending.RemoveAll();
-    short runY = end.runY;
-    if (end.pageEnd)
-        runY = DrawPageEndBlock(pDC, bScreen, pPage->m_nWorkNumber, bWithObservation, bWithoutObservation,
-                                bNotPresented, nFoundRun, nFoundPos, nFindLength, nLevelFilter, bWithMeasure,
-                                bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport, runY);
-    // A lead page keeps its stored layout and reaches its stored bottom; a
-    // page with nothing laid out reaches its working height.
-    if (f.Lead(*pPage, m_nLeadPortraitPages) || runY == 0)
-        runY = klr::PageBottom(*pPage);
-    klr::DrawPageSeparator(*this, *pPage, pDC, screen, end.whole, end.line,
-                           pPage->m_nWorkOrientation == 0 ? m_pDoc->m_nPageHeight : m_pDoc->m_nPageWidth, runY);
+    const short runY = DrawLaidOutPage(*this, *pPage, r, f);
     return f.RunYResult() ? runY : stored;
 }
 
@@ -135,19 +156,16 @@ short CKlRepObj16::LaidOutPageBottom(const CPageInfoObj& page, BOOL bWithObserva
                                      BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                                      BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter)
 {
-    if (!m_pDoc)
-        return 0;
-    const klr::Filter16 f =
-        MakeFilter(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bRegularControl,
-                   bNonRegularControl, bOfficialReport, nLevelFilter);
-    struct Hooks {
-        short header;
-        short Header(bool) { return header; }
-        void Substitute(CTextObj&, int) { }
-        void Run(CTextObj&, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed&, const klr::WalkRecord&) { }
-        void Border(CBorderObj&, const klr::WalkRecord&) { }
-        void Picture() { }
-    } hooks {HeaderBlockBottom(bOfficialReport)};
+    return LaidOutPageBottom(page,
+                             klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                                    bWithInfraction, bRegularControl, bNonRegularControl,
+                                                    bOfficialReport, nLevelFilter));
+}
+
+short CKlRepObj16::LaidOutPageBottom(const CPageInfoObj& page, const klr::FilterState& filter)
+{
+    const klr::Filter16 f(filter);
+    MeasureHooks16 hooks {HeaderBlockBottom(f.s.m_bOfficialReport)};
     CParagObj parag;
     CTextObj run;
     CBorderObj border;

@@ -47,18 +47,16 @@ int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
                              int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                              const int* pLevels)
 {
+    return ApplyFilter(klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                              bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                              pLevels));
+}
+
+int CKlRepObj16::ApplyFilter(const klr::FilterState& request)
+{
     if (!m_pBodyWindow)
         return 0; // not loaded: no layout to change
-    klr::FilterState filter;
-    filter.m_bWithObservation = bWithObservation != 0;
-    filter.m_bWithoutObservation = bWithoutObservation != 0;
-    filter.m_bNotPresented = bNotPresented != 0;
-    filter.m_bWithMeasure = bWithMeasure != 0;
-    filter.m_bWithInfraction = bWithInfraction != 0;
-    filter.m_bRegularControl = bRegularControl != 0;
-    filter.m_bNonRegularControl = bNonRegularControl != 0;
-    filter.m_bOfficialReport = bOfficialReport != 0;
-    filter.SetLevels(pLevels);
+    const klr::FilterState filter = request.Known16().Normalized();
     klr::RepaginateReport(
         *this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter16(*this, walk, filter, m_nLeadPortraitPages); });
     return 0;

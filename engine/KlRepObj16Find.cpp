@@ -7,132 +7,174 @@
 #include "PageWalk.h"
 #include "RunPlacement16.h"
 
-int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
-                          BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
-                          BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun,
-                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
-{
-    if (pFoundPos)
-        *pFoundPos = -1;
-    if (!m_pDoc || !m_pPages)
-        return FIND_NOT_FOUND;
-    const bool matchCase = bMatchCase != 0;
-    const std::string find = matchCase ? strFind : klr::ToUpper1252(strFind);
+namespace {
+
+// One search over the working pages: the text, the direction rule, the
+// filter and the search's own copies of the records.
+struct Search16 {
+    CKlRepObj16& rep;
+    const klr::FindRequest& request;
+    const bool matchCase;
+    const std::string find; // the text, upper case unless the case matters
+    const klr::Filter16 f;
+    const short headerBottom;
     klr::FindState st;
-    st.yStart = yStart;
-    st.up = bFindUp == 1;
-    auto candidate = [&](int y, const CTextObj& run) {
-        if (st.done || !st.Wants(y))
-            return;
-        const int at = klr::FindInRunText(find, run.m_strText, matchCase);
-        if (at >= 0)
-            st.Take(y, run.m_nRunId, at);
-    };
-    const klr::Filter16 f {bWithObservation, bWithoutObservation, bNotPresented,   bWithMeasure, bWithInfraction,
-                           bRegularControl,  bNonRegularControl,  bOfficialReport, nLevelFilter};
-    const short headerBottom = HeaderBlockBottom(bOfficialReport);
     CParagObj parag;
     CTextObj run;
     CBorderObj border;
     CPictureObj picture;
     CTextArray pending;
 
+    Search16(CKlRepObj16& r, const klr::FindRequest& req)
+        : rep(r),
+          request(req),
+          matchCase(req.bMatchCase != 0),
+          find(matchCase ? req.text : klr::ToUpper1252(req.text)),
+          f(req.filter),
+          headerBottom(r.HeaderBlockBottom(f.s.m_bOfficialReport))
+    {
+        st.yStart = req.yStart;
+        st.up = req.bFindUp == 1;
+    }
+
+    // A run at report y as a candidate.
+    void Candidate(int y, const CTextObj& candidate)
+    {
+        if (st.done || !st.Wants(y))
+            return;
+        const int at = klr::FindInRunText(find, candidate.m_strText, matchCase);
+        if (at >= 0)
+            st.Take(y, candidate.m_nRunId, at);
+    }
+
     // The hooks of the layout: the page-header block as a candidate, the
     // held-back first-column runs searched when a later column shows them.
     struct Hooks {
-        CKlRepObj16& rep;
+        Search16& s;
         const CPageInfoObj& page;
-        const klr::Filter16& f;
-        const std::string& text;
-        klr::FindState& st;
-        short headerBottom;
-        CTextArray& pending;
-        BOOL bMatchCase;
-        decltype(candidate)& take;
 
         short Header(bool)
         {
-            if (!st.done) {
+            if (!s.st.done) {
                 int hitRun = 0, hitPos = 0;
                 const int y =
-                    rep.FindInHeaderBlock(text, st.yStart, klr::PageTop(page), page.m_nWorkNumber, f.obs, f.noObs,
-                                          f.notPresented, f.levels, f.measure, f.infraction, f.regular, f.nonRegular,
-                                          f.official, &hitRun, &hitPos, bMatchCase, st.up ? 1 : 0);
-                st.TakeBlock(y, hitRun, hitPos);
+                    s.rep.FindInHeaderBlock(s.request, klr::PageTop(page), page.m_nWorkNumber, &hitRun, &hitPos);
+                s.st.TakeBlock(y, hitRun, hitPos);
             }
-            return headerBottom;
+            return s.headerBottom;
         }
-        void Substitute(CTextObj& run, int at)
+        void Substitute(CTextObj& text, int at)
         {
-            rep.SubstituteField(nullptr, &run, at, page.m_nNumber, f.obs, f.noObs, f.notPresented, f.levels, 1,
-                                f.measure, f.infraction, f.regular, f.nonRegular, 1);
+            s.rep.SubstituteField(&text, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, s.f.s});
         }
-        void Run(CTextObj& run, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed& placed,
+        void Run(CTextObj& text, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed& placed,
                  const klr::WalkRecord&)
         {
             if (placed.dropped)
-                pending.RemoveAll();
+                s.pending.RemoveAll();
             if (placed.held) {
-                pending.Add(&run);
+                s.pending.Add(&text);
                 return;
             }
-            for (int k = 0; k < pending.GetSize(); ++k)
-                take(klr::PageTop(page) + pending.GetAt(k)->m_rect.top, *pending.GetAt(k));
-            pending.RemoveAll();
-            take(klr::PageTop(page) + run.m_rect.top, run);
+            for (int k = 0; k < s.pending.GetSize(); ++k)
+                s.Candidate(klr::PageTop(page) + s.pending.GetAt(k)->m_rect.top, *s.pending.GetAt(k));
+            s.pending.RemoveAll();
+            s.Candidate(klr::PageTop(page) + text.m_rect.top, text);
         }
         void Border(CBorderObj&, const klr::WalkRecord&) { }
         void Picture() { }
     };
 
-    const int last = static_cast<short>(m_pDoc->m_nWorkPageCount);
-    const int first = st.up ? 1 : m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount);
-    for (int n = first; n <= last && !st.done; ++n) {
-        CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
-        if (!page)
-            break;
-        if (!f.On()) {
-            // Stored places; action-frame runs are not drawn.
-            klr::WalkPageRecords(*this, page->m_nWorkStart, page->m_nWorkEnd, klr::PageWalkRules::Drawing, st.done,
-                                 [&](const klr::WalkRecord& rec) -> int {
-                                     const WORD len = static_cast<WORD>(rec.length);
-                                     switch (rec.type) {
-                                     case klr::REC_PARAGRAPH:
-                                         return parag.Parse(rec.payload, len);
-                                     case klr::REC_BORDER:
-                                         return border.Parse(rec.payload, len);
-                                     case klr::REC_PICTURE:
-                                         return picture.Parse(rec.payload, len);
-                                     case klr::REC_TEXT: {
-                                         const int used = run.Read(rec.payload, len);
-                                         if (used != 0 && !run.m_bActionFrame)
-                                             candidate(klr::PageTop(*page) + run.m_rect.top, run);
-                                         return used;
-                                     }
-                                     default:
-                                         return rec.length;
-                                     }
-                                 });
-            continue;
-        }
-        Hooks hooks {*this, *page, f, strFind, st, headerBottom, pending, bMatchCase, candidate};
-        const klr::PageEnd16 end = klr::LayOutPage16(*this, *page, f, m_nLeadPortraitPages,
+    // A page without a filter: stored places; action-frame runs are not
+    // drawn.
+    void StoredPage(const CPageInfoObj& page)
+    {
+        klr::WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, klr::PageWalkRules::Drawing, st.done,
+                             [&](const klr::WalkRecord& rec) -> int {
+                                 const WORD len = static_cast<WORD>(rec.length);
+                                 switch (rec.type) {
+                                 case klr::REC_PARAGRAPH:
+                                     return parag.Parse(rec.payload, len);
+                                 case klr::REC_BORDER:
+                                     return border.Parse(rec.payload, len);
+                                 case klr::REC_PICTURE:
+                                     return picture.Parse(rec.payload, len);
+                                 case klr::REC_TEXT: {
+                                     const int used = run.Read(rec.payload, len);
+                                     if (used != 0 && !run.m_bActionFrame)
+                                         Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                                     return used;
+                                 }
+                                 default:
+                                     return rec.length;
+                                 }
+                             });
+    }
+
+    // A page laid out under the filter, then its page-end block where the
+    // drawing puts it.
+    void LaidOutPage(const CPageInfoObj& page)
+    {
+        Hooks hooks {*this, page};
+        const klr::PageEnd16 end = klr::LayOutPage16(rep, page, f, rep.m_nLeadPortraitPages,
                                                      klr::PageObjects16 {parag, run, border, picture}, st.done, hooks);
         pending.RemoveAll();
-        if (!st.done && end.pageEnd) {
-            int hitRun = 0, hitPos = 0;
-            const int y = FindInPageEndBlock(strFind, yStart, klr::PageTop(*page), end.runY, page->m_nWorkNumber,
-                                             bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                                             bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
-                                             bOfficialReport, &hitRun, &hitPos, bMatchCase, bFindUp);
-            st.TakeBlock(y, hitRun, hitPos);
+        if (st.done || !end.pageEnd)
+            return;
+        int hitRun = 0, hitPos = 0;
+        const int y =
+            rep.FindInPageEndBlock(request, klr::PageTop(page), end.runY, page.m_nWorkNumber, &hitRun, &hitPos);
+        st.TakeBlock(y, hitRun, hitPos);
+    }
+
+    // Every working page from where the search starts.
+    void Pages()
+    {
+        const int last = static_cast<short>(rep.m_pDoc->m_nWorkPageCount);
+        const int first = st.up ? 1 : rep.m_pPages->PageAtPosition(request.yStart, rep.m_pDoc->m_nWorkPageCount);
+        for (int n = first; n <= last && !st.done; ++n) {
+            const CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
+            if (!page)
+                break;
+            if (f.On())
+                LaidOutPage(*page);
+            else
+                StoredPage(*page);
         }
     }
-    if (st.have) {
-        if (pFoundRun)
-            *pFoundRun = st.run;
-        if (pFoundPos)
-            *pFoundPos = st.pos;
+
+    int Finish(int* pFoundRun, int* pFoundPos) const
+    {
+        if (st.have) {
+            if (pFoundRun)
+                *pFoundRun = st.run;
+            if (pFoundPos)
+                *pFoundPos = st.pos;
+        }
+        return st.result;
     }
-    return st.result;
+};
+
+} // namespace
+
+int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
+                          BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
+                          BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter, int* pFoundRun,
+                          int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
+{
+    return FindText(klr::FindRequest {std::move(strFind), yStart,
+                                      klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bWithMeasure, bWithInfraction, bRegularControl,
+                                                             bNonRegularControl, bOfficialReport, nLevelFilter),
+                                      bMatchCase, bFindUp},
+                    pFoundRun, pFoundPos);
+}
+
+int CKlRepObj16::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
+{
+    if (pFoundPos)
+        *pFoundPos = -1;
+    Search16 search(*this, request);
+    search.Pages();
+    return search.Finish(pFoundRun, pFoundPos);
 }

@@ -21,16 +21,10 @@ struct DrawSink20 : klr::DrawSinkBase {
             return;
         const int at = klr::FindPlaceholder(run.m_strText);
         if (at >= 0)
-            rep20.SubstituteField(pDC, &run, at, page.m_nNumber, f.obs, f.noObs, f.notPresented, f.levels, bScreen,
-                                  f.measure, f.infraction, f.notApplying, f.operation);
-        klr::DrawRun(rep, run, pDC, parag, bScreen, hit);
+            rep20.SubstituteField(&run, at, Fields(page.m_nNumber, f.s));
+        klr::DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
     }
-    void Header()
-    {
-        rep20.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented, hit.run,
-                              static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, f.measure,
-                              f.infraction, f.notApplying, f.operation);
-    }
+    void Header() { rep20.DrawHeaderBlock(HeaderBlock(f.s)); }
 };
 
 } // namespace
@@ -41,15 +35,23 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
                             BOOL bNotApplying, BOOL bActionFrame, const int* nLevelFilter, short nOperationType,
                             int nUnitsPerInch)
 {
-    if (!m_pParag || !m_pText || !m_pBorder || !m_pPicture || !pPage || !pDC || !m_pDoc)
+    return DrawPage(pPage,
+                    klr::DrawRequest {pDC, yTop, yBottom, bScreen,
+                                      klr::FilterState::Of20(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bWithMeasure, bWithInfraction, bNotApplying, bActionFrame,
+                                                             nLevelFilter, nOperationType),
+                                      klr::FindHit {nFoundRun, nFoundPos, nFindLength}, nUnitsPerInch});
+}
+
+short CKlRepObj20::DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& r)
+{
+    if (!pPage || !r.pDC)
         return 0;
     const short stored = static_cast<short>(pPage->m_nHeight);
-    const bool screen = bScreen == 1;
-    klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
-    const klr::Filter20 f {bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
-                           bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
-    DrawSink20 sink {
-        {*this, pDC, *pPage, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yTop, yBottom}, *this, f};
+    const bool screen = r.bScreen == 1;
+    klr::ScreenMapping mapping(r.pDC, screen, r.nUnitsPerInch);
+    const klr::Filter20 f(r.filter);
+    DrawSink20 sink {{*this, *pPage, r}, *this, f};
     const klr::PageLayout layout =
         klr::LayOutPage20(*this, *pPage, f, klr::PageObjects {*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
     // Under a filter the page reaches down to its lowest object, the page's
@@ -57,6 +59,6 @@ short CKlRepObj20::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBo
     const bool filter = f.On();
     const short extent = filter && layout.lowest != 0 ? layout.lowest : klr::PageBottom(*pPage);
     short line = extent;
-    klr::DrawPageSeparator(*this, *pPage, pDC, screen, layout.whole, line, m_pDoc->m_nPageWidth, line);
+    klr::DrawPageSeparator(*this, *pPage, r.pDC, screen, layout.whole, line, m_pDoc->m_nPageWidth, line);
     return filter ? extent : stored;
 }

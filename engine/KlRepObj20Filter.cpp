@@ -38,25 +38,20 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
                              int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
                              short nOperationType, int nSectionLevel)
 {
+    return ApplyFilter(klr::FilterState::Of20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                              bWithInfraction, bNotApplying, bActionFrame, pLevels, nOperationType,
+                                              nSectionLevel));
+}
+
+int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
+{
     if (!m_pBodyWindow)
         return 0; // not loaded: no layout to change
-    klr::FilterState filter;
-    filter.m_bWithObservation = bWithObservation != 0;
-    filter.m_bWithoutObservation = bWithoutObservation != 0;
-    filter.m_bNotPresented = bNotPresented != 0;
-    filter.m_bWithMeasure = bWithMeasure != 0;
-    filter.m_bWithInfraction = bWithInfraction != 0;
-    filter.m_bNotApplying = bNotApplying != 0;
-    filter.m_bActionFrame = bActionFrame != 0;
-    filter.m_nOperationType = nOperationType;
-    filter.SetLevels(pLevels);
-    filter.m_nSectionLevel = nSectionLevel;
+    const klr::FilterState filter = request.Known20().Normalized();
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter20(walk, filter); });
     if (filter.IsActive20()) {
         // Each working page is as tall as its drawing reaches.
-        const klr::Filter20 f {bWithObservation, bWithoutObservation,   bNotPresented,
-                               bWithMeasure,     bWithInfraction,       bNotApplying,
-                               bActionFrame,     filter.m_nLevelFilter, nOperationType};
+        const klr::Filter20 f(filter);
         klr::OwnPageObjects own;
         klr::MeasureSink sink;
         klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {

@@ -22,73 +22,80 @@ short PictureBottomY(const CPictureObj& p)
     return static_cast<short>(-(static_cast<short>(p.m_nY) + static_cast<short>(p.m_nHeight)));
 }
 
+// The header block's stated length.
+int HeaderLength(const CKlRepObj& rep)
+{
+    return klr::BlockLength(rep.m_pDoc->m_nHeaderBlockStart, rep.m_pDoc->m_nHeaderBlockEnd);
+}
+
 // The common walk of the page-header drawings. drawFrameRuns: action-frame
 // runs are substituted and drawn too. Without a device context nothing is
 // drawn or substituted and only the bottom is worked out (substitution
 // changes no run's height).
-short DrawHeader(CKlRepObj& rep, CDC* pDC, BOOL bScreen, bool drawFrameRuns, const klr::FindHit& hit,
-                 const Substitution& substitute, CBorderObj& border, CPictureObj& picture)
+short DrawHeader(CKlRepObj& rep, const klr::BlockRequest& request, bool drawFrameRuns, const Substitution& substitute,
+                 CBorderObj& border, CPictureObj& picture)
 {
     const klr::ByteSpan block = rep.HeaderBlock();
-    if (block.Size() == 0 || !rep.m_pDoc)
+    if (block.Size() == 0)
         return 0;
+    CDC* pDC = request.fields.pDC;
+    const BOOL bScreen = request.fields.bScreen;
     CParagObj parag;
     CTextObj run;
     short result = 0;
-    klr::WalkBlock(block, klr::BlockLength(rep.m_pDoc->m_nHeaderBlockStart, rep.m_pDoc->m_nHeaderBlockEnd),
-                   [&](const klr::WalkRecord& rec) -> int {
-                       const WORD len = static_cast<WORD>(rec.length);
-                       switch (rec.type) {
-                       case klr::REC_PARAGRAPH:
-                           return parag.Parse(rec.payload, len);
-                       case klr::REC_BORDER: {
-                           const int n = border.Parse(rec.payload, len);
-                           if (n != 0) {
-                               if (pDC)
-                                   klr::DrawBorder(rep, border, pDC, bScreen);
-                               result = static_cast<short>(border.m_nSide == 0 ? border.m_nY1 : border.m_nY2);
-                           }
-                           return n;
-                       }
-                       case klr::REC_TEXT: {
-                           const int n = run.Read(rec.payload, len);
-                           if (n == 0 || (run.m_bActionFrame && !drawFrameRuns))
-                               return n;
-                           if (pDC) {
-                               const int pos = klr::FindPlaceholder(run.m_strText);
-                               if (pos >= 0)
-                                   substitute(run, pos);
-                               klr::DrawRun(rep, run, pDC, klr::ParagraphArgs::Of(parag), bScreen, hit);
-                           }
-                           result = static_cast<short>(run.m_rect.bottom);
-                           return n;
-                       }
-                       case klr::REC_PICTURE: {
-                           const int n = picture.Parse(rec.payload, len);
-                           if (n != 0) {
-                               // Taken before drawing, which may resize a
-                               // built-in picture, so that the bottom is
-                               // the same whether the block is drawn or not.
-                               result = PictureBottomY(picture);
-                               if (pDC)
-                                   klr::DrawPicture(rep, picture, pDC, bScreen, false);
-                           }
-                           return n;
-                       }
-                       default:
-                           return rec.length;
-                       }
-                   });
+    klr::WalkBlock(block, HeaderLength(rep), [&](const klr::WalkRecord& rec) -> int {
+        const WORD len = static_cast<WORD>(rec.length);
+        switch (rec.type) {
+        case klr::REC_PARAGRAPH:
+            return parag.Parse(rec.payload, len);
+        case klr::REC_BORDER: {
+            const int n = border.Parse(rec.payload, len);
+            if (n != 0) {
+                if (pDC)
+                    klr::DrawBorder(rep, border, pDC, bScreen);
+                result = static_cast<short>(border.m_nSide == 0 ? border.m_nY1 : border.m_nY2);
+            }
+            return n;
+        }
+        case klr::REC_TEXT: {
+            const int n = run.Read(rec.payload, len);
+            if (n == 0 || (run.m_bActionFrame && !drawFrameRuns))
+                return n;
+            if (pDC) {
+                const int pos = klr::FindPlaceholder(run.m_strText);
+                if (pos >= 0)
+                    substitute(run, pos);
+                klr::DrawRun(rep, run, pDC, klr::ParagraphArgs::Of(parag), bScreen, request.hit);
+            }
+            result = static_cast<short>(run.m_rect.bottom);
+            return n;
+        }
+        case klr::REC_PICTURE: {
+            const int n = picture.Parse(rec.payload, len);
+            if (n != 0) {
+                // Taken before drawing, which may resize a
+                // built-in picture, so that the bottom is
+                // the same whether the block is drawn or not.
+                result = PictureBottomY(picture);
+                if (pDC)
+                    klr::DrawPicture(rep, picture, pDC, bScreen, false);
+            }
+            return n;
+        }
+        default:
+            return rec.length;
+        }
+    });
     return result;
 }
 
 // The direction rule of the block searches over the runs of one block.
 struct BlockFind {
-    BlockFind(std::string find, int start, BOOL bMatchCase, BOOL bFindUp, int* run, int* pos)
-        : text(std::move(find)),
-          matchCase(bMatchCase != 0),
-          up(bFindUp == 1),
-          yStart(start),
+    BlockFind(const klr::FindRequest& find, int* run, int* pos)
+        : text(find.text),
+          matchCase(find.bMatchCase != 0),
+          up(find.bFindUp == 1),
+          yStart(find.yStart),
           pFoundRun(run),
           pFoundPos(pos)
     {
@@ -122,12 +129,12 @@ struct BlockFind {
 
 // The common walk of the page-header searches. frameRuns: action-frame
 // runs are searched too.
-int FindInBlock(klr::ByteSpan block, int statedLength, std::string text, int yStart, int nPageTop, int* pFoundRun,
-                int* pFoundPos, BOOL bMatchCase, BOOL bFindUp, const Substitution& substitute, bool frameRuns = true)
+int FindInBlock(klr::ByteSpan block, int statedLength, const klr::FindRequest& request, int nPageTop, int* pFoundRun,
+                int* pFoundPos, const Substitution& substitute, bool frameRuns = true)
 {
     if (block.Size() == 0)
         return FIND_NOT_FOUND;
-    BlockFind find(std::move(text), yStart, bMatchCase, bFindUp, pFoundRun, pFoundPos);
+    BlockFind find(request, pFoundRun, pFoundPos);
     CTextObj run;
     klr::WalkBlock(block, statedLength, [&](const klr::WalkRecord& rec) -> int {
         if (rec.type != klr::REC_TEXT)
@@ -153,7 +160,7 @@ template <class Visit>
 bool WalkPageEnd(CKlRepObj& rep, short yStart, klr::PageObjects16 o, short& bottom, Visit&& visit)
 {
     const klr::ByteSpan block = rep.PageEndBlock();
-    if (block.Size() == 0 || !rep.m_pDoc)
+    if (block.Size() == 0)
         return false;
     bool any = false;
     short target = yStart; // T: where the next object's top goes
@@ -254,19 +261,6 @@ bool DrawPageEnd(CKlRepObj& rep, CDC* pDC, BOOL bScreen, const klr::FindHit& hit
                        });
 }
 
-// A block searched with the placeholders of tech 10/35, which the tech-16
-// blocks use too.
-int FindInBlock10(CKlRepObj& rep, klr::ByteSpan block, int statedLength, std::string text, int yStart, int nPageTop,
-                  int nPage, BOOL bWithObservation, BOOL bWithoutObservation, BOOL bNotPresented,
-                  const int* nLevelFilter, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
-{
-    return FindInBlock(block, statedLength, std::move(text), yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase,
-                       bFindUp, [&](CTextObj& run, int pos) {
-                           rep.SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation,
-                                               bNotPresented, nLevelFilter, 1, 0, 0, 0, 0, 0);
-                       });
-}
-
 } // namespace
 
 short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
@@ -274,14 +268,18 @@ short CKlRepObj::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithOb
                                  const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                                  BOOL bNonRegularControl, BOOL bOfficialReport)
 {
+    return DrawHeaderBlock(klr::BlockRequest {
+        {pDC, bScreen, nPage,
+         klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                                bRegularControl, bNonRegularControl, bOfficialReport, nLevelFilter)},
+        klr::FindHit {nFoundRun, nFoundPos, nFindLength}});
+}
+
+short CKlRepObj::DrawHeaderBlock(const klr::BlockRequest& request)
+{
     return DrawHeader(
-        *this, pDC, bScreen, bOfficialReport == 1, klr::FindHit {nFoundRun, nFoundPos, nFindLength},
-        [&](CTextObj& run, int pos) {
-            SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                            bScreen, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
-                            bOfficialReport);
-        },
-        *m_pBorder, *m_pPicture);
+        *this, request, request.fields.filter.m_bOfficialReport == 1,
+        [&](CTextObj& run, int pos) { SubstituteField(&run, pos, request.fields); }, *m_pBorder, *m_pPicture);
 }
 
 short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWithObservation, BOOL bWithoutObservation,
@@ -289,20 +287,23 @@ short CKlRepObj20::DrawHeaderBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWith
                                    const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying,
                                    short nOperationType)
 {
+    return DrawHeaderBlock(
+        klr::BlockRequest {{pDC, bScreen, nPage,
+                            klr::FilterState::Of20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                                   bWithInfraction, bNotApplying, 0, nLevelFilter, nOperationType)},
+                           klr::FindHit {nFoundRun, nFoundPos, nFindLength}});
+}
+
+short CKlRepObj20::DrawHeaderBlock(const klr::BlockRequest& request)
+{
     return DrawHeader(
-        *this, pDC, bScreen, false, klr::FindHit {nFoundRun, nFoundPos, nFindLength},
-        [&](CTextObj& run, int pos) {
-            SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                            bScreen, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
-        },
-        *m_pBorder, *m_pPicture);
+        *this, request, false, [&](CTextObj& run, int pos) { SubstituteField(&run, pos, request.fields); }, *m_pBorder,
+        *m_pPicture);
 }
 
 short CKlRepObj::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nFoundRun, short nFoundPos, short nFindLength,
                                   short yStart)
 {
-    if (!m_pBorder || !m_pPicture)
-        return 0;
     short bottom = 0;
     if (!DrawPageEnd(*this, pDC, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yStart, nullptr, bottom))
         return 0;
@@ -314,17 +315,21 @@ short CKlRepObj16::DrawPageEndBlock(CDC* pDC, BOOL bScreen, int nPage, BOOL bWit
                                     const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction,
                                     BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport, short yStart)
 {
-    if (!m_pBorder || !m_pPicture)
-        return yStart;
+    return DrawPageEndBlock(
+        klr::BlockRequest {
+            {pDC, bScreen, nPage,
+             klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
+                                    bRegularControl, bNonRegularControl, bOfficialReport, nLevelFilter)},
+            klr::FindHit {nFoundRun, nFoundPos, nFindLength}},
+        yStart);
+}
+
+short CKlRepObj16::DrawPageEndBlock(const klr::BlockRequest& request, short yStart)
+{
     short bottom = yStart;
     DrawPageEnd(
-        *this, pDC, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yStart,
-        [&](CTextObj& run, int pos) {
-            SubstituteField(pDC, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter,
-                            bScreen, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
-                            bOfficialReport);
-        },
-        bottom);
+        *this, request.fields.pDC, request.fields.bScreen, request.hit, yStart,
+        [&](CTextObj& run, int pos) { SubstituteField(&run, pos, request.fields); }, bottom);
     return bottom;
 }
 
@@ -332,7 +337,9 @@ short CKlRepObj16::HeaderBlockBottom(BOOL bOfficialReport)
 {
     CBorderObj border;
     CPictureObj picture;
-    return DrawHeader(*this, nullptr, 1, bOfficialReport == 1, klr::FindHit {}, nullptr, border, picture);
+    klr::BlockRequest measure;
+    measure.fields.bScreen = 1;
+    return DrawHeader(*this, measure, bOfficialReport == 1, nullptr, border, picture);
 }
 
 short CKlRepObj16::PageEndBlockBottom(short yStart)
@@ -350,11 +357,19 @@ int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int
                                  BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, int* pFoundRun,
                                  int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
 {
-    if (!m_pDoc)
-        return FIND_NOT_FOUND;
-    return FindInBlock10(*this, HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd),
-                         std::move(text), yStart, nPageTop, nPage, bWithObservation, bWithoutObservation, bNotPresented,
-                         nLevelFilter, pFoundRun, pFoundPos, bMatchCase, bFindUp);
+    return FindInHeaderBlock(
+        klr::FindRequest {std::move(text), yStart,
+                          klr::FilterState::Of10(bWithObservation, bWithoutObservation, bNotPresented, 0, nLevelFilter),
+                          bMatchCase, bFindUp},
+        nPageTop, nPage, pFoundRun, pFoundPos);
+}
+
+int CKlRepObj::FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos)
+{
+    // The placeholders of tech 10/35, which the tech-16 blocks use too.
+    const klr::FieldRequest fields {nullptr, 1, nPage, find.filter.Known10()};
+    return FindInBlock(HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos,
+                       [&](CTextObj& run, int pos) { SubstituteField(&run, pos, fields); });
 }
 
 int CKlRepObj16::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
@@ -363,19 +378,24 @@ int CKlRepObj16::FindInHeaderBlock(std::string text, int yStart, int nPageTop, i
                                    BOOL bNonRegularControl, BOOL bOfficialReport, int* pFoundRun, int* pFoundPos,
                                    BOOL bMatchCase, BOOL bFindUp)
 {
-    if (!m_pDoc)
-        return FIND_NOT_FOUND;
+    return FindInHeaderBlock(
+        klr::FindRequest {std::move(text), yStart,
+                          klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                                 bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                                 nLevelFilter),
+                          bMatchCase, bFindUp},
+        nPageTop, nPage, pFoundRun, pFoundPos);
+}
+
+int CKlRepObj16::FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun,
+                                   int* pFoundPos)
+{
     // The runs as the drawing shows them: action-frame runs only in the
     // official report, every field filled in with the whole filter.
+    const klr::FieldRequest fields {nullptr, 1, nPage, find.filter.Known16()};
     return FindInBlock(
-        HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
-        yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp,
-        [&](CTextObj& run, int pos) {
-            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
-                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
-                            bOfficialReport);
-        },
-        bOfficialReport == 1);
+        HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos,
+        [&](CTextObj& run, int pos) { SubstituteField(&run, pos, fields); }, fields.filter.m_bOfficialReport == 1);
 }
 
 int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, short yBlockStart, int nPage,
@@ -384,8 +404,21 @@ int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, 
                                     BOOL bRegularControl, BOOL bNonRegularControl, BOOL bOfficialReport, int* pFoundRun,
                                     int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
 {
+    return FindInPageEndBlock(
+        klr::FindRequest {std::move(text), yStart,
+                          klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                                 bWithInfraction, bRegularControl, bNonRegularControl, bOfficialReport,
+                                                 nLevelFilter),
+                          bMatchCase, bFindUp},
+        nPageTop, yBlockStart, nPage, pFoundRun, pFoundPos);
+}
+
+int CKlRepObj16::FindInPageEndBlock(const klr::FindRequest& request, int nPageTop, short yBlockStart, int nPage,
+                                    int* pFoundRun, int* pFoundPos)
+{
     // The block's runs where the drawing moves them, filled in as drawn.
-    BlockFind find(std::move(text), yStart, bMatchCase, bFindUp, pFoundRun, pFoundPos);
+    const klr::FieldRequest fields {nullptr, 1, nPage, request.filter.Known16()};
+    BlockFind find(request, pFoundRun, pFoundPos);
     CParagObj parag;
     CTextObj run;
     CBorderObj border;
@@ -397,9 +430,7 @@ int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, 
             return;
         const int pos = klr::FindPlaceholder(run.m_strText);
         if (pos >= 0)
-            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
-                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bRegularControl, bNonRegularControl,
-                            bOfficialReport);
+            SubstituteField(&run, pos, fields);
         going = find.Look(run, nPageTop + run.m_rect.top);
     });
     return find.result;
@@ -410,12 +441,18 @@ int CKlRepObj20::FindInHeaderBlock(std::string text, int yStart, int nPageTop, i
                                    BOOL bWithInfraction, BOOL bNotApplying, const int* nLevelFilter,
                                    short nOperationType, int* pFoundRun, int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
 {
-    if (!m_pDoc)
-        return FIND_NOT_FOUND;
-    return FindInBlock(
-        HeaderBlock(), klr::BlockLength(m_pDoc->m_nHeaderBlockStart, m_pDoc->m_nHeaderBlockEnd), std::move(text),
-        yStart, nPageTop, pFoundRun, pFoundPos, bMatchCase, bFindUp, [&](CTextObj& run, int pos) {
-            SubstituteField(nullptr, &run, pos, nPage, bWithObservation, bWithoutObservation, bNotPresented,
-                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
-        });
+    return FindInHeaderBlock(
+        klr::FindRequest {std::move(text), yStart,
+                          klr::FilterState::Of20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                                 bWithInfraction, bNotApplying, 0, nLevelFilter, nOperationType),
+                          bMatchCase, bFindUp},
+        nPageTop, nPage, pFoundRun, pFoundPos);
+}
+
+int CKlRepObj20::FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun,
+                                   int* pFoundPos)
+{
+    const klr::FieldRequest fields {nullptr, 1, nPage, find.filter.Known20()};
+    return FindInBlock(HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos,
+                       [&](CTextObj& run, int pos) { SubstituteField(&run, pos, fields); });
 }

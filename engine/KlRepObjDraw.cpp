@@ -21,14 +21,10 @@ struct DrawSink10 : klr::DrawSinkBase {
             return;
         const int at = klr::FindPlaceholder(run.m_strText);
         if (at >= 0)
-            rep.SubstituteField(pDC, &run, at, 1, f.obs, f.noObs, f.notPresented, f.levels, bScreen, 0, 0, 0, 0, 0);
-        klr::DrawRun(rep, run, pDC, parag, bScreen, hit);
+            rep.SubstituteField(&run, at, Fields(1, f.s));
+        klr::DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
     }
-    void Header()
-    {
-        rep.DrawHeaderBlock(pDC, bScreen, page.m_nWorkNumber, f.obs, f.noObs, f.notPresented, hit.run,
-                            static_cast<short>(hit.pos), static_cast<short>(hit.length), f.levels, 0, 0, 0, 0, 0);
-    }
+    void Header() { rep.DrawHeaderBlock(HeaderBlock(f.s)); }
 };
 
 } // namespace
@@ -37,22 +33,31 @@ short CKlRepObj::DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBott
                           BOOL bWithoutObservation, BOOL bNotPresented, BOOL bActionFrame, int nFoundRun,
                           short nFoundPos, short nFindLength, const int* nLevelFilter, short nUnitsPerInch)
 {
-    if (!m_pParag || !m_pText || !m_pBorder || !m_pPicture || !pPage || !pDC || !m_pDoc)
+    return DrawPage(pPage,
+                    klr::DrawRequest {pDC, yTop, yBottom, bScreen,
+                                      klr::FilterState::Of10(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bActionFrame, nLevelFilter),
+                                      klr::FindHit {nFoundRun, nFoundPos, nFindLength}, nUnitsPerInch});
+}
+
+short CKlRepObj::DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& r)
+{
+    if (!pPage || !r.pDC)
         return 0;
     const short stored = static_cast<short>(pPage->m_nHeight);
-    const bool screen = bScreen == 1;
-    klr::ScreenMapping mapping(pDC, screen, nUnitsPerInch);
-    const klr::Filter10 f {bWithObservation, bWithoutObservation, bNotPresented, bActionFrame, nLevelFilter};
+    const bool screen = r.bScreen == 1;
+    klr::ScreenMapping mapping(r.pDC, screen, r.nUnitsPerInch);
+    const klr::Filter10 f(r.filter);
     // The extract's first page is walked from its stored start.
     if (f.On() && f.ExtractPage(*pPage))
         pPage->m_nWorkStart = pPage->m_nStart;
-    DrawSink10 sink {{*this, pDC, *pPage, bScreen, klr::FindHit {nFoundRun, nFoundPos, nFindLength}, yTop, yBottom}, f};
+    DrawSink10 sink {{*this, *pPage, r}, f};
     const klr::PageLayout layout =
         klr::LayOutPage10(*this, *pPage, f, klr::PageObjects {*m_pParag, *m_pText, *m_pBorder, *m_pPicture}, sink);
     // Under a filter the page reaches down to its lowest object, the page's
     // working height when nothing was laid out.
     const short extent = f.On() && layout.lowest != 0 ? layout.lowest : klr::PageBottom(*pPage);
     short line = extent;
-    klr::DrawPageSeparator(*this, *pPage, pDC, screen, layout.whole, line, m_pDoc->m_nPageWidth, line);
+    klr::DrawPageSeparator(*this, *pPage, r.pDC, screen, layout.whole, line, m_pDoc->m_nPageWidth, line);
     return f.ResultIsLayout() ? extent : stored;
 }

@@ -11,38 +11,8 @@
 
 namespace {
 
-struct FieldArgs {
-    // The arguments that every generation passes.
-    FieldArgs(CDC* dc, CTextObj* text, int pos, int page, BOOL bWithObservation, BOOL bWithoutObservation,
-              BOOL bNotPresented, const int* nLevelFilter, BOOL screen, BOOL bWithMeasure, BOOL bWithInfraction)
-        : pDC(dc),
-          pText(text),
-          nPos(pos),
-          nPage(page),
-          obs(bWithObservation == 1),
-          noObs(bWithoutObservation == 1),
-          notPresented(bNotPresented == 1),
-          levels(nLevelFilter),
-          bScreen(screen),
-          measure(bWithMeasure == 1),
-          infraction(bWithInfraction == 1)
-    { }
-
-    CDC* pDC = nullptr;
-    CTextObj* pText = nullptr;
-    int nPos = 0;
-    int nPage = 0;
-    bool obs = false, noObs = false, notPresented = false;
-    const int* levels = nullptr;
-    BOOL bScreen = 0;
-    bool measure = false, infraction = false;
-    bool regular = false, nonRegular = false, official = false; // tech 10/35, 16
-    bool notApplying = false; // tech 20
-    short nOperationType = 0; // tech 20
-    const COperationMap* pOperations = nullptr; // tech 20 only
-};
-
-bool On(BOOL flag)
+// A filter flag as the fields read it: set when it is 1.
+bool On(int flag)
 {
     return flag == 1;
 }
@@ -53,7 +23,7 @@ class RunFont {
 public:
     RunFont(CKlRepObj& rep, CDC* pDC, const CTextObj& run, BOOL bScreen) : m_pDC(pDC)
     {
-        if (!pDC || !rep.m_pFonts)
+        if (!pDC)
             return;
         CFntObj* font = rep.m_pFonts->GetFont(run.m_nFontId);
         if (!font || !font->m_pFont)
@@ -112,26 +82,15 @@ int ReadWidth(const std::string& s)
     return w;
 }
 
-void Measure(CKlRepObj& rep, const FieldArgs& a, const std::string& text)
-{
-    RunFont font(rep, a.pDC, *a.pText, a.bScreen);
-    if (!font.Ok())
-        return;
-    a.pText->m_rect.right = a.pText->m_rect.left + font.Width(text);
-}
-
 // Shows level-filter line k (0-based) cut to w into the replacement and
 // carries the rest into line k + 1.
-void ShowLine(CKlRepObj& rep, const FieldArgs& a, int k, int w, std::string& replacement)
+void ShowLine(CKlRepObj& rep, const RunFont& font, CTextObj& run, int k, int w, std::string& replacement)
 {
-    RunFont font(rep, a.pDC, *a.pText, a.bScreen);
-    if (!font.Ok())
-        return;
     std::string& line = rep.m_strLevelFilterLine[k];
     const int whole = font.Width(line);
     if (whole <= w) {
         replacement = line;
-        a.pText->m_rect.right = a.pText->m_rect.left + whole;
+        run.m_rect.right = run.m_rect.left + whole;
         return;
     }
     std::size_t cut = 0;
@@ -156,31 +115,30 @@ void ShowLine(CKlRepObj& rep, const FieldArgs& a, int k, int w, std::string& rep
     replacement = line.substr(0, cut);
     const std::string carried = line.substr(cut);
     const int shown = font.Width(replacement);
-    a.pText->m_rect.right = a.pText->m_rect.left + (shown < w ? shown : w);
+    run.m_rect.right = run.m_rect.left + (shown < w ? shown : w);
     if (k + 1 < static_cast<int>(rep.m_strLevelFilterLine.size()))
         rep.m_strLevelFilterLine[k + 1] = carried;
 }
 
-void ComposeLevelLine(CKlRepObj& rep, const FieldArgs& a)
+// Composes level-filter line 1 from the levels selected (the others empty).
+void ComposeLevelLine(CKlRepObj& rep, const int* levels)
 {
     for (std::string& line : rep.m_strLevelFilterLine)
         line.clear();
-    if (!a.levels || !rep.m_pLevels || !rep.m_pDoc)
-        return;
     bool any = false;
     for (int i = 0; i < 6; ++i)
-        any = any || a.levels[i] > 0;
+        any = any || levels[i] > 0;
     if (!any)
         return;
     std::string& line = rep.m_strLevelFilterLine[0];
     for (int i = 0; i < 6; ++i) {
-        if (a.levels[i] <= 0)
+        if (levels[i] <= 0)
             continue;
         if (!line.empty())
             line += ", ";
         line += rep.m_pDoc->m_strLevelName[i];
         line += " : ";
-        if (CLevelObj* value = rep.m_pLevels->GetLevel(i + 1, a.levels[i])) {
+        if (CLevelObj* value = rep.m_pLevels->GetLevel(i + 1, levels[i])) {
             line += value->m_strName;
             line += " ";
         }
@@ -188,9 +146,10 @@ void ComposeLevelLine(CKlRepObj& rep, const FieldArgs& a)
 }
 
 // FILTEROBS$ of tech 10/35 and 16.
-void FilterObs10(const FieldArgs& a, int lang, std::string& r)
+void FilterObs10(const klr::FilterState& f, int lang, std::string& r)
 {
-    if (a.regular || a.nonRegular) {
+    const bool regular = On(f.m_bRegularControl), nonRegular = On(f.m_bNonRegularControl);
+    if (regular || nonRegular) {
         static const char* const kRegular[3] = {"Cont\xF4le r\xE9glementaire  "
                                                 ": ",
                                                 "Reglementaire controle",
@@ -204,9 +163,9 @@ void FilterObs10(const FieldArgs& a, int lang, std::string& r)
         static const char* const kNonRegular[3] = {
             "Contr\xF4le non r\xE9glementaire : ", "Niet reglementaire controle : ", "not r\xE9glementaire control: "};
         if (lang >= 1 && lang <= 3) {
-            if (a.regular && !a.nonRegular)
+            if (regular && !nonRegular)
                 r = kRegular[lang - 1];
-            else if (a.regular && a.nonRegular)
+            else if (regular && nonRegular)
                 r = kBoth[lang - 1];
             else
                 r = kNonRegular[lang - 1];
@@ -223,7 +182,8 @@ void FilterObs10(const FieldArgs& a, int lang, std::string& r)
     };
     static const char* const kSubject[3] = {"Objet ", " Objekt(en) ", "Object "};
     static const char* const kLast[3] = {" et ", " en ", " and "};
-    const bool flags[5] = {a.obs, a.noObs, a.measure, a.infraction, a.notPresented};
+    const bool flags[5] = {On(f.m_bWithObservation), On(f.m_bWithoutObservation), On(f.m_bWithMeasure),
+                           On(f.m_bWithInfraction), On(f.m_bNotPresented)};
     int n = 0;
     for (bool f : flags)
         n += f ? 1 : 0;
@@ -239,7 +199,7 @@ void FilterObs10(const FieldArgs& a, int lang, std::string& r)
 }
 
 // FILTEROBS$ of tech 20.
-void FilterObs20(const FieldArgs& a, int lang, std::string& r)
+void FilterObs20(const klr::FilterState& f, int lang, std::string& r)
 {
     if (lang < 1 || lang > 3)
         return;
@@ -253,7 +213,8 @@ void FilterObs20(const FieldArgs& a, int lang, std::string& r)
     };
     static const char* const kSubject[3] = {"Mat\xE9riel ", "Materieel ", "Material "};
     static const char* const kLast[3] = {" et ", " en ", " and "};
-    const bool flags[6] = {a.obs, a.noObs, a.measure, a.infraction, a.notPresented, a.notApplying};
+    const bool flags[6] = {On(f.m_bWithObservation), On(f.m_bWithoutObservation), On(f.m_bWithMeasure),
+                           On(f.m_bWithInfraction),  On(f.m_bNotPresented),       On(f.m_bNotApplying)};
     int n = 0;
     for (bool f : flags)
         n += f ? 1 : 0;
@@ -268,114 +229,197 @@ void FilterObs20(const FieldArgs& a, int lang, std::string& r)
     }
 }
 
-void Substitute(CKlRepObj& rep, const FieldArgs& a)
-{
-    if (!a.pText || a.nPos < 0 || static_cast<std::size_t>(a.nPos) > a.pText->m_strText.size())
-        return;
-    const bool tech20 = a.pOperations != nullptr;
-    const std::string& text = a.pText->m_strText;
-    const std::string head = text.substr(0, static_cast<std::size_t>(a.nPos));
-    const std::string rest =
-        static_cast<std::size_t>(a.nPos) + 2 <= text.size() ? text.substr(static_cast<std::size_t>(a.nPos) + 2) : "";
-    const int lang = rep.m_pDoc ? rep.m_pDoc->m_nLanguage : 0;
-    auto has = [&rest](const char* keyword) { return rest.find(keyword) != std::string::npos; };
-    char number[48];
-    std::string r;
+// One placeholder of a run filled in: the text before the "$$" stays, the
+// keyword after it and what follows become the replacement r. Each keyword
+// has its step; the replacements that stand alone in their run are
+// measured, so that the run's rectangle ends where its text does.
+class FieldFill {
+public:
+    // pOperations: the operation types of a tech 20 report, null for the
+    // other generations.
+    FieldFill(CKlRepObj& rep, CTextObj& run, int nPos, const klr::FieldRequest& request,
+              const COperationMap* pOperations)
+        : m_rep(rep),
+          m_run(run),
+          m_request(request),
+          m_filter(request.filter),
+          m_pOperations(pOperations),
+          m_head(run.m_strText.substr(0, static_cast<std::size_t>(nPos))),
+          m_rest(static_cast<std::size_t>(nPos) + 2 <= run.m_strText.size()
+                     ? run.m_strText.substr(static_cast<std::size_t>(nPos) + 2)
+                     : ""),
+          m_lang(rep.m_pDoc->m_nLanguage)
+    { }
 
-    if (has("PAGENUM$")) {
-        std::snprintf(number, sizeof number, "%d", a.nPage);
-        r = number;
-        r += FixedTail(rest, 8);
+    void Fill()
+    {
+        if (Has("PAGENUM$"))
+            PageNumber();
+        if (Has("PAGENUMTOT$"))
+            PageOfCount();
+        else if (Has("EXTRACT$"))
+            ExtractTitle();
+        else if (Tech20() && Has("FILTEROPE$"))
+            OperationFilter();
+        else if (Has("FILTEROBS$"))
+            StateFilter();
+        else if (Has("FILTER1LEVEL") || Has("FILTER2LEVEL") || Has("FILTER3LEVEL") || Has("FILTER4LEVEL"))
+            LevelFilterLine();
+        else if (Has("FILTER5LEVEL") || Has("FILTER6LEVEL"))
+            m_r += DollarTail(m_rest); // the width is read and the tail kept; lines 5 and 6 are not shown
+        else if (Has("LEVELLABEL"))
+            LevelLabel();
+        else if (Has("LEVELVALUE"))
+            LevelValue();
+        m_run.m_strText = m_head + m_r;
     }
-    if (has("PAGENUMTOT$")) {
-        const int count = rep.m_pDoc ? rep.m_pDoc->m_nWorkPageCount : 0;
-        std::snprintf(number, sizeof number, "%d/    %d", a.nPage, count);
-        r = number;
-        r += FixedTail(rest, 11);
-    } else if (has("EXTRACT$")) {
-        if (!tech20) {
+
+private:
+    bool Tech20() const { return m_pOperations != nullptr; }
+    bool Has(const char* keyword) const { return m_rest.find(keyword) != std::string::npos; }
+    bool LanguageKnown() const { return m_lang >= 1 && m_lang <= 3; }
+    // The replacement measured in the run's font: the run ends where it does.
+    void Measure()
+    {
+        RunFont font(m_rep, m_request.pDC, m_run, m_request.bScreen);
+        if (font.Ok())
+            m_run.m_rect.right = m_run.m_rect.left + font.Width(m_r);
+    }
+    // The level (1..6) that "LEVELLABELn$" or "LEVELVALUEn$" names when the
+    // filter selects a value of it, else 0.
+    int SelectedLevel(const char* format) const
+    {
+        int n = 0;
+        if (std::sscanf(m_rest.c_str(), format, &n) != 1)
+            return 0;
+        return n >= 1 && n <= 6 && m_filter.m_nLevelFilter[n - 1] != 0 ? n : 0;
+    }
+
+    void PageNumber()
+    {
+        char number[48];
+        std::snprintf(number, sizeof number, "%d", m_request.nPage);
+        m_r = number;
+        m_r += FixedTail(m_rest, 8);
+    }
+    void PageOfCount()
+    {
+        char number[48];
+        std::snprintf(number, sizeof number, "%d/    %d", m_request.nPage, m_rep.m_pDoc->m_nWorkPageCount);
+        m_r = number;
+        m_r += FixedTail(m_rest, 11);
+    }
+    void ExtractTitle()
+    {
+        if (!Tech20()) {
             static const char* const kTitle[3] = {"Extrait du rapport", "Uittreksel van het verslag",
                                                   "Extract from report"};
-            if (a.official)
-                r.clear();
-            else if (lang >= 1 && lang <= 3)
-                r = kTitle[lang - 1];
+            if (On(m_filter.m_bOfficialReport))
+                m_r.clear();
+            else if (LanguageKnown())
+                m_r = kTitle[m_lang - 1];
         } else {
             static const char* const kTitle[3] = {
                 "Extrait du rapport officiel", "Uittreksel uit het offici\xEBle verslag", "Extract of official report"};
-            r.clear();
-            if ((a.obs || a.noObs || a.notPresented || a.measure || a.infraction || a.notApplying) && lang >= 1 &&
-                lang <= 3)
-                r = kTitle[lang - 1];
+            const klr::FilterState& f = m_filter;
+            m_r.clear();
+            if ((On(f.m_bWithObservation) || On(f.m_bWithoutObservation) || On(f.m_bNotPresented) ||
+                 On(f.m_bWithMeasure) || On(f.m_bWithInfraction) || On(f.m_bNotApplying)) &&
+                LanguageKnown())
+                m_r = kTitle[m_lang - 1];
         }
-        r += FixedTail(rest, 8);
-        Measure(rep, a, r);
-    } else if (tech20 && has("FILTEROPE$")) {
-        if (a.nOperationType == 0) {
-            r.clear();
+        m_r += FixedTail(m_rest, 8);
+        Measure();
+    }
+    void OperationFilter()
+    {
+        const short type = m_filter.m_nOperationType;
+        if (type == 0) {
+            m_r.clear();
         } else {
-            if (lang == 1)
-                r = "Contr\xF4le = ";
-            else if (lang == 2 || lang == 3)
-                r = "Controle = ";
-            if (a.pOperations->m_pMap) {
-                for (const auto& [code, op] : *a.pOperations->m_pMap) {
-                    if (op && op->m_nCode == static_cast<WORD>(a.nOperationType)) {
-                        r += op->m_strName;
+            if (m_lang == 1)
+                m_r = "Contr\xF4le = ";
+            else if (m_lang == 2 || m_lang == 3)
+                m_r = "Controle = ";
+            if (m_pOperations->m_pMap) {
+                for (const auto& [code, op] : *m_pOperations->m_pMap) {
+                    if (op && op->m_nCode == static_cast<WORD>(type)) {
+                        m_r += op->m_strName;
                         break;
                     }
                 }
             }
         }
-        r += FixedTail(rest, 10);
-        Measure(rep, a, r);
-    } else if (has("FILTEROBS$")) {
-        if (tech20)
-            FilterObs20(a, lang, r);
-        else
-            FilterObs10(a, lang, r);
-        r += FixedTail(rest, 10);
-        Measure(rep, a, r);
-    } else if (has("FILTER1LEVEL") || has("FILTER2LEVEL") || has("FILTER3LEVEL") || has("FILTER4LEVEL")) {
-        int k = 0;
-        if (has("FILTER1LEVEL"))
-            ComposeLevelLine(rep, a);
-        else
-            k = has("FILTER2LEVEL") ? 1 : (has("FILTER3LEVEL") ? 2 : 3);
-        if (!rep.m_strLevelFilterLine[k].empty()) {
-            const int w = ReadWidth(FixedTail(rest, 12));
-            if (w > 0)
-                ShowLine(rep, a, k, w, r);
-        }
-        r += DollarTail(rest);
-    } else if (has("FILTER5LEVEL") || has("FILTER6LEVEL")) {
-        // The width is read and the tail kept; lines 5 and 6 are not shown.
-        r += DollarTail(rest);
-    } else if (has("LEVELLABEL")) {
-        r.clear();
-        int n = 0;
-        if (std::sscanf(rest.c_str(), "LEVELLABEL%d$", &n) != 1)
-            n = 0;
-        if (n >= 1 && n <= 6 && a.levels && a.levels[n - 1] != 0 && rep.m_pDoc) {
-            r = rep.m_pDoc->m_strLevelName[n - 1];
-            if (!r.empty() && r.find(':') == std::string::npos)
-                r += " :";
-        }
-        r += FixedTail(rest, 12);
-        Measure(rep, a, r);
-    } else if (has("LEVELVALUE")) {
-        r.clear();
-        int n = 0;
-        if (std::sscanf(rest.c_str(), "LEVELVALUE%d$", &n) != 1)
-            n = 0;
-        if (n >= 1 && n <= 6 && a.levels && a.levels[n - 1] != 0 && rep.m_pLevels) {
-            if (CLevelObj* value = rep.m_pLevels->GetLevel(n, a.levels[n - 1]))
-                r = value->m_strName;
-        }
-        r += FixedTail(rest, 12);
-        Measure(rep, a, r);
+        m_r += FixedTail(m_rest, 10);
+        Measure();
     }
-    a.pText->m_strText = head + r;
+    void StateFilter()
+    {
+        if (Tech20())
+            FilterObs20(m_filter, m_lang, m_r);
+        else
+            FilterObs10(m_filter, m_lang, m_r);
+        m_r += FixedTail(m_rest, 10);
+        Measure();
+    }
+    // Level-filter lines 1 to 4: line 1 composed from the filter, each line
+    // cut to the width after its keyword, the rest carried to the next.
+    void LevelFilterLine()
+    {
+        int k = 0;
+        if (Has("FILTER1LEVEL"))
+            ComposeLevelLine(m_rep, m_filter.m_nLevelFilter);
+        else
+            k = Has("FILTER2LEVEL") ? 1 : (Has("FILTER3LEVEL") ? 2 : 3);
+        if (!m_rep.m_strLevelFilterLine[k].empty()) {
+            const int w = ReadWidth(FixedTail(m_rest, 12));
+            if (w > 0) {
+                RunFont font(m_rep, m_request.pDC, m_run, m_request.bScreen);
+                if (font.Ok())
+                    ShowLine(m_rep, font, m_run, k, w, m_r);
+            }
+        }
+        m_r += DollarTail(m_rest);
+    }
+    void LevelLabel()
+    {
+        m_r.clear();
+        if (const int n = SelectedLevel("LEVELLABEL%d$")) {
+            m_r = m_rep.m_pDoc->m_strLevelName[n - 1];
+            if (!m_r.empty() && m_r.find(':') == std::string::npos)
+                m_r += " :";
+        }
+        m_r += FixedTail(m_rest, 12);
+        Measure();
+    }
+    void LevelValue()
+    {
+        m_r.clear();
+        if (const int n = SelectedLevel("LEVELVALUE%d$")) {
+            if (CLevelObj* value = m_rep.m_pLevels->GetLevel(n, m_filter.m_nLevelFilter[n - 1]))
+                m_r = value->m_strName;
+        }
+        m_r += FixedTail(m_rest, 12);
+        Measure();
+    }
+
+    CKlRepObj& m_rep;
+    CTextObj& m_run;
+    const klr::FieldRequest& m_request;
+    const klr::FilterState& m_filter;
+    const COperationMap* m_pOperations;
+    const std::string m_head, m_rest;
+    const int m_lang;
+    std::string m_r;
+};
+
+// Fills the placeholder at nPos of pText, when nPos lies in its text.
+void Substitute(CKlRepObj& rep, CTextObj* pText, int nPos, const klr::FieldRequest& request,
+                const COperationMap* pOperations)
+{
+    if (!pText || nPos < 0 || static_cast<std::size_t>(nPos) > pText->m_strText.size())
+        return;
+    FieldFill(rep, *pText, nPos, request, pOperations).Fill();
 }
 
 } // namespace
@@ -385,22 +429,30 @@ void CKlRepObj::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, 
                                 BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
                                 BOOL bOfficialReport)
 {
-    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bScreen,
-                bWithMeasure, bWithInfraction);
-    a.regular = On(bRegularControl);
-    a.nonRegular = On(bNonRegularControl);
-    a.official = On(bOfficialReport);
-    Substitute(*this, a);
+    SubstituteField(pText, nPos,
+                    klr::FieldRequest {pDC, bScreen, nPage,
+                                       klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented,
+                                                              bWithMeasure, bWithInfraction, bRegularControl,
+                                                              bNonRegularControl, bOfficialReport, nLevelFilter)});
+}
+
+void CKlRepObj::SubstituteField(CTextObj* pText, int nPos, const klr::FieldRequest& request)
+{
+    Substitute(*this, pText, nPos, request, nullptr);
 }
 
 void CKlRepObj20::SubstituteField(CDC* pDC, CTextObj* pText, int nPos, int nPage, BOOL bWithObservation,
                                   BOOL bWithoutObservation, BOOL bNotPresented, const int* nLevelFilter, BOOL bScreen,
                                   BOOL bWithMeasure, BOOL bWithInfraction, BOOL bNotApplying, short nOperationType)
 {
-    FieldArgs a(pDC, pText, nPos, nPage, bWithObservation, bWithoutObservation, bNotPresented, nLevelFilter, bScreen,
-                bWithMeasure, bWithInfraction);
-    a.notApplying = On(bNotApplying);
-    a.nOperationType = nOperationType;
-    a.pOperations = &m_operations;
-    Substitute(*this, a);
+    SubstituteField(
+        pText, nPos,
+        klr::FieldRequest {pDC, bScreen, nPage,
+                           klr::FilterState::Of20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
+                                                  bWithInfraction, bNotApplying, 0, nLevelFilter, nOperationType)});
+}
+
+void CKlRepObj20::SubstituteField(CTextObj* pText, int nPos, const klr::FieldRequest& request)
+{
+    Substitute(*this, pText, nPos, request, &m_operations);
 }

@@ -30,20 +30,19 @@ bool CKlRepObj::IsExtractFirstPage(int bWithObservation, int bWithoutObservation
 int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bActionFrame,
                            const int* pLevels, int nSectionLevel)
 {
+    return ApplyFilter(klr::FilterState::Of10(bWithObservation, bWithoutObservation, bNotPresented, bActionFrame,
+                                              pLevels, nSectionLevel));
+}
+
+int CKlRepObj::ApplyFilter(const klr::FilterState& request)
+{
     if (!m_pBodyWindow)
         return 0; // not loaded: no layout to change
-    klr::FilterState filter;
-    filter.m_bWithObservation = bWithObservation != 0;
-    filter.m_bWithoutObservation = bWithoutObservation != 0;
-    filter.m_bNotPresented = bNotPresented != 0;
-    filter.m_bActionFrame = bActionFrame != 0;
-    filter.SetLevels(pLevels);
-    filter.m_nSectionLevel = nSectionLevel;
+    const klr::FilterState filter = request.Known10().Normalized();
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter); });
     if (filter.IsActive10()) {
         // Each working page is as tall as its drawing reaches.
-        const klr::Filter10 f {bWithObservation, bWithoutObservation, bNotPresented, bActionFrame,
-                               filter.m_nLevelFilter};
+        const klr::Filter10 f(filter);
         klr::OwnPageObjects own;
         klr::MeasureSink sink;
         klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {

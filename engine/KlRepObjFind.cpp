@@ -2,7 +2,8 @@
 // y, over the working layout under the reader's filter. The search replays
 // the drawing's placement of the shown runs on its own copies of the
 // records, and searches the page-header block with its placeholders filled
-// in. The tech 16 search lives in KlRepObj16Find.cpp.
+// in (the block search takes the text as the reader typed it and folds its
+// case itself, as the page search does). The tech 16 search lives in KlRepObj16Find.cpp.
 #include "Cp1252.h"
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
@@ -20,15 +21,15 @@ struct Search {
     bool matchCase;
     klr::FindState st;
 
-    Search(CKlRepObj& r, std::string text, int yStart, BOOL bMatchCase, BOOL bFindUp)
+    Search(CKlRepObj& r, const klr::FindRequest& request)
         : rep(r),
-          find(std::move(text)),
-          matchCase(bMatchCase != 0)
+          find(request.text),
+          matchCase(request.bMatchCase != 0)
     {
         if (!matchCase)
             find = klr::ToUpper1252(find);
-        st.yStart = yStart;
-        st.up = bFindUp == 1;
+        st.yStart = request.yStart;
+        st.up = request.bFindUp == 1;
     }
 
     // A run at report y as a candidate.
@@ -44,8 +45,6 @@ struct Search {
     template <class PageFn>
     void Pages(WORD downStart, PageFn&& walkPage)
     {
-        if (!rep.m_pDoc || !rep.m_pPages)
-            return;
         const int last = rep.m_pDoc->m_nWorkPageCount;
         for (int n = st.up ? 1 : downStart; n <= last && !st.done; ++n) {
             CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
@@ -152,23 +151,27 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
                         BOOL bNotPresented, BOOL bActionFrame, const int* nLevelFilter, int* pFoundRun, int* pFoundPos,
                         BOOL bMatchCase, BOOL bFindUp)
 {
-    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
-    if (!m_pDoc || !m_pPages)
-        return FIND_NOT_FOUND;
-    const klr::Filter10 f {bWithObservation, bWithoutObservation, bNotPresented, bActionFrame, nLevelFilter};
+    return FindText(klr::FindRequest {std::move(strFind), yStart,
+                                      klr::FilterState::Of10(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bActionFrame, nLevelFilter),
+                                      bMatchCase, bFindUp},
+                    pFoundRun, pFoundPos);
+}
+
+int CKlRepObj::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
+{
+    Search s(*this, request);
+    const klr::Filter10 f(request.filter);
     FindLaidOutRuns(
-        s, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount),
+        s, m_pPages->PageAtPosition(request.yStart, m_pDoc->m_nWorkPageCount),
         [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {
             klr::LayOutPage10(*this, page, f, o, sink);
         },
         [&](CTextObj& run, int at, const CPageInfoObj& page) {
-            SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
-                            nLevelFilter, 1, 0, 0, 0, 0, 0);
+            SubstituteField(&run, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, f.s});
         },
         [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
-            return FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber, bWithObservation,
-                                     bWithoutObservation, bNotPresented, nLevelFilter, hitRun, hitPos, bMatchCase,
-                                     bFindUp);
+            return FindInHeaderBlock(request, klr::PageTop(page), page.m_nWorkNumber, hitRun, hitPos);
         });
     return s.Finish(pFoundRun, pFoundPos);
 }
@@ -178,24 +181,28 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                           BOOL bActionFrame, const int* nLevelFilter, short nOperationType, int* pFoundRun,
                           int* pFoundPos, BOOL bMatchCase, BOOL bFindUp)
 {
-    Search s(*this, std::move(strFind), yStart, bMatchCase, bFindUp);
-    if (!m_pDoc || !m_pPages)
-        return FIND_NOT_FOUND;
-    const klr::Filter20 f {bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,  bWithInfraction,
-                           bNotApplying,     bActionFrame,        nLevelFilter,  nOperationType};
+    return FindText(klr::FindRequest {std::move(strFind), yStart,
+                                      klr::FilterState::Of20(bWithObservation, bWithoutObservation, bNotPresented,
+                                                             bWithMeasure, bWithInfraction, bNotApplying, bActionFrame,
+                                                             nLevelFilter, nOperationType),
+                                      bMatchCase, bFindUp},
+                    pFoundRun, pFoundPos);
+}
+
+int CKlRepObj20::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
+{
+    Search s(*this, request);
+    const klr::Filter20 f(request.filter);
     FindLaidOutRuns(
-        s, m_pPages->PageAtPosition(yStart, m_pDoc->m_nWorkPageCount),
+        s, m_pPages->PageAtPosition(request.yStart, m_pDoc->m_nWorkPageCount),
         [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {
             klr::LayOutPage20(*this, page, f, o, sink);
         },
         [&](CTextObj& run, int at, const CPageInfoObj& page) {
-            SubstituteField(nullptr, &run, at, page.m_nNumber, bWithObservation, bWithoutObservation, bNotPresented,
-                            nLevelFilter, 1, bWithMeasure, bWithInfraction, bNotApplying, nOperationType);
+            SubstituteField(&run, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, f.s});
         },
         [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
-            return FindInHeaderBlock(s.find, yStart, klr::PageTop(page), page.m_nWorkNumber, bWithObservation,
-                                     bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
-                                     nLevelFilter, nOperationType, hitRun, hitPos, bMatchCase, bFindUp);
+            return FindInHeaderBlock(request, klr::PageTop(page), page.m_nWorkNumber, hitRun, hitPos);
         });
     return s.Finish(pFoundRun, pFoundPos);
 }

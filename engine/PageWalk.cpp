@@ -117,7 +117,7 @@ void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, b
 {
     CFont* prev = nullptr;
     bool selected = false;
-    if (withFont1 && rep.m_pFonts) {
+    if (withFont1) {
         CFntObj* font = rep.m_pFonts->GetFont(1);
         if (font && font->m_pFont && font->m_pFont->IsCreated()) {
             prev = pDC->SelectObject(font->m_pFont.get());

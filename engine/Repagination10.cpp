@@ -11,16 +11,11 @@ struct Rules10 {
     const FilterState& f;
     bool extract = false; // the page being walked is drawn as an extract's first page
 
-    bool Visible() const
-    {
-        return MatchObject10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
-                             f.m_bActionFrame, extract, w.run);
-    }
+    bool Visible() const { return MatchObject10(f, extract, w.run); }
 
     bool BeginPage(const CPageInfoObj& page)
     {
-        extract = IsExtractFirstPage10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented,
-                                       f.m_nLevelFilter, static_cast<short>(page.m_nNumber));
+        extract = IsExtractFirstPage10(f, static_cast<short>(page.m_nNumber));
         if (extract)
             w.extractActive = true;
         return true;

@@ -104,14 +104,13 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
              page = n < 0xFFFF ? w.pages.GetPage(static_cast<WORD>(++n)) : nullptr)
             ++leadPortraitPages;
     }
-    const Filter16 f {fs.m_bWithObservation,   fs.m_bWithoutObservation, fs.m_bNotPresented,
-                      fs.m_bWithMeasure,       fs.m_bWithInfraction,     fs.m_bRegularControl,
-                      fs.m_bNonRegularControl, fs.m_bOfficialReport,     fs.m_nLevelFilter};
+    const Filter16 f(fs);
+    const bool official = fs.m_bOfficialReport != 0;
     CDocObj& doc = w.doc;
     long long top = 0; // working top of the page being filled
     int i = 1;
     int kept = 0;
-    if (f.official && leadPortraitPages > 0) {
+    if (official && leadPortraitPages > 0) {
         // The leading portrait pages keep their stored layout; the filtered
         // pages follow them.
         for (int n = 1; n <= leadPortraitPages; ++n) {
@@ -148,7 +147,7 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
         return spans.empty() ? WORD {0} : spans[span].orientation;
     };
 
-    const short headerBottom = rep.HeaderBlockBottom(f.official);
+    const short headerBottom = rep.HeaderBlockBottom(fs.m_bOfficialReport);
     CParagObj parag;
     CTextObj run;
     CBorderObj border;
@@ -189,7 +188,7 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
         page.m_nWorkTop = static_cast<int>(top);
         page.m_nWorkNumber = static_cast<WORD>(i);
         page.m_nWorkOrientation = orientationAt(start);
-        const int length = f.official && page.m_nWorkOrientation == 1 ? doc.m_nPageHeight : doc.m_nPageWidth;
+        const int length = official && page.m_nWorkOrientation == 1 ? doc.m_nPageHeight : doc.m_nPageWidth;
         // The walk reaches at most to the end of the body window, so that it
         // does not move the window at every page; a page that runs past the
         // window is walked again from a window moved to its start, and ends
@@ -211,8 +210,7 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
             finder.closeAt = finder.lastEnd; // a page longer than the window ends with it
         const bool more = finder.closeAt >= 0;
         page.m_nWorkEnd = more ? finder.closeAt : std::max(finder.lastEnd, start);
-        const short height = rep.LaidOutPageBottom(page, f.obs, f.noObs, f.notPresented, f.measure, f.infraction,
-                                                   f.regular, f.nonRegular, f.official, f.levels);
+        const short height = rep.LaidOutPageBottom(page, fs);
         page.m_nWorkHeight = static_cast<WORD>(height);
         // The next page always lies below this one.
         top += height < 0 ? height : -1;

@@ -23,18 +23,11 @@ struct Rules20 {
     int prevRecordStart = 0;
     SavePoint save;
 
-    bool Visible() const
-    {
-        return MatchObject20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
-                             f.m_bWithInfraction, f.m_bNotApplying, f.m_bActionFrame, f.m_nLevelFilter,
-                             f.m_nOperationType, extract, w.run);
-    }
+    bool Visible() const { return MatchObject20(f, extract, w.run); }
 
     bool BeginPage(const CPageInfoObj& page)
     {
-        extract = IsExtractFirstPage20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented,
-                                       f.m_bWithMeasure, f.m_bWithInfraction, f.m_bNotApplying, f.m_nLevelFilter,
-                                       f.m_nOperationType, static_cast<short>(page.m_nNumber));
+        extract = IsExtractFirstPage20(f, static_cast<short>(page.m_nNumber));
         if (extract)
             w.extractActive = true;
         return true;

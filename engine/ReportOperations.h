@@ -1,7 +1,7 @@
 // What the viewer asks of an open report whatever its generation: draw a
 // page, find a text, repaginate under a filter. Each document owns the
-// object made for its report; the object hands each request to the named
-// operation of the report's own generation.
+// object made for its report; the object hands each request to the
+// request form of the operation of the report's own generation.
 #pragma once
 #include <memory>
 

@@ -1,7 +1,7 @@
-// The values one page drawing, one text search and one repagination under a
-// filter take: the reader's whole filter, the find hit, the band and where
-// the page goes. Every generation reads the fields it knows and leaves the
-// others.
+// The values one page drawing, one text search, one repagination under a
+// filter, one block and one placeholder field take: the reader's whole
+// filter, the find hit, the band and where the page goes. Every generation
+// reads the fields it knows and leaves the others.
 #pragma once
 #include <string>
 
@@ -41,6 +41,23 @@ struct FindRequest {
     FilterState filter;
     BOOL bMatchCase = FALSE;
     BOOL bFindUp = FALSE;
+};
+
+// The placeholder fields of a text run filled in for working page nPage
+// under filter, measured in the run's font on pDC (null: left unmeasured)
+// for the screen (bScreen) or for paper.
+struct FieldRequest {
+    CDC* pDC = nullptr;
+    BOOL bScreen = FALSE;
+    int nPage = 0;
+    FilterState filter;
+};
+
+// A page-header or page-end block drawn for a page: its fields as fields
+// says, the find hit highlighted.
+struct BlockRequest {
+    FieldRequest fields;
+    FindHit hit;
 };
 
 } // namespace klr

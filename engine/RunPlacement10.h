@@ -10,32 +10,29 @@
 
 namespace klr {
 
-// The tech 10/35 filter as the page drawing and the search take it.
+// The reader's filter as the tech 10/35 page drawing, search and measure
+// read it: the fields of tech 10/35, the others cleared.
 struct Filter10 {
-    BOOL obs = 0, noObs = 0, notPresented = 0, actionFrame = 0;
-    const int* levels = nullptr;
+    FilterState s;
 
-    bool AnyLevel(bool above0) const
-    {
-        for (int i = 0; levels && i < 6; ++i)
-            if (above0 ? levels[i] > 0 : levels[i] != 0)
-                return true;
-        return false;
-    }
+    explicit Filter10(const FilterState& filter) : s(filter.Known10()) { }
+
     // Whether the page is laid out (hidden objects left out, gaps closed).
-    bool On() const { return obs || noObs || notPresented || AnyLevel(false); }
+    bool On() const { return s.IsActive10(); }
     // Whether the drawing's result is the layout's extent rather than the
     // stored height.
-    bool ResultIsLayout() const { return obs == 1 || noObs == 1 || notPresented == 1 || AnyLevel(true); }
-    bool Shows(bool extract, const CTextObj& run) const
+    bool ResultIsLayout() const
     {
-        return MatchObject10(obs, noObs, notPresented, levels, actionFrame, extract ? 1 : 0, run);
+        bool above0 = false;
+        for (int v : s.m_nLevelFilter)
+            above0 = above0 || v > 0;
+        return s.m_bWithObservation == 1 || s.m_bWithoutObservation == 1 || s.m_bNotPresented == 1 || above0;
     }
+    bool Shows(bool extract, const CTextObj& run) const { return MatchObject10(s, extract, run); }
     // Whether the page is drawn as the extract's first page.
     bool ExtractPage(const CPageInfoObj& page) const
     {
-        return levels && IsExtractFirstPage10(obs, noObs, notPresented, levels, static_cast<short>(page.m_nNumber)) &&
-            page.m_nWorkStart <= page.m_nEnd;
+        return IsExtractFirstPage10(s, static_cast<short>(page.m_nNumber)) && page.m_nWorkStart <= page.m_nEnd;
     }
 };
 
@@ -273,30 +270,32 @@ PageLayout LayOutPage10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10
 }
 
 // What the drawing sinks of tech 10/35 and 20 share: runs and pictures
-// drawn in the band, borders as they come, the walk stopped below the band.
+// drawn in the band of the request, borders as they come, the walk stopped
+// below the band.
 struct DrawSinkBase {
     CKlRepObj& rep;
-    CDC* pDC;
     const CPageInfoObj& page;
-    BOOL bScreen;
-    FindHit hit;
-    short yTop, yBottom;
+    const DrawRequest& r;
 
-    bool InBand(const CTextObj& run) const { return klr::InBand(run.m_rect.top, run.m_rect.bottom, yTop, yBottom); }
+    bool InBand(const CTextObj& run) const { return klr::InBand(run.m_rect.top, run.m_rect.bottom, r.yTop, r.yBottom); }
     void Run(CTextObj& run, const ParagraphArgs& parag)
     {
         if (InBand(run))
-            DrawRun(rep, run, pDC, parag, bScreen, hit);
+            DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
     }
-    void StoredBorder(CBorderObj& b) { DrawStoredBorder(rep, b, pDC, bScreen, yTop, yBottom); }
-    void Border(CBorderObj& b) { DrawBorder(rep, b, pDC, bScreen); }
+    void StoredBorder(CBorderObj& b) { DrawStoredBorder(rep, b, r.pDC, r.bScreen, r.yTop, r.yBottom); }
+    void Border(CBorderObj& b) { DrawBorder(rep, b, r.pDC, r.bScreen); }
     void Picture(bool shown, const WalkRecord&)
     {
-        if (shown && klr::InBand(PictureTop(*rep.m_pPicture), PictureBottom(*rep.m_pPicture), yTop, yBottom))
-            DrawPicture(rep, *rep.m_pPicture, pDC, bScreen, true);
+        if (shown && klr::InBand(PictureTop(*rep.m_pPicture), PictureBottom(*rep.m_pPicture), r.yTop, r.yBottom))
+            DrawPicture(rep, *rep.m_pPicture, r.pDC, r.bScreen, true);
     }
     bool Done() const { return false; }
-    bool Below(const CTextObj& run) const { return run.m_rect.bottom < yBottom; }
+    bool Below(const CTextObj& run) const { return run.m_rect.bottom < r.yBottom; }
+    // The fields of a run drawn for page number nPage, and the page-header
+    // block of the page, under filter.
+    FieldRequest Fields(int nPage, const FilterState& filter) const { return {r.pDC, r.bScreen, nPage, filter}; }
+    BlockRequest HeaderBlock(const FilterState& filter) const { return {Fields(page.m_nWorkNumber, filter), r.hit}; }
 };
 
 // A sink that only lays out: the repagination's measure of a page.

@@ -13,50 +13,34 @@
 
 namespace klr {
 
-// The tech 16 filter state as the drawing, the search and the repagination
-// receive it.
+// The reader's filter as the tech 16 drawing, search and repagination read
+// it: the fields of tech 16, the others cleared.
 struct Filter16 {
-    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, regular = 0, nonRegular = 0, official = 0;
-    const int* levels = nullptr;
+    FilterState s;
 
-    bool AnyLevel() const
-    {
-        for (int i = 0; levels && i < 6; ++i)
-            if (levels[i] != 0)
-                return true;
-        return false;
-    }
+    explicit Filter16(const FilterState& filter) : s(filter.Known16()) { }
+
     // Whether a filter is on: the page is laid out.
-    bool On() const
-    {
-        return obs || noObs || notPresented || measure || infraction || regular || nonRegular || official || AnyLevel();
-    }
+    bool On() const { return s.IsActive16(); }
     // Whether the drawing's result is its running y rather than the
     // stored height.
     bool RunYResult() const
     {
         bool above0 = false;
-        for (int i = 0; levels && i < 6; ++i)
-            above0 = above0 || levels[i] > 0;
-        return obs == 1 || noObs == 1 || notPresented == 1 || measure == 1 || infraction == 1 || regular == 1 ||
-            nonRegular == 1 || official == 1 || above0;
+        for (int v : s.m_nLevelFilter)
+            above0 = above0 || v > 0;
+        return s.m_bWithObservation == 1 || s.m_bWithoutObservation == 1 || s.m_bNotPresented == 1 ||
+            s.m_bWithMeasure == 1 || s.m_bWithInfraction == 1 || s.m_bRegularControl == 1 ||
+            s.m_bNonRegularControl == 1 || Official() || above0;
     }
-    bool Extract(const CPageInfoObj& page) const
-    {
-        return levels &&
-            IsExtractFirstPage16(obs, noObs, notPresented, measure, infraction, regular, nonRegular, official, levels,
-                                 static_cast<short>(page.m_nNumber));
-    }
+    bool Official() const { return s.m_bOfficialReport == 1; }
+    bool Extract(const CPageInfoObj& page) const { return IsExtractFirstPage16(s, static_cast<short>(page.m_nNumber)); }
     // The official report's leading portrait pages keep their stored layout.
-    bool Lead(const CPageInfoObj& page, int leadPages) const
-    {
-        return official == 1 && page.m_nWorkNumber <= leadPages;
-    }
+    bool Lead(const CPageInfoObj& page, int leadPages) const { return Official() && page.m_nWorkNumber <= leadPages; }
     template <class Obj>
     bool Shows(bool extract, const int* pageLevels, const Obj& o) const
     {
-        return MatchObject16(obs, noObs, notPresented, measure, infraction, regular, nonRegular, official,
-                             extract ? 1 : 0, pageLevels, o);
+        return MatchObject16(s, extract, pageLevels, o);
     }
 };
 
@@ -277,7 +261,7 @@ PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16&
 {
     static const int kNoLevels[6] = {};
     const bool lead = f.Lead(page, leadPages);
-    const int* levels = lead ? kNoLevels : f.levels;
+    const int* levels = lead ? kNoLevels : f.s.m_nLevelFilter;
     const bool extract = f.Extract(page);
     const bool landscape = page.m_nWorkOrientation == 0;
     RunPlacement16 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nColumn2Left,
@@ -309,7 +293,7 @@ PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16&
                     break;
                 }
                 header(true);
-                if (extract && f.official == 1) {
+                if (extract && f.Official()) {
                     const int at = FindPlaceholder(run.m_strText);
                     if (at >= 0)
                         hooks.Substitute(run, at);

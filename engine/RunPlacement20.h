@@ -10,30 +10,18 @@
 
 namespace klr {
 
-// The tech 20 filter as the page drawing and the search take it.
+// The reader's filter as the tech 20 page drawing, search and measure read
+// it: the fields of tech 20, the others cleared.
 struct Filter20 {
-    BOOL obs = 0, noObs = 0, notPresented = 0, measure = 0, infraction = 0, notApplying = 0, actionFrame = 0;
-    const int* levels = nullptr;
-    short operation = 0;
+    FilterState s;
 
-    bool On() const
-    {
-        bool anyLevel = false;
-        for (int i = 0; levels && i < 6; ++i)
-            anyLevel = anyLevel || levels[i] != 0;
-        return obs || noObs || notPresented || measure || infraction || notApplying || anyLevel || operation != 0;
-    }
-    bool Shows(bool extract, const CTextObj& run) const
-    {
-        return MatchObject20(obs, noObs, notPresented, measure, infraction, notApplying, actionFrame, levels, operation,
-                             extract ? 1 : 0, run);
-    }
+    explicit Filter20(const FilterState& filter) : s(filter.Known20()) { }
+
+    bool On() const { return s.IsActive20(); }
+    bool Shows(bool extract, const CTextObj& run) const { return MatchObject20(s, extract, run); }
     bool ExtractPage(const CPageInfoObj& page) const
     {
-        return levels &&
-            IsExtractFirstPage20(obs, noObs, notPresented, measure, infraction, notApplying, levels, operation,
-                                 static_cast<short>(page.m_nNumber)) &&
-            page.m_nWorkStart <= page.m_nEnd;
+        return IsExtractFirstPage20(s, static_cast<short>(page.m_nNumber)) && page.m_nWorkStart <= page.m_nEnd;
     }
 };
 
