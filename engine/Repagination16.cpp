@@ -88,6 +88,199 @@ private:
     }
 };
 
+// The repagination of a tech-16 report under an active filter: the lead
+// pages kept, then the stored pages after them walked as one run of
+// records, each working page laid out until an object no longer fits.
+class Repaginate16 {
+public:
+    Repaginate16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs, int& leadPortraitPages)
+        : m_rep(rep),
+          m_w(w),
+          m_fs(fs),
+          m_f(fs),
+          m_official(fs.m_bOfficialReport != 0),
+          m_leadPortraitPages(leadPortraitPages)
+    { }
+
+    void Run()
+    {
+        m_w.addedOrientation = 0; // pages added by the walk are landscape
+        m_w.Begin();
+        CountLeadPages();
+        KeepLeadPages();
+        CollectSpans();
+        m_headerBottom = m_rep.HeaderBlockBottom(m_fs.m_bOfficialReport);
+        const int start = FirstShown();
+        if (start < 0) {
+            EndWithoutShown();
+            return;
+        }
+        FillPages(start);
+    }
+
+private:
+    // The leading portrait pages, counted while the report has no count.
+    void CountLeadPages()
+    {
+        if (m_leadPortraitPages != 0)
+            return;
+        int n = 1;
+        for (const CPageInfoObj* page = m_w.pages.GetPage(1); page && page->m_nOrientation != 0;
+             page = n < 0xFFFF ? m_w.pages.GetPage(static_cast<WORD>(++n)) : nullptr)
+            ++m_leadPortraitPages;
+    }
+
+    // The leading portrait pages of the official report keep their stored
+    // layout; the filtered pages follow them.
+    void KeepLeadPages()
+    {
+        if (!m_official || m_leadPortraitPages <= 0)
+            return;
+        for (int n = 1; n <= m_leadPortraitPages; ++n) {
+            CPageInfoObj* page = m_w.pages.GetPage(static_cast<WORD>(n));
+            if (!page || m_top < -RepaginationWalk::kMaxLayoutY)
+                break;
+            RepaginationWalk::KeepStoredLayout(*page);
+            // As every filtered page, its height is written going down.
+            page->m_nWorkHeight = static_cast<WORD>(-static_cast<int>(page->m_nHeight));
+            m_top -= page->m_nHeight;
+            ++m_i;
+        }
+        m_kept = m_i - 1;
+    }
+
+    // The stored pages after the kept ones, clipped to the body.
+    void CollectSpans()
+    {
+        const int bodyLength = m_rep.m_nBodyLength;
+        for (int n = 0; n <= m_w.pages.m_nMaxPage; ++n) {
+            const CPageInfoObj* page = m_w.pages.GetPage(static_cast<WORD>(n));
+            if (!page || (n >= 1 && n <= m_kept))
+                continue;
+            const int start = std::max(page->m_nStart, 0), end = std::min(page->m_nEnd, bodyLength);
+            if (start < end)
+                m_spans.push_back(StoredSpan {start, end, page->m_nOrientation});
+        }
+        for (const StoredSpan& span : m_spans)
+            m_walkEnd = std::max(m_walkEnd, span.end);
+    }
+
+    // The orientation of the stored page holding offset (offsets asked in
+    // increasing order).
+    WORD OrientationAt(int offset)
+    {
+        while (m_span + 1 < m_spans.size() && offset >= m_spans[m_span].end)
+            ++m_span;
+        return m_spans.empty() ? WORD {0} : m_spans[m_span].orientation;
+    }
+
+    // Walks the working page from its working start to at most end.
+    PageEnd16 Walk(CPageInfoObj& page, int end, BreakFinder& finder)
+    {
+        page.m_nWorkEnd = end;
+        return LayOutPage16(m_rep, page, m_f, m_leadPortraitPages, PageObjects16 {m_parag, m_run, m_border, m_picture},
+                            finder.stop, finder);
+    }
+
+    // The body offset of the first object shown after the kept pages, -1
+    // for none.
+    int FirstShown()
+    {
+        if (m_spans.empty() || !m_w.StartWorkingPage(m_i))
+            return -1;
+        BreakFinder first {0, 0, m_headerBottom, true, &m_run};
+        m_w.work->m_nWorkStart = m_spans.front().start;
+        m_w.work->m_nWorkNumber = static_cast<WORD>(m_i);
+        Walk(*m_w.work, m_walkEnd, first);
+        return first.first;
+    }
+
+    // Nothing shown after the kept pages: the count ends with them; a
+    // filter that hides everything leaves one empty page.
+    void EndWithoutShown()
+    {
+        if (m_kept == 0 && m_w.StartWorkingPage(1)) {
+            m_w.work->m_nWorkTop = 0;
+            m_w.work->m_nWorkHeight = static_cast<WORD>(m_w.step);
+            m_w.work->m_nWorkNumber = 1;
+            m_top = m_w.step;
+            m_i = 2;
+        }
+        m_w.doc.m_nWorkPageCount = static_cast<WORD>(m_i - 1);
+        m_w.doc.m_nWorkTotalHeight = static_cast<int>(m_top);
+    }
+
+    // Lays the working page out from start until an object no longer
+    // fits. The walk reaches at most to the end of the body window, so that
+    // it does not move the window at every page; a page that runs past the
+    // window is walked again from a window moved to its start, and ends at
+    // the window's end when it does not close before. Returns where the
+    // page closes, -1 when the walk ends on it.
+    int FillPage(CPageInfoObj& page, int start)
+    {
+        const int length = m_official && page.m_nWorkOrientation == 1 ? m_w.doc.m_nPageHeight : m_w.doc.m_nPageWidth;
+        BreakFinder finder {start, length, m_headerBottom, false, &m_run};
+        bool atWindowEnd = false; // the walk read up to the window's end without closing
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt == 1)
+                m_rep.LoadBodyWindowAt(start);
+            finder = BreakFinder {start, length, m_headerBottom, false, &m_run};
+            const int windowEnd = m_rep.WindowHolds(start, 0) ? m_rep.m_nWindowBase + m_rep.m_nWindowSize : start;
+            const int end = std::min(m_walkEnd, std::max(windowEnd, start + 1));
+            const PageEnd16 laid = Walk(page, end, finder);
+            atWindowEnd = finder.closeAt < 0 && end < m_walkEnd && laid.whole;
+            if (!atWindowEnd)
+                break;
+        }
+        if (atWindowEnd && finder.lastEnd > start)
+            finder.closeAt = finder.lastEnd; // a page longer than the window ends with it
+        page.m_nWorkEnd = finder.closeAt >= 0 ? finder.closeAt : std::max(finder.lastEnd, start);
+        return finder.closeAt;
+    }
+
+    // The working pages from the first object shown on, each as tall as
+    // its drawing lays it out.
+    void FillPages(int start)
+    {
+        for (;;) {
+            CPageInfoObj& page = *m_w.work;
+            page.m_nWorkStart = start;
+            page.m_nWorkTop = static_cast<int>(m_top);
+            page.m_nWorkNumber = static_cast<WORD>(m_i);
+            page.m_nWorkOrientation = OrientationAt(start);
+            const bool more = FillPage(page, start) >= 0;
+            const short height = m_rep.LaidOutPageBottom(page, m_fs);
+            page.m_nWorkHeight = static_cast<WORD>(height);
+            // The next page always lies below this one.
+            m_top += height < 0 ? height : -1;
+            if (!more || m_top < -RepaginationWalk::kMaxLayoutY || m_i >= 0xFFFF || !m_w.StartWorkingPage(m_i + 1))
+                break;
+            start = page.m_nWorkEnd;
+            ++m_i;
+        }
+        m_w.doc.m_nWorkPageCount = static_cast<WORD>(m_i);
+        m_w.doc.m_nWorkTotalHeight = static_cast<int>(m_top);
+    }
+
+    CKlRepObj16& m_rep;
+    RepaginationWalk& m_w;
+    const FilterState& m_fs;
+    const Filter16 m_f;
+    const bool m_official;
+    int& m_leadPortraitPages;
+    long long m_top = 0; // working top of the page being filled
+    int m_i = 1; // number of the working page being filled
+    int m_kept = 0; // lead pages kept
+    std::vector<StoredSpan> m_spans;
+    int m_walkEnd = 0;
+    std::size_t m_span = 0;
+    short m_headerBottom = 0;
+    CParagObj m_parag;
+    CTextObj m_run;
+    CBorderObj m_border;
+    CPictureObj m_picture;
+};
+
 } // namespace
 
 void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs, int& leadPortraitPages)
@@ -96,131 +289,7 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
         w.Restore(true);
         return;
     }
-    w.addedOrientation = 0; // pages added by the walk are landscape
-    w.Begin();
-    if (leadPortraitPages == 0) {
-        int n = 1;
-        for (const CPageInfoObj* page = w.pages.GetPage(1); page && page->m_nOrientation != 0;
-             page = n < 0xFFFF ? w.pages.GetPage(static_cast<WORD>(++n)) : nullptr)
-            ++leadPortraitPages;
-    }
-    const Filter16 f(fs);
-    const bool official = fs.m_bOfficialReport != 0;
-    CDocObj& doc = w.doc;
-    long long top = 0; // working top of the page being filled
-    int i = 1;
-    int kept = 0;
-    if (official && leadPortraitPages > 0) {
-        // The leading portrait pages keep their stored layout; the filtered
-        // pages follow them.
-        for (int n = 1; n <= leadPortraitPages; ++n) {
-            CPageInfoObj* page = w.pages.GetPage(static_cast<WORD>(n));
-            if (!page || top < -RepaginationWalk::kMaxLayoutY)
-                break;
-            RepaginationWalk::KeepStoredLayout(*page);
-            // As every filtered page, its height is written going down.
-            page->m_nWorkHeight = static_cast<WORD>(-static_cast<int>(page->m_nHeight));
-            top -= page->m_nHeight;
-            ++i;
-        }
-        kept = i - 1;
-    }
-
-    // The stored pages after the kept ones, walked as one run of records.
-    std::vector<StoredSpan> spans;
-    const int bodyLength = rep.m_nBodyLength;
-    for (int n = 0; n <= w.pages.m_nMaxPage; ++n) {
-        const CPageInfoObj* page = w.pages.GetPage(static_cast<WORD>(n));
-        if (!page || (n >= 1 && n <= kept))
-            continue;
-        const int start = std::max(page->m_nStart, 0), end = std::min(page->m_nEnd, bodyLength);
-        if (start < end)
-            spans.push_back(StoredSpan {start, end, page->m_nOrientation});
-    }
-    int walkEnd = 0;
-    for (const StoredSpan& s : spans)
-        walkEnd = std::max(walkEnd, s.end);
-    std::size_t span = 0;
-    auto orientationAt = [&](int offset) -> WORD {
-        while (span + 1 < spans.size() && offset >= spans[span].end)
-            ++span;
-        return spans.empty() ? WORD {0} : spans[span].orientation;
-    };
-
-    const short headerBottom = rep.HeaderBlockBottom(fs.m_bOfficialReport);
-    CParagObj parag;
-    CTextObj run;
-    CBorderObj border;
-    CPictureObj picture;
-    // Walks the working page from its working start to at most end.
-    auto walk = [&](CPageInfoObj& page, int end, BreakFinder& finder) {
-        page.m_nWorkEnd = end;
-        return LayOutPage16(rep, page, f, leadPortraitPages, PageObjects16 {parag, run, border, picture}, finder.stop,
-                            finder);
-    };
-
-    int start = -1;
-    if (!spans.empty() && w.StartWorkingPage(i)) {
-        BreakFinder first {0, 0, headerBottom, true, &run};
-        w.work->m_nWorkStart = spans.front().start;
-        w.work->m_nWorkNumber = static_cast<WORD>(i);
-        walk(*w.work, walkEnd, first);
-        start = first.first;
-    }
-    if (start < 0) {
-        // Nothing shown after the kept pages: the count ends with them; a
-        // filter that hides everything leaves one empty page.
-        if (kept == 0 && w.StartWorkingPage(1)) {
-            w.work->m_nWorkTop = 0;
-            w.work->m_nWorkHeight = static_cast<WORD>(w.step);
-            w.work->m_nWorkNumber = 1;
-            top = w.step;
-            i = 2;
-        }
-        doc.m_nWorkPageCount = static_cast<WORD>(i - 1);
-        doc.m_nWorkTotalHeight = static_cast<int>(top);
-        return;
-    }
-
-    for (;;) {
-        CPageInfoObj& page = *w.work;
-        page.m_nWorkStart = start;
-        page.m_nWorkTop = static_cast<int>(top);
-        page.m_nWorkNumber = static_cast<WORD>(i);
-        page.m_nWorkOrientation = orientationAt(start);
-        const int length = official && page.m_nWorkOrientation == 1 ? doc.m_nPageHeight : doc.m_nPageWidth;
-        // The walk reaches at most to the end of the body window, so that it
-        // does not move the window at every page; a page that runs past the
-        // window is walked again from a window moved to its start, and ends
-        // at the window's end when it does not close before.
-        BreakFinder finder {start, length, headerBottom, false, &run};
-        bool atWindowEnd = false; // the walk read up to the window's end without closing
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (attempt == 1)
-                rep.LoadBodyWindowAt(start);
-            finder = BreakFinder {start, length, headerBottom, false, &run};
-            const int windowEnd = rep.WindowHolds(start, 0) ? rep.m_nWindowBase + rep.m_nWindowSize : start;
-            const int end = std::min(walkEnd, std::max(windowEnd, start + 1));
-            const PageEnd16 laid = walk(page, end, finder);
-            atWindowEnd = finder.closeAt < 0 && end < walkEnd && laid.whole;
-            if (!atWindowEnd)
-                break;
-        }
-        if (atWindowEnd && finder.lastEnd > start)
-            finder.closeAt = finder.lastEnd; // a page longer than the window ends with it
-        const bool more = finder.closeAt >= 0;
-        page.m_nWorkEnd = more ? finder.closeAt : std::max(finder.lastEnd, start);
-        const short height = rep.LaidOutPageBottom(page, fs);
-        page.m_nWorkHeight = static_cast<WORD>(height);
-        // The next page always lies below this one.
-        top += height < 0 ? height : -1;
-        if (!more || top < -RepaginationWalk::kMaxLayoutY || i >= 0xFFFF || !w.StartWorkingPage(i + 1))
-            break;
-        start = page.m_nWorkEnd;
-        ++i;
-    }
-    doc.m_nWorkPageCount = static_cast<WORD>(i);
-    doc.m_nWorkTotalHeight = static_cast<int>(top);
+    Repaginate16(rep, w, fs, leadPortraitPages).Run();
 }
 
 } // namespace klr

@@ -58,33 +58,76 @@ struct Rules20 {
         const int code = r.m_nLayoutCode;
         const int top = r.m_rect.top, bottom = r.m_rect.bottom, left = r.m_rect.left;
         if (!Visible()) {
-            if (top != w.prevTop)
-                w.HideRun(top);
-            if (!extract)
-                prevCode = code;
+            HiddenRun(top, code);
             return;
         }
         if (extract) {
-            // The extract's stored first page keeps its stored positions.
-            w.prevTop = top;
-            w.prevBottom = bottom;
-            w.y = bottom;
-            if (!w.blockRecorded)
-                w.RecordBlockStart(rec.start, w.y);
-            code4Flag = true;
-            prevCode = 4;
-            w.chained = true;
-            w.yBefore = w.y;
-            w.lastEnd = rec.end;
-            // The extract's first page is drawn from its stored start.
-            if (!w.HasWorkStart())
-                w.SetWorkStart(w.work->m_nStart);
-            save = w.Save();
+            ExtractRun(rec, top, bottom);
             return;
         }
-
         if (w.extractActive && w.y == w.step && rec.start > w.work->m_nEnd)
             w.extractActive = false;
+        StartOrDropGroup(code);
+        w.yBefore = w.y;
+        w.lastEnd = rec.end;
+        TakeWorkStart(rec);
+        bool recordedBlock = false;
+        if (r.m_bBlockStart && bottom != w.prevBottom) {
+            w.RecordBlockStart(rec.start, w.yBefore);
+            recordedBlock = true;
+        }
+        PlaceRun(top, bottom, code);
+        LiftFarRight(left, recordedBlock);
+        if (extraStep && code != 4) {
+            extraStep = false;
+            w.y += w.step;
+        }
+        prevRecordStart = rec.start;
+        prevLeft = left;
+        prevLiftedTop = r.m_rect.top;
+
+        w.CheckSection(f.m_nSectionLevel, r.m_nLevelValue);
+        if (code == 2 || code == 3)
+            groupFlag = true;
+        BreakWhenFull(rec, code);
+        lastVisibleCode = code;
+        prevCode = code;
+    }
+
+    // A run the filter hides, with its stored top and layout code.
+    void HiddenRun(int top, int code)
+    {
+        if (top != w.prevTop)
+            w.HideRun(top);
+        if (!extract)
+            prevCode = code;
+    }
+
+    // A shown run of the extract's stored first page, which keeps its
+    // stored positions.
+    void ExtractRun(const BodyRecord& rec, int top, int bottom)
+    {
+        w.prevTop = top;
+        w.prevBottom = bottom;
+        w.y = bottom;
+        if (!w.blockRecorded)
+            w.RecordBlockStart(rec.start, w.y);
+        code4Flag = true;
+        prevCode = 4;
+        w.chained = true;
+        w.yBefore = w.y;
+        w.lastEnd = rec.end;
+        // The extract's first page is drawn from its stored start.
+        if (!w.HasWorkStart())
+            w.SetWorkStart(w.work->m_nStart);
+        save = w.Save();
+    }
+
+    // A code-2 run after a code-4 one while a group is open, or a code-1
+    // run with no code-4 run in the group, drops the group back to the save
+    // point; the first code-2 run of a group takes a new save point.
+    void StartOrDropGroup(int code)
+    {
         if ((code == 2 && prevCode == 4 && groupFlag) || (code == 1 && !code4Flag && lastVisibleCode != 1)) {
             groupFlag = false;
             w.Rollback(save);
@@ -93,24 +136,28 @@ struct Rules20 {
         }
         if (code == 2 && prevCode != 2)
             save = w.Save();
+    }
 
-        w.yBefore = w.y;
-        w.lastEnd = rec.end;
-        if (!w.HasWorkStart()) {
-            if (rec.start > w.work->m_nEnd) {
-                w.SetWorkStart(rec.start);
-                extract = false;
-                w.extractActive = false;
-            } else if (!w.extractActive) {
-                w.SetWorkStart(rec.start);
-            }
+    // The working start of the working page, when none is set yet: a run
+    // past the extract's stored first page ends the extract.
+    void TakeWorkStart(const BodyRecord& rec)
+    {
+        if (w.HasWorkStart())
+            return;
+        if (rec.start > w.work->m_nEnd) {
+            w.SetWorkStart(rec.start);
+            extract = false;
+            w.extractActive = false;
+        } else if (!w.extractActive) {
+            w.SetWorkStart(rec.start);
         }
-        bool recordedBlock = false;
-        if (r.m_bBlockStart && bottom != w.prevBottom) {
-            w.RecordBlockStart(rec.start, w.yBefore);
-            recordedBlock = true;
-        }
+    }
 
+    // Places the working run under the one before (in or out of an action
+    // frame); its working position is written into it.
+    void PlaceRun(int top, int bottom, int code)
+    {
+        CTextObj& r = w.run;
         int gap = 0;
         if (r.m_bActionFrame) {
             const int c = w.FrameReference(top, bottom);
@@ -130,48 +177,44 @@ struct Rules20 {
         w.y = r.m_rect.bottom;
         groupFlag = false;
         w.chained = true;
+    }
 
-        // A run far to the right goes up beside the run before it.
-        if (left - prevLeft > 4000 && prevLiftedTop != 0 && prevLiftedTop > r.m_rect.top) {
-            const int s = prevLiftedTop - r.m_rect.top;
-            r.m_rect.top += s;
-            w.y += s;
-            w.prevTop += s;
-            if (recordedBlock) {
-                w.blockY += s;
-                w.blockOffset = prevRecordStart;
-            }
+    // A run far to the right goes up beside the run before it.
+    void LiftFarRight(int left, bool recordedBlock)
+    {
+        CTextObj& r = w.run;
+        if (left - prevLeft <= 4000 || prevLiftedTop == 0 || prevLiftedTop <= r.m_rect.top)
+            return;
+        const int s = prevLiftedTop - r.m_rect.top;
+        r.m_rect.top += s;
+        w.y += s;
+        w.prevTop += s;
+        if (recordedBlock) {
+            w.blockY += s;
+            w.blockOffset = prevRecordStart;
         }
-        if (extraStep && code != 4) {
-            extraStep = false;
-            w.y += w.step;
-        }
-        prevRecordStart = rec.start;
-        prevLeft = left;
-        prevLiftedTop = r.m_rect.top;
+    }
 
-        w.CheckSection(f.m_nSectionLevel, r.m_nLevelValue);
-        if (code == 2 || code == 3)
-            groupFlag = true;
-
+    // The page break when the run does not fit, the section changes or
+    // the extract's first page ends low.
+    void BreakWhenFull(const BodyRecord& rec, int code)
+    {
         bool forced = false;
         if (w.extractActive) {
             w.extractActive = false;
             if (w.y < -5000)
                 forced = true;
         }
-        if (forced || w.sectionChanged || !w.Fits(w.y)) {
-            const int closeEnd = code == 1 && !code4Flag ? save.blockOffset : rec.start;
-            const int before = w.i;
-            w.BreakPage(w.ChooseClose(forced || w.sectionChanged || r.m_bBlockStart), w.y, closeEnd, true, false);
-            if (w.i != before) {
-                prevLiftedTop += w.step;
-                if (code == 3)
-                    extraStep = true;
-            }
+        if (!forced && !w.sectionChanged && w.Fits(w.y))
+            return;
+        const int closeEnd = code == 1 && !code4Flag ? save.blockOffset : rec.start;
+        const int before = w.i;
+        w.BreakPage(w.ChooseClose(forced || w.sectionChanged || w.run.m_bBlockStart), w.y, closeEnd, true, false);
+        if (w.i != before) {
+            prevLiftedTop += w.step;
+            if (code == 3)
+                extraStep = true;
         }
-        lastVisibleCode = code;
-        prevCode = code;
     }
 
     void Border(const BodyRecord& rec, const CPageInfoObj&)
