@@ -199,74 +199,116 @@ struct PageLayout {
 // Under a filter the extract's first page keeps its stored places for the
 // records of its stored range; records after it are laid out.
 template <class Sink>
+class PageLayOut10 {
+public:
+    PageLayOut10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10& f, const PageObjects& o, Sink& sink)
+        : m_rep(rep),
+          m_page(page),
+          m_f(f),
+          m_o(o),
+          m_sink(sink),
+          m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep),
+          m_filter(f.On()),
+          m_extract(m_filter && f.ExtractPage(page))
+    { }
+
+    PageLayout Walk()
+    {
+        const int start = m_extract ? m_page.m_nStart : m_page.m_nWorkStart;
+        PageLayout out;
+        out.whole = WalkPageObjects(
+            m_rep, start, m_page.m_nWorkEnd, m_o, m_stop,
+            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) { Run(run, parag, rec); },
+            [&](CBorderObj& b, const WalkRecord& rec) { Border(b, rec); },
+            [&](const WalkRecord& rec) { Picture(rec); });
+        out.lowest = m_p.lowest;
+        return out;
+    }
+
+private:
+    bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
+    // A run handed to the sink; the walk ends when the sink is done or
+    // the run ends below the band.
+    void Emit(CTextObj& run, const ParagraphArgs& parag, bool storedPlace)
+    {
+        m_p.Reach(RunBottom(run));
+        if (storedPlace)
+            m_sink.ExtractRun(run, parag);
+        else
+            m_sink.Run(run, parag);
+        m_stop = m_sink.Done() || m_sink.Below(run);
+    }
+
+    void Run(CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec)
+    {
+        if (!m_filter) {
+            if (!run.m_bActionFrame)
+                Emit(run, parag, false);
+            return;
+        }
+        const short top = static_cast<short>(run.m_rect.top);
+        const short bottom = static_cast<short>(run.m_rect.bottom);
+        const bool x = InExtract(rec);
+        if (!m_f.Shows(x, run)) {
+            m_p.Hide(top);
+            return;
+        }
+        if (x) {
+            m_p.Extract(top, bottom);
+            Emit(run, parag, true);
+            return;
+        }
+        if (m_p.NeedsHeader()) {
+            m_sink.Header();
+            m_p.BelowHeader();
+            if (m_sink.Done()) {
+                m_stop = true;
+                return;
+            }
+        }
+        run.m_rect.top = m_p.Place(top, bottom, run.m_bActionFrame == 1);
+        run.m_rect.bottom = m_p.runY;
+        Emit(run, parag, false);
+    }
+
+    void Border(CBorderObj& b, const WalkRecord& rec)
+    {
+        if (!m_filter) {
+            if (!m_o.text.m_bActionFrame)
+                m_sink.StoredBorder(b);
+            return;
+        }
+        if (!m_f.Shows(InExtract(rec), m_o.text))
+            return;
+        const auto moved =
+            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), m_o.text.m_bActionFrame != 0);
+        b.m_nY1 = static_cast<WORD>(moved.y1);
+        b.m_nY2 = static_cast<WORD>(moved.y2);
+        m_sink.Border(b);
+    }
+
+    // Pictures show without a filter and, under one, on the extract's
+    // stored first page.
+    void Picture(const WalkRecord& rec)
+    {
+        const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
+        m_sink.Picture(!m_filter || (m_extract && recEnd < m_page.m_nEnd), rec);
+    }
+
+    CKlRepObj& m_rep;
+    const CPageInfoObj& m_page;
+    const Filter10& m_f;
+    const PageObjects& m_o;
+    Sink& m_sink;
+    RunPlacement10 m_p;
+    const bool m_filter, m_extract;
+    bool m_stop = false;
+};
+
+template <class Sink>
 PageLayout LayOutPage10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10& f, const PageObjects& o, Sink& sink)
 {
-    RunPlacement10 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep);
-    const bool filter = f.On();
-    const bool extract = filter && f.ExtractPage(page);
-    const int start = extract ? page.m_nStart : page.m_nWorkStart;
-    auto inExtract = [&](const WalkRecord& rec) { return extract && rec.start < page.m_nEnd; };
-    bool stop = false;
-    PageLayout out;
-    out.whole = WalkPageObjects(
-        rep, start, page.m_nWorkEnd, o, stop,
-        [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) {
-            if (!filter) {
-                if (run.m_bActionFrame)
-                    return;
-                p.Reach(RunBottom(run));
-                sink.Run(run, parag);
-                stop = sink.Done() || sink.Below(run);
-                return;
-            }
-            const short top = static_cast<short>(run.m_rect.top);
-            const short bottom = static_cast<short>(run.m_rect.bottom);
-            const bool x = inExtract(rec);
-            if (!f.Shows(x, run)) {
-                p.Hide(top);
-                return;
-            }
-            if (x) {
-                p.Extract(top, bottom);
-                p.Reach(RunBottom(run));
-                sink.ExtractRun(run, parag);
-                stop = sink.Done() || sink.Below(run);
-                return;
-            }
-            if (p.NeedsHeader()) {
-                sink.Header();
-                p.BelowHeader();
-                if (sink.Done()) {
-                    stop = true;
-                    return;
-                }
-            }
-            run.m_rect.top = p.Place(top, bottom, run.m_bActionFrame == 1);
-            run.m_rect.bottom = p.runY;
-            p.Reach(RunBottom(run));
-            sink.Run(run, parag);
-            stop = sink.Done() || sink.Below(run);
-        },
-        [&](CBorderObj& b, const WalkRecord& rec) {
-            if (!filter) {
-                if (!o.text.m_bActionFrame)
-                    sink.StoredBorder(b);
-                return;
-            }
-            if (!f.Shows(inExtract(rec), o.text))
-                return;
-            const auto moved =
-                p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), o.text.m_bActionFrame != 0);
-            b.m_nY1 = static_cast<WORD>(moved.y1);
-            b.m_nY2 = static_cast<WORD>(moved.y2);
-            sink.Border(b);
-        },
-        [&](const WalkRecord& rec) {
-            const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
-            sink.Picture(!filter || (extract && recEnd < page.m_nEnd), rec);
-        });
-    out.lowest = p.lowest;
-    return out;
+    return PageLayOut10<Sink>(rep, page, f, o, sink).Walk();
 }
 
 // What the drawing sinks of tech 10/35 and 20 share: runs and pictures

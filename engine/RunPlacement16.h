@@ -256,98 +256,147 @@ struct PageObjects16 {
 //   void Picture(): a picture of a lead page (pictures vanish elsewhere).
 // stop ends the walk before the next record.
 template <class Hooks>
+class PageLayOut16 {
+public:
+    PageLayOut16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16& f, int leadPages, PageObjects16 o,
+                 Hooks& hooks)
+        : m_rep(rep),
+          m_page(page),
+          m_f(f),
+          m_o(o),
+          m_hooks(hooks),
+          m_lead(f.Lead(page, leadPages)),
+          m_levels(m_lead ? kNoLevels : f.s.m_nLevelFilter),
+          m_extract(f.Extract(page)),
+          m_landscape(page.m_nWorkOrientation == 0),
+          m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nColumn2Left, rep.m_pDoc->m_nColumn3Left)
+    { }
+
+    PageEnd16 Walk(const bool& stop)
+    {
+        PageEnd16 end;
+        end.whole = WalkPageRecords(m_rep, m_page.m_nWorkStart, m_page.m_nWorkEnd, PageWalkRules::Drawing, stop,
+                                    [&](const WalkRecord& rec) -> int { return Record(rec); });
+        End(end);
+        return end;
+    }
+
+private:
+    static constexpr int kNoLevels[6] = {};
+
+    // One record of the page; returns the bytes its parser used.
+    int Record(const WalkRecord& rec)
+    {
+        const WORD len = static_cast<WORD>(rec.length);
+        switch (rec.type) {
+        case REC_PARAGRAPH:
+            return m_o.parag.Parse(rec.payload, len);
+        case REC_TEXT: {
+            const int used = m_o.run.Read(rec.payload, len);
+            if (used != 0)
+                Text(rec);
+            return used;
+        }
+        case REC_BORDER: {
+            const int used = m_o.border.Parse(rec.payload, len);
+            if (used != 0)
+                Border(rec, len);
+            return used;
+        }
+        case REC_PICTURE: {
+            const int used = m_o.picture.Parse(rec.payload, len);
+            if (used != 0 && m_lead)
+                m_hooks.Picture();
+            return used;
+        }
+        default:
+            return rec.length;
+        }
+    }
+
+    // The page-header block above the first object laid out.
+    void Header(bool beforeRun)
+    {
+        if (m_p.runY == 0 && !m_lead)
+            m_p.runY = static_cast<short>(m_hooks.Header(beforeRun) + 200);
+    }
+
+    void Text(const WalkRecord& rec)
+    {
+        CTextObj& run = m_o.run;
+        const short top = static_cast<short>(run.m_rect.top);
+        const short bottom = static_cast<short>(run.m_rect.bottom);
+        const short left = static_cast<short>(run.m_rect.left);
+        if (!m_f.Shows(m_extract, m_levels, run)) {
+            m_p.Hide(top, run.m_bBlockStart);
+            return;
+        }
+        Header(true);
+        if (m_extract && m_f.Official()) {
+            const int at = FindPlaceholder(run.m_strText);
+            if (at >= 0)
+                m_hooks.Substitute(run, at);
+        }
+        const RunPlacement16::Placed placed = m_p.Place(top, bottom, left, run.m_bBlockStart, m_lead, m_landscape);
+        run.m_rect.top = placed.top;
+        run.m_rect.bottom = placed.bottom;
+        m_hooks.Run(run, ParagraphArgs::Of(m_o.parag), placed, rec);
+    }
+
+    void Border(const WalkRecord& rec, WORD len)
+    {
+        CBorderObj& b = m_o.border;
+        if (!m_f.Shows(m_extract, m_levels, b))
+            return;
+        if (m_p.runY == 0 && !m_lead) {
+            // The page-header block may read its borders into the same
+            // object: the border is read again after it.
+            Header(false);
+            b.Parse(rec.payload, len);
+        }
+        const RunPlacement16::BorderPlace moved =
+            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
+        b.m_nY1 = static_cast<WORD>(moved.y1);
+        b.m_nY2 = static_cast<WORD>(moved.y2);
+        m_hooks.Border(b, rec);
+    }
+
+    // Where the page ends and whether the page-end block goes under it.
+    void End(PageEnd16& end) const
+    {
+        end.runY = m_p.runY;
+        end.line = m_p.borderLine;
+        if (m_p.held > 0) {
+            // First-column runs that no later column followed are dropped,
+            // and the page ends where their block began.
+            end.runY = m_p.snap.runY;
+            end.line = m_p.snap.borderLine;
+        }
+        end.pageEnd = end.runY != 0 && !m_lead;
+        if (end.pageEnd && end.line < end.runY)
+            end.runY = end.line;
+        // The page-end block goes under everything drawn: columns and
+        // blocks can leave the running y above runs drawn before.
+        if (end.pageEnd && m_p.lowestInk < end.runY)
+            end.runY = m_p.lowestInk;
+    }
+
+    CKlRepObj& m_rep;
+    const CPageInfoObj& m_page;
+    const Filter16& m_f;
+    const PageObjects16 m_o;
+    Hooks& m_hooks;
+    const bool m_lead;
+    const int* const m_levels;
+    const bool m_extract, m_landscape;
+    RunPlacement16 m_p;
+};
+
+template <class Hooks>
 PageEnd16 LayOutPage16(CKlRepObj& rep, const CPageInfoObj& page, const Filter16& f, int leadPages, PageObjects16 o,
                        const bool& stop, Hooks& hooks)
 {
-    static const int kNoLevels[6] = {};
-    const bool lead = f.Lead(page, leadPages);
-    const int* levels = lead ? kNoLevels : f.s.m_nLevelFilter;
-    const bool extract = f.Extract(page);
-    const bool landscape = page.m_nWorkOrientation == 0;
-    RunPlacement16 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nColumn2Left,
-                     rep.m_pDoc->m_nColumn3Left);
-    auto header = [&](bool beforeRun) {
-        if (p.runY == 0 && !lead) {
-            p.runY = static_cast<short>(hooks.Header(beforeRun) + 200);
-        }
-    };
-    PageEnd16 end;
-    end.whole = WalkPageRecords(
-        rep, page.m_nWorkStart, page.m_nWorkEnd, PageWalkRules::Drawing, stop, [&](const WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            int used = rec.length;
-            switch (rec.type) {
-            case REC_PARAGRAPH:
-                used = o.parag.Parse(rec.payload, len);
-                break;
-            case REC_TEXT: {
-                used = o.run.Read(rec.payload, len);
-                if (used == 0)
-                    break;
-                CTextObj& run = o.run;
-                const short top = static_cast<short>(run.m_rect.top);
-                const short bottom = static_cast<short>(run.m_rect.bottom);
-                const short left = static_cast<short>(run.m_rect.left);
-                if (!f.Shows(extract, levels, run)) {
-                    p.Hide(top, run.m_bBlockStart);
-                    break;
-                }
-                header(true);
-                if (extract && f.Official()) {
-                    const int at = FindPlaceholder(run.m_strText);
-                    if (at >= 0)
-                        hooks.Substitute(run, at);
-                }
-                const RunPlacement16::Placed placed = p.Place(top, bottom, left, run.m_bBlockStart, lead, landscape);
-                run.m_rect.top = placed.top;
-                run.m_rect.bottom = placed.bottom;
-                hooks.Run(run, ParagraphArgs::Of(o.parag), placed, rec);
-                break;
-            }
-            case REC_BORDER: {
-                used = o.border.Parse(rec.payload, len);
-                if (used == 0 || !f.Shows(extract, levels, o.border))
-                    break;
-                CBorderObj& b = o.border;
-                if (p.runY == 0 && !lead) {
-                    // The page-header block may read its borders into the
-                    // same object: the border is read again after it.
-                    header(false);
-                    b.Parse(rec.payload, len);
-                }
-                const RunPlacement16::BorderPlace moved =
-                    p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
-                b.m_nY1 = static_cast<WORD>(moved.y1);
-                b.m_nY2 = static_cast<WORD>(moved.y2);
-                hooks.Border(b, rec);
-                break;
-            }
-            case REC_PICTURE:
-                used = o.picture.Parse(rec.payload, len);
-                if (used != 0 && lead)
-                    hooks.Picture();
-                break;
-            default:
-                break;
-            }
-            return used;
-        });
-    end.runY = p.runY;
-    end.line = p.borderLine;
-    if (p.held > 0) {
-        // First-column runs that no later column followed are dropped, and
-        // the page ends where their block began.
-        end.runY = p.snap.runY;
-        end.line = p.snap.borderLine;
-    }
-    end.pageEnd = end.runY != 0 && !lead;
-    if (end.pageEnd && end.line < end.runY)
-        end.runY = end.line;
-    // The page-end block goes under everything drawn: columns and blocks
-    // can leave the running y above runs drawn before.
-    if (end.pageEnd && p.lowestInk < end.runY)
-        end.runY = p.lowestInk;
-    return end;
+    return PageLayOut16<Hooks>(rep, page, f, leadPages, o, hooks).Walk(stop);
 }
 
 } // namespace klr

@@ -130,112 +130,172 @@ struct RunPlacement20 : RunPlacementBase {
 // are held back. A run without a layout byte takes the code of the body run
 // before it (CKlRepObj20::LayoutCodeAt).
 template <class Sink>
+class PageLayOut20 {
+public:
+    PageLayOut20(CKlRepObj20& rep, const CPageInfoObj& page, const Filter20& f, const PageObjects& o, Sink& sink)
+        : m_rep(rep),
+          m_page(page),
+          m_f(f),
+          m_o(o),
+          m_sink(sink),
+          m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep),
+          m_filter(f.On()),
+          m_extract(m_filter && f.ExtractPage(page))
+    { }
+
+    PageLayout Walk()
+    {
+        if (m_filter)
+            m_o.text.m_nLayoutCode = m_rep.LayoutCodeAt(m_page.m_nWorkStart);
+        PageLayout out;
+        out.whole = WalkPageObjects(
+            m_rep, m_page.m_nWorkStart, m_page.m_nWorkEnd, m_o, m_stop,
+            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) { Run(run, parag, rec); },
+            [&](CBorderObj& b, const WalkRecord& rec) { Border(b, rec); },
+            [&](const WalkRecord& rec) { Picture(rec); });
+        if (!m_held.IsEmpty() && !m_sink.Done())
+            Release(ParagraphArgs::Of(m_o.parag));
+        m_held.RemoveAll();
+        out.lowest = m_p.lowest;
+        return out;
+    }
+
+private:
+    bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
+    void Emit(CTextObj& run, const ParagraphArgs& parag)
+    {
+        m_p.Reach(RunBottom(run));
+        m_sink.Run(run, parag);
+    }
+    // The runs held back go, in their order.
+    void Release(const ParagraphArgs& parag)
+    {
+        for (int k = 0; k < m_held.GetSize(); ++k)
+            Emit(*m_held.GetAt(k), parag);
+        m_held.RemoveAll();
+    }
+
+    void Run(CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec)
+    {
+        if (!m_filter) {
+            if (run.m_bActionFrame)
+                return;
+            Emit(run, parag);
+            m_stop = m_sink.Done() || m_sink.Below(run);
+            return;
+        }
+        const short code = run.m_nLayoutCode;
+        const bool x = InExtract(rec);
+        const bool shown = m_f.Shows(x, run);
+        if (x) {
+            if (shown)
+                ExtractRun(run, parag);
+            m_p.prevCode = code;
+            return;
+        }
+        if (!shown) {
+            m_p.Hide(static_cast<short>(run.m_rect.top));
+            m_p.prevCode = code;
+            return;
+        }
+        if (m_p.NeedsHeader()) {
+            m_sink.Header();
+            m_p.BelowHeader();
+            if (m_sink.Done()) {
+                m_stop = true;
+                return;
+            }
+        }
+        PlaceRun(run, parag, code);
+        m_below = m_below || m_sink.Below(run);
+        m_stop = m_sink.Done() || (m_below && m_held.IsEmpty());
+        m_p.prevCode = code;
+    }
+
+    // A shown run of the extract's first page, at its stored place.
+    void ExtractRun(CTextObj& run, const ParagraphArgs& parag)
+    {
+        m_p.Extract(static_cast<short>(run.m_rect.bottom));
+        m_p.Reach(RunBottom(run));
+        m_sink.ExtractRun(run, parag);
+        m_stop = m_sink.Done();
+    }
+
+    // A shown run laid out: a rollback drops the runs held back; runs of
+    // code 2 and 3 are held back, a run of another code lets them go first.
+    void PlaceRun(CTextObj& run, const ParagraphArgs& parag, short code)
+    {
+        short top = static_cast<short>(run.m_rect.top);
+        short bottom = static_cast<short>(run.m_rect.bottom);
+        const short left = static_cast<short>(run.m_rect.left);
+        if (m_p.RollBack(code, !m_held.IsEmpty()))
+            m_held.RemoveAll();
+        m_p.Place(top, bottom, left, code, run.m_bActionFrame != 0);
+        run.m_rect.top = top;
+        run.m_rect.bottom = bottom;
+        if (code == 2 || code == 3) {
+            m_held.Add(&run);
+        } else {
+            Release(parag);
+            Emit(run, parag);
+        }
+    }
+
+    void Border(CBorderObj& b, const WalkRecord& rec)
+    {
+        if (!m_filter) {
+            if (!m_o.text.m_bActionFrame)
+                m_sink.StoredBorder(b);
+            return;
+        }
+        const bool x = InExtract(rec);
+        if (!m_f.Shows(x, m_o.text))
+            return;
+        if (!x)
+            MoveBorder(b);
+        const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+        m_p.Reach(y1 < y2 ? y1 : y2);
+        m_sink.Border(b);
+    }
+
+    // A shown border moved under the runs laid out: its bottom keeps its
+    // distance to the bottom of the run (or action frame) it was stored
+    // under; after an action frame the layout goes on 200 above it.
+    void MoveBorder(CBorderObj& b)
+    {
+        const bool afterFrame = m_o.text.m_bActionFrame != 0;
+        const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+        const short newY2 = static_cast<short>(m_p.runY + (y2 - (afterFrame ? m_p.frameBottom : m_p.prevBottom)));
+        b.m_nY1 = static_cast<WORD>(static_cast<short>(newY2 - (y2 - y1)));
+        b.m_nY2 = static_cast<WORD>(newY2);
+        m_p.lastBorderBottom = newY2;
+        if (afterFrame)
+            m_p.runY = static_cast<short>(newY2 - 200);
+    }
+
+    // Pictures show without a filter and, under one, on the extract's
+    // stored first page.
+    void Picture(const WalkRecord& rec)
+    {
+        const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
+        m_sink.Picture(!m_filter || (m_extract && recEnd <= m_page.m_nEnd), rec);
+    }
+
+    CKlRepObj20& m_rep;
+    const CPageInfoObj& m_page;
+    const Filter20& m_f;
+    const PageObjects& m_o;
+    Sink& m_sink;
+    RunPlacement20 m_p;
+    const bool m_filter, m_extract;
+    CTextArray m_held;
+    bool m_stop = false, m_below = false;
+};
+
+template <class Sink>
 PageLayout LayOutPage20(CKlRepObj20& rep, const CPageInfoObj& page, const Filter20& f, const PageObjects& o, Sink& sink)
 {
-    RunPlacement20 p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep);
-    const bool filter = f.On();
-    const bool extract = filter && f.ExtractPage(page);
-    auto inExtract = [&](const WalkRecord& rec) { return extract && rec.start < page.m_nEnd; };
-    CTextArray held;
-    bool stop = false, below = false;
-    auto emit = [&](CTextObj& run, const ParagraphArgs& parag) {
-        p.Reach(RunBottom(run));
-        sink.Run(run, parag);
-    };
-    auto release = [&](const ParagraphArgs& parag) {
-        for (int k = 0; k < held.GetSize(); ++k)
-            emit(*held.GetAt(k), parag);
-        held.RemoveAll();
-    };
-    if (filter)
-        o.text.m_nLayoutCode = rep.LayoutCodeAt(page.m_nWorkStart);
-    PageLayout out;
-    out.whole = WalkPageObjects(
-        rep, page.m_nWorkStart, page.m_nWorkEnd, o, stop,
-        [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) {
-            if (!filter) {
-                if (run.m_bActionFrame)
-                    return;
-                emit(run, parag);
-                stop = sink.Done() || sink.Below(run);
-                return;
-            }
-            short top = static_cast<short>(run.m_rect.top);
-            short bottom = static_cast<short>(run.m_rect.bottom);
-            const short left = static_cast<short>(run.m_rect.left);
-            const short code = run.m_nLayoutCode;
-            const bool x = inExtract(rec);
-            const bool shown = f.Shows(x, run);
-            if (x) {
-                if (shown) {
-                    p.Extract(bottom);
-                    p.Reach(RunBottom(run));
-                    sink.ExtractRun(run, parag);
-                    stop = sink.Done();
-                }
-                p.prevCode = code;
-                return;
-            }
-            if (!shown) {
-                p.Hide(top);
-                p.prevCode = code;
-                return;
-            }
-            if (p.NeedsHeader()) {
-                sink.Header();
-                p.BelowHeader();
-                if (sink.Done()) {
-                    stop = true;
-                    return;
-                }
-            }
-            if (p.RollBack(code, !held.IsEmpty()))
-                held.RemoveAll();
-            p.Place(top, bottom, left, code, run.m_bActionFrame != 0);
-            run.m_rect.top = top;
-            run.m_rect.bottom = bottom;
-            if (code == 2 || code == 3) {
-                held.Add(&run);
-            } else {
-                release(parag);
-                emit(run, parag);
-            }
-            below = below || sink.Below(run);
-            stop = sink.Done() || (below && held.IsEmpty());
-            p.prevCode = code;
-        },
-        [&](CBorderObj& b, const WalkRecord& rec) {
-            if (!filter) {
-                if (!o.text.m_bActionFrame)
-                    sink.StoredBorder(b);
-                return;
-            }
-            const bool x = inExtract(rec);
-            if (!f.Shows(x, o.text))
-                return;
-            if (!x) {
-                const bool afterFrame = o.text.m_bActionFrame != 0;
-                const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-                const short newY2 = static_cast<short>(p.runY + (y2 - (afterFrame ? p.frameBottom : p.prevBottom)));
-                b.m_nY1 = static_cast<WORD>(static_cast<short>(newY2 - (y2 - y1)));
-                b.m_nY2 = static_cast<WORD>(newY2);
-                p.lastBorderBottom = newY2;
-                if (afterFrame)
-                    p.runY = static_cast<short>(newY2 - 200);
-            }
-            const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-            p.Reach(y1 < y2 ? y1 : y2);
-            sink.Border(b);
-        },
-        [&](const WalkRecord& rec) {
-            const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
-            sink.Picture(!filter || (extract && recEnd <= page.m_nEnd), rec);
-        });
-    if (!held.IsEmpty() && !sink.Done())
-        release(ParagraphArgs::Of(o.parag));
-    held.RemoveAll();
-    out.lowest = p.lowest;
-    return out;
+    return PageLayOut20<Sink>(rep, page, f, o, sink).Walk();
 }
 
 } // namespace klr
