@@ -125,33 +125,10 @@ struct RunPlacement16 {
         if (out.blockStart) {
             col2Seen = 0;
             if (held > 0) {
-                placed = snap.placed;
-                prevTop = snap.prevTop;
-                prevBottom = snap.prevBottom;
-                hiddenTop = snap.hiddenTop;
-                runY = snap.runY;
-                borderLine = snap.borderLine;
-                held = 0;
-                heldInk = 0;
+                DropHeld(top);
                 out.dropped = true;
-                // Without a border line the block starts where the dropped
-                // one began.
-                if (top > blockTop && borderLine != 0) {
-                    placed = 0;
-                    runY = static_cast<short>(borderLine + 139);
-                } else if (top > blockTop) {
-                    placed = 0;
-                }
             } else {
-                const short least = prevTop < lowestTop ? prevTop : lowestTop;
-                prevTop = lowestTop = least;
-                if (lastBottom > lowestBottom) {
-                    runY = static_cast<short>(runY + lowestBottom - lastBottom);
-                    if (prevBottom != tm)
-                        prevBottom = lowestBottom;
-                } else {
-                    lowestBottom = prevBottom;
-                }
+                CloseBlock();
             }
         }
         const bool hold = left < col2 && landscape;
@@ -163,15 +140,7 @@ struct RunPlacement16 {
             ClearPrevious();
             ClearLowest();
         }
-        int gap;
-        if (placed == 1)
-            gap = top - prevBottom;
-        else if (prevBottom == tm)
-            gap = -200;
-        else if ((left > col2 && col2Seen == 0) || (left > col3 && col3Seen == 0))
-            gap = prevTop - prevBottom;
-        else
-            gap = hiddenTop - prevBottom;
+        const int gap = Gap(top, left);
         prevTop = top;
         prevBottom = bottom;
         lastBottom = bottom;
@@ -196,6 +165,62 @@ struct RunPlacement16 {
         out.bottom = runY;
         placed = 1;
         prevBlock = blockFlag;
+        Ink(out, hold);
+        return out;
+    }
+
+    // A block starts with runs still held back: they are dropped and the
+    // layout goes back to the snapshot; without a border line the block
+    // starts where the dropped one began.
+    void DropHeld(short top)
+    {
+        placed = snap.placed;
+        prevTop = snap.prevTop;
+        prevBottom = snap.prevBottom;
+        hiddenTop = snap.hiddenTop;
+        runY = snap.runY;
+        borderLine = snap.borderLine;
+        held = 0;
+        heldInk = 0;
+        if (top > blockTop && borderLine != 0) {
+            placed = 0;
+            runY = static_cast<short>(borderLine + 139);
+        } else if (top > blockTop) {
+            placed = 0;
+        }
+    }
+
+    // A block starts after the one before: the layout goes on from the
+    // lowest places of that block.
+    void CloseBlock()
+    {
+        const short least = prevTop < lowestTop ? prevTop : lowestTop;
+        prevTop = lowestTop = least;
+        if (lastBottom > lowestBottom) {
+            runY = static_cast<short>(runY + lowestBottom - lastBottom);
+            if (prevBottom != tm)
+                prevBottom = lowestBottom;
+        } else {
+            lowestBottom = prevBottom;
+        }
+    }
+
+    // The gap above a shown run with its stored top and left.
+    int Gap(short top, short left) const
+    {
+        if (placed == 1)
+            return top - prevBottom;
+        if (prevBottom == tm)
+            return -200;
+        if ((left > col2 && col2Seen == 0) || (left > col3 && col3Seen == 0))
+            return prevTop - prevBottom;
+        return hiddenTop - prevBottom;
+    }
+
+    // The lowest y of what is drawn, and of the runs held back (hold: the
+    // run placed is one of them), which counts once they are shown.
+    void Ink(Placed& out, bool hold)
+    {
         const short inkBottom = out.bottom < out.top ? out.bottom : out.top;
         if (hold) {
             out.held = true;
@@ -210,7 +235,6 @@ struct RunPlacement16 {
                 lowestInk = inkBottom;
             heldInk = 0;
         }
-        return out;
     }
 
     // Moves a shown border with its stored y1, y2 under the runs placed so

@@ -170,21 +170,108 @@ BOOL CTextObj::CalcSpacing(CDC* pDC, const RECT* pRect, std::string strText, sho
     return TRUE;
 }
 
+namespace {
+
+// The text as drawn: a multiplication sign gets a euro sign in front
+// (unless it has one), which the advances give no width, so that both are
+// drawn at one place.
+struct DrawnText {
+    std::string text;
+    std::size_t times = std::string::npos; // the multiplication sign
+    bool inserted = false; // a euro sign went in front of it
+
+    explicit DrawnText(const std::string& runText) : text(runText), times(text.find('\xD7'))
+    {
+        inserted = times != std::string::npos && (times == 0 || text[times - 1] != '\x80');
+        if (inserted)
+            text.insert(times, 1, '\x80');
+    }
+    // The place in the drawn text (of n characters) of offset at of the
+    // run's text: a hit starting at the multiplication sign takes the euro
+    // sign with it.
+    int At(int at, int n) const { return std::min(n, inserted && at > static_cast<int>(times) ? at + 1 : at); }
+};
+
+// The advances of the n characters drawn in r, tabs then made blanks:
+// those that CalcSpacing gives, else the font's own widths spread over the
+// rectangle. The device rounds each glyph's advance, so that its own
+// spacing may carry the last glyph past the right edge, and the euro sign
+// must stay on the multiplication sign's place. False when the run is
+// drawn without advances.
+bool Advances(CTextObj& run, CDC* pDC, RECT& r, std::string& text, int n, BOOL bNoAdvances, std::vector<int>& adv)
+{
+    if (bNoAdvances)
+        return false;
+    const bool hasTab = text.find(kTab) != std::string::npos;
+    const bool spaced = run.CalcSpacing(pDC, &r, text, static_cast<short>(n), adv.data(), hasTab ? run.m_nTabCount : 0,
+                                        hasTab ? run.m_pTabs.get() : nullptr) != FALSE;
+    for (char& c : text)
+        if (c == kTab)
+            c = ' ';
+    if (spaced)
+        return true;
+    SIZE extent {};
+    pDC->GetTextExtentPoint32(text.data(), n, &extent);
+    TEXTMETRIC tm;
+    std::vector<int> w(static_cast<std::size_t>(n), 0);
+    Measure(pDC, text, 0, n, pDC->GetTextMetrics(&tm) ? tm.tmOverhang : 0, extent.cx / n, w);
+    std::copy(w.begin(), w.end(), adv.begin());
+    Spread(w, 0, n, static_cast<long long>(r.right) - r.left, adv.data());
+    return true;
+}
+
+// Draws the n characters of text in r with [pos, pos + len) in the system
+// highlight colours; dx: the advances, or null for the font's own.
+void DrawWithHit(CDC* pDC, const RECT& r, const std::string& text, int n, const int* dx, int pos, int len)
+{
+    auto sum = [&](int from, int count) {
+        long long s = 0;
+        for (int k = from; k < from + count; ++k)
+            s += dx[k];
+        return static_cast<int>(s);
+    };
+    int xHit, xEnd;
+    if (dx) {
+        xHit = r.left + sum(0, pos);
+        xEnd = xHit + sum(pos, len);
+    } else {
+        SIZE head {}, hit {};
+        pDC->GetTextExtentPoint32(text.data(), pos, &head);
+        pDC->GetTextExtentPoint32(text.data() + pos, len, &hit);
+        xHit = r.left + head.cx;
+        xEnd = xHit + hit.cx;
+    }
+    if (pos > 0) {
+        const RECT clip {r.left, r.top, xHit, r.bottom};
+        pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(pos), dx);
+    }
+    if (pos + len < n) {
+        // Clipped at the drawing rectangle's right edge, which on the
+        // screen is shifted like its left edge.
+        const RECT clip {xEnd, r.top, r.right, r.bottom};
+        pDC->ExtTextOut(xEnd, r.top, ETO_CLIPPED, &clip, text.data() + pos + len, static_cast<UINT>(n - pos - len),
+                        dx ? dx + pos + len : nullptr);
+    }
+    const COLORREF oldBk = pDC->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
+    const COLORREF oldText = pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const RECT clip {xHit, r.top, xEnd, r.bottom};
+    pDC->ExtTextOut(xHit, r.top, ETO_CLIPPED, &clip, text.data() + pos, static_cast<UINT>(len),
+                    dx ? dx + pos : nullptr);
+    pDC->SetBkColor(oldBk);
+    pDC->SetTextColor(oldText);
+}
+
+} // namespace
+
 void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMode*/, short /*nTabCount*/,
                     const short* /*pTabs*/, BOOL bScreen, BOOL bNoAdvances, int nFoundRun, int nFoundPos,
                     int nFindLength)
 {
     if (!pDC || !pFonts || m_strText.empty())
         return;
-    // A multiplication sign gets a euro sign in front (unless it has one),
-    // which the advances give no width, so that both are drawn at one
-    // place. The run keeps its text as read, so that drawing it again adds
-    // nothing and the find position, taken from that text, stays valid.
-    std::string text = m_strText;
-    const std::size_t times = text.find('\xD7');
-    const bool inserted = times != std::string::npos && (times == 0 || text[times - 1] != '\x80');
-    if (inserted)
-        text.insert(times, 1, '\x80');
+    // The run keeps its text as read, so that drawing it again adds no euro
+    // sign and the find position, taken from that text, stays valid.
+    DrawnText drawn(m_strText);
 
     CFntObj* font = pFonts->GetFont(m_nFontId);
     if (!font || !font->m_pFont)
@@ -200,81 +287,19 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
         r.right = static_cast<short>(m_rect.right - xOffset + 100);
     }
 
-    const int n = static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFF));
+    const int n = static_cast<int>(std::min<std::size_t>(drawn.text.size(), 0x7FFF));
     std::vector<int> adv(static_cast<std::size_t>(n), 0);
-    bool withAdvances = false;
-    if (!bNoAdvances) {
-        const bool hasTab = text.find(kTab) != std::string::npos;
-        withAdvances = CalcSpacing(pDC, &r, text, static_cast<short>(n), adv.data(), hasTab ? m_nTabCount : 0,
-                                   hasTab ? m_pTabs.get() : nullptr) != FALSE;
-        for (char& c : text)
-            if (c == kTab)
-                c = ' ';
-    }
-    if (!bNoAdvances && !withAdvances) {
-        // The font's own widths, given as advances: the device rounds each
-        // glyph's advance, so that its own spacing may carry the last glyph
-        // past the right edge, and the euro sign must stay on the
-        // multiplication sign's place.
-        SIZE extent {};
-        pDC->GetTextExtentPoint32(text.data(), n, &extent);
-        TEXTMETRIC tm;
-        std::vector<int> w(static_cast<std::size_t>(n), 0);
-        Measure(pDC, text, 0, n, pDC->GetTextMetrics(&tm) ? tm.tmOverhang : 0, extent.cx / n, w);
-        std::copy(w.begin(), w.end(), adv.begin());
-        Spread(w, 0, n, static_cast<long long>(r.right) - r.left, adv.data());
-        withAdvances = true;
-    }
-    const int* dx = withAdvances ? adv.data() : nullptr;
-    auto sum = [&](int from, int count) {
-        long long s = 0;
-        for (int k = from; k < from + count; ++k)
-            s += adv[static_cast<std::size_t>(k)];
-        return static_cast<int>(s);
-    };
-
+    const int* dx = Advances(*this, pDC, r, drawn.text, n, bNoAdvances, adv) ? adv.data() : nullptr;
     if (nFoundRun == m_nRunId && nFoundPos >= 0 && nFindLength != 0) {
         // The hit is bounded by the run's text, whatever position and
-        // length the caller gives, and then placed in the drawn text, which
-        // may hold the inserted euro sign: a hit starting at the
-        // multiplication sign takes the euro sign with it.
+        // length the caller gives, and then placed in the drawn text.
         const int original = static_cast<int>(std::min<std::size_t>(m_strText.size(), 0x7FFF));
         const int from = std::min(nFoundPos, original);
         const int to = from + std::clamp(nFindLength, 0, original - from);
-        auto drawn = [&](int at) { return std::min(n, inserted && at > static_cast<int>(times) ? at + 1 : at); };
-        const int pos = drawn(from);
-        const int len = drawn(to) - pos;
-        int xHit, xEnd;
-        if (dx) {
-            xHit = r.left + sum(0, pos);
-            xEnd = xHit + sum(pos, len);
-        } else {
-            SIZE head {}, hit {};
-            pDC->GetTextExtentPoint32(text.data(), pos, &head);
-            pDC->GetTextExtentPoint32(text.data() + pos, len, &hit);
-            xHit = r.left + head.cx;
-            xEnd = xHit + hit.cx;
-        }
-        if (pos > 0) {
-            const RECT clip {r.left, r.top, xHit, r.bottom};
-            pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(pos), dx);
-        }
-        if (pos + len < n) {
-            // Clipped at the drawing rectangle's right edge, which on the
-            // screen is shifted like its left edge.
-            const RECT clip {xEnd, r.top, r.right, r.bottom};
-            pDC->ExtTextOut(xEnd, r.top, ETO_CLIPPED, &clip, text.data() + pos + len, static_cast<UINT>(n - pos - len),
-                            dx ? dx + pos + len : nullptr);
-        }
-        const COLORREF oldBk = pDC->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
-        const COLORREF oldText = pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-        const RECT clip {xHit, r.top, xEnd, r.bottom};
-        pDC->ExtTextOut(xHit, r.top, ETO_CLIPPED, &clip, text.data() + pos, static_cast<UINT>(len),
-                        dx ? dx + pos : nullptr);
-        pDC->SetBkColor(oldBk);
-        pDC->SetTextColor(oldText);
+        const int pos = drawn.At(from, n);
+        DrawWithHit(pDC, r, drawn.text, n, dx, pos, drawn.At(to, n) - pos);
     } else {
-        pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &r, text.data(), static_cast<UINT>(n), dx);
+        pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &r, drawn.text.data(), static_cast<UINT>(n), dx);
     }
     if (oldFont)
         pDC->SelectObject(oldFont);
