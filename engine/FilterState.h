@@ -100,6 +100,18 @@ struct FilterState {
                 return true;
         return false;
     }
+    // Whether a state flag (the action-frame display aside) is 1 or a
+    // level value above 0 is selected: the page drawings of tech 10/35 and
+    // 16 then return the extent of their layout.
+    bool SelectsExactly() const
+    {
+        bool above0 = false;
+        for (int v : m_nLevelFilter)
+            above0 = above0 || v > 0;
+        return m_bWithObservation == 1 || m_bWithoutObservation == 1 || m_bNotPresented == 1 || m_bWithMeasure == 1 ||
+            m_bWithInfraction == 1 || m_bRegularControl == 1 || m_bNonRegularControl == 1 || m_bOfficialReport == 1 ||
+            m_bNotApplying == 1 || above0;
+    }
     // Whether the filter narrows a report of each generation. The
     // action-frame display and the section level never do.
     bool IsActive10() const { return m_bWithObservation || m_bWithoutObservation || m_bNotPresented || AnyLevel(); }

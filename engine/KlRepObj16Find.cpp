@@ -142,17 +142,6 @@ struct Search16 {
                 StoredPage(*page);
         }
     }
-
-    int Finish(int* pFoundRun, int* pFoundPos) const
-    {
-        if (st.have) {
-            if (pFoundRun)
-                *pFoundRun = st.run;
-            if (pFoundPos)
-                *pFoundPos = st.pos;
-        }
-        return st.result;
-    }
 };
 
 } // namespace
@@ -176,5 +165,5 @@ int CKlRepObj16::FindText(const klr::FindRequest& request, int* pFoundRun, int* 
         *pFoundPos = -1;
     Search16 search(*this, request);
     search.Pages();
-    return search.Finish(pFoundRun, pFoundPos);
+    return search.st.Finish(pFoundRun, pFoundPos);
 }

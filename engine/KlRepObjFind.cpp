@@ -53,53 +53,6 @@ struct Search {
             walkPage(*page);
         }
     }
-
-    template <class Visit>
-    void Records(const CPageInfoObj& page, Visit&& visit)
-    {
-        klr::WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, klr::PageWalkRules::Search, st.done, visit);
-    }
-
-    // Walks a page's borders and text runs into border and run. Under no
-    // filter every run outside an action frame is a candidate at its
-    // stored place; under a filter onBorder() gets each border read and
-    // onRun() each run, and returns true to end the walk.
-    template <class OnBorder, class OnRun>
-    void Runs(const CPageInfoObj& page, bool filter, CTextObj& run, CBorderObj& border, OnBorder&& onBorder,
-              OnRun&& onRun)
-    {
-        Records(page, [&](const klr::WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            if (rec.type == klr::REC_BORDER) {
-                const int used = border.Parse(rec.payload, len);
-                if (used != 0 && filter)
-                    onBorder();
-                return used;
-            }
-            if (rec.type != klr::REC_TEXT)
-                return rec.length;
-            const int used = run.Read(rec.payload, len);
-            if (used == 0)
-                return 0;
-            if (!filter) {
-                if (!run.m_bActionFrame)
-                    Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                return st.done ? -1 : used;
-            }
-            return onRun() ? -1 : used;
-        });
-    }
-
-    int Finish(int* pFoundRun, int* pFoundPos) const
-    {
-        if (st.have) {
-            if (pFoundRun)
-                *pFoundRun = st.run;
-            if (pFoundPos)
-                *pFoundPos = st.pos;
-        }
-        return st.result;
-    }
 };
 
 // What the layout walk of a page places, as candidates of the search: the
@@ -133,16 +86,27 @@ struct SearchSink {
     bool Below(const CTextObj&) const { return false; }
 };
 
-// The search of tech 10/35 and 20: each page of the working layout laid out
-// by layOut(page, objects, sink), the walk its drawing makes.
-template <class LayOut, class Substitute, class HeaderBlock>
-void FindLaidOutRuns(Search& s, WORD downStart, LayOut&& layOut, Substitute&& substitute, HeaderBlock&& headerBlock)
+// The search of tech 10/35 and 20 on rep: each page of the working layout
+// laid out by layOut(page, filter, objects, sink), the walk its drawing
+// makes, under the generation's Filter, with the report's own fields and
+// page-header block search.
+template <class Filter, class Report, class LayOut>
+int FindLaidOutRuns(Report& rep, const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, LayOut&& layOut)
 {
+    Search s(rep, request);
+    const Filter f(request.filter);
+    auto substitute = [&](CTextObj& run, int at, const CPageInfoObj& page) {
+        rep.SubstituteField(&run, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, f.s});
+    };
+    auto headerBlock = [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
+        return rep.FindInHeaderBlock(request, klr::PageTop(page), page.m_nWorkNumber, hitRun, hitPos);
+    };
     klr::OwnPageObjects own;
-    s.Pages(downStart, [&](CPageInfoObj& page) {
-        SearchSink<Substitute, HeaderBlock> sink {s, page, substitute, headerBlock};
-        layOut(page, own.Objects(), sink);
+    s.Pages(rep.m_pPages->PageAtPosition(request.yStart, rep.m_pDoc->m_nWorkPageCount), [&](CPageInfoObj& page) {
+        SearchSink<decltype(substitute), decltype(headerBlock)> sink {s, page, substitute, headerBlock};
+        layOut(page, f, own.Objects(), sink);
     });
+    return s.st.Finish(pFoundRun, pFoundPos);
 }
 
 } // namespace
@@ -160,20 +124,10 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
 
 int CKlRepObj::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
 {
-    Search s(*this, request);
-    const klr::Filter10 f(request.filter);
-    FindLaidOutRuns(
-        s, m_pPages->PageAtPosition(request.yStart, m_pDoc->m_nWorkPageCount),
-        [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {
-            klr::LayOutPage10(*this, page, f, o, sink);
-        },
-        [&](CTextObj& run, int at, const CPageInfoObj& page) {
-            SubstituteField(&run, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, f.s});
-        },
-        [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
-            return FindInHeaderBlock(request, klr::PageTop(page), page.m_nWorkNumber, hitRun, hitPos);
-        });
-    return s.Finish(pFoundRun, pFoundPos);
+    return FindLaidOutRuns<klr::Filter10>(*this, request, pFoundRun, pFoundPos,
+                                          [&](const CPageInfoObj& page, const klr::Filter10& f,
+                                              const klr::PageObjects& o,
+                                              auto& sink) { klr::LayOutPage10(*this, page, f, o, sink); });
 }
 
 int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation, BOOL bWithoutObservation,
@@ -191,18 +145,8 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
 
 int CKlRepObj20::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
 {
-    Search s(*this, request);
-    const klr::Filter20 f(request.filter);
-    FindLaidOutRuns(
-        s, m_pPages->PageAtPosition(request.yStart, m_pDoc->m_nWorkPageCount),
-        [&](const CPageInfoObj& page, const klr::PageObjects& o, auto& sink) {
-            klr::LayOutPage20(*this, page, f, o, sink);
-        },
-        [&](CTextObj& run, int at, const CPageInfoObj& page) {
-            SubstituteField(&run, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, f.s});
-        },
-        [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
-            return FindInHeaderBlock(request, klr::PageTop(page), page.m_nWorkNumber, hitRun, hitPos);
-        });
-    return s.Finish(pFoundRun, pFoundPos);
+    return FindLaidOutRuns<klr::Filter20>(*this, request, pFoundRun, pFoundPos,
+                                          [&](const CPageInfoObj& page, const klr::Filter20& f,
+                                              const klr::PageObjects& o,
+                                              auto& sink) { klr::LayOutPage20(*this, page, f, o, sink); });
 }

@@ -320,6 +320,18 @@ struct FindState {
         if (Wants(y))
             Take(y, hitRun, hitPos);
     }
+    // The search's answer: the hit's y (FIND_NOT_FOUND for none), its run
+    // and position in *pFoundRun, *pFoundPos when there is one.
+    int Finish(int* pFoundRun, int* pFoundPos) const
+    {
+        if (have) {
+            if (pFoundRun)
+                *pFoundRun = run;
+            if (pFoundPos)
+                *pFoundPos = pos;
+        }
+        return result;
+    }
 };
 
 } // namespace klr

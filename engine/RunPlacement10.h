@@ -21,13 +21,7 @@ struct Filter10 {
     bool On() const { return s.IsActive10(); }
     // Whether the drawing's result is the layout's extent rather than the
     // stored height.
-    bool ResultIsLayout() const
-    {
-        bool above0 = false;
-        for (int v : s.m_nLevelFilter)
-            above0 = above0 || v > 0;
-        return s.m_bWithObservation == 1 || s.m_bWithoutObservation == 1 || s.m_bNotPresented == 1 || above0;
-    }
+    bool ResultIsLayout() const { return s.SelectsExactly(); }
     bool Shows(bool extract, const CTextObj& run) const { return MatchObject10(s, extract, run); }
     // Whether the page is drawn as the extract's first page.
     bool ExtractPage(const CPageInfoObj& page) const
@@ -183,6 +177,76 @@ struct PageLayout {
     short lowest = 0; // the lowest y reached by a drawn object, 0 for none
 };
 
+// What the tech 10/35 and tech 20 page layouts share: the page, its
+// filter, the objects it is parsed into, the sink, the placement state, and
+// the walk over the page's records that hands each to the Run, Border and
+// Picture handlers of Layout.
+template <class Layout, class Report, class Filter, class Placement, class Sink>
+class PageLayOutBase {
+protected:
+    PageLayOutBase(Report& rep, const CPageInfoObj& page, const Filter& f, const PageObjects& o, Sink& sink)
+        : m_rep(rep),
+          m_page(page),
+          m_f(f),
+          m_o(o),
+          m_sink(sink),
+          m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep),
+          m_filter(f.On()),
+          m_extract(m_filter && f.ExtractPage(page))
+    { }
+
+    // Walks the page's records from start to its working end; true when
+    // the whole range was read.
+    bool WalkFrom(int start)
+    {
+        Layout& layout = static_cast<Layout&>(*this);
+        return WalkPageObjects(
+            m_rep, start, m_page.m_nWorkEnd, m_o, m_stop,
+            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) { layout.Run(run, parag, rec); },
+            [&](CBorderObj& b, const WalkRecord& rec) { layout.Border(b, rec); },
+            [&](const WalkRecord& rec) { layout.Picture(rec); });
+    }
+    bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
+    // The page-header block above the first run laid out, once; false when
+    // the walk ends there.
+    bool HeaderAbove()
+    {
+        if (!m_p.NeedsHeader())
+            return true;
+        m_sink.Header();
+        m_p.BelowHeader();
+        if (!m_sink.Done())
+            return true;
+        m_stop = true;
+        return false;
+    }
+    // A border without a filter: at its stored place, unless the last run
+    // read is in an action frame.
+    void StoredBorder(CBorderObj& b)
+    {
+        if (!m_o.text.m_bActionFrame)
+            m_sink.StoredBorder(b);
+    }
+    // A picture ending at recEnd: shown without a filter and, under one, on
+    // the extract's stored first page (which ends at the page's stored
+    // end, included where endIncluded).
+    void Picture(const WalkRecord& rec, bool endIncluded)
+    {
+        const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
+        const bool onExtract = endIncluded ? recEnd <= m_page.m_nEnd : recEnd < m_page.m_nEnd;
+        m_sink.Picture(!m_filter || (m_extract && onExtract), rec);
+    }
+
+    Report& m_rep;
+    const CPageInfoObj& m_page;
+    const Filter& m_f;
+    const PageObjects& m_o;
+    Sink& m_sink;
+    Placement m_p;
+    const bool m_filter, m_extract;
+    bool m_stop = false;
+};
+
 // Walks a page of a tech 10/35 report through the body window into the
 // objects o and hands what it places to sink:
 //   Run(run, parag): a run at its final place (its stored one without a
@@ -199,34 +263,25 @@ struct PageLayout {
 // Under a filter the extract's first page keeps its stored places for the
 // records of its stored range; records after it are laid out.
 template <class Sink>
-class PageLayOut10 {
+class PageLayOut10 : PageLayOutBase<PageLayOut10<Sink>, CKlRepObj, Filter10, RunPlacement10, Sink> {
+    using Base = PageLayOutBase<PageLayOut10<Sink>, CKlRepObj, Filter10, RunPlacement10, Sink>;
+    friend Base;
+    using Base::m_extract, Base::m_f, Base::m_filter, Base::m_o, Base::m_p, Base::m_page, Base::m_sink, Base::m_stop;
+
 public:
     PageLayOut10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10& f, const PageObjects& o, Sink& sink)
-        : m_rep(rep),
-          m_page(page),
-          m_f(f),
-          m_o(o),
-          m_sink(sink),
-          m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep),
-          m_filter(f.On()),
-          m_extract(m_filter && f.ExtractPage(page))
+        : Base(rep, page, f, o, sink)
     { }
 
     PageLayout Walk()
     {
-        const int start = m_extract ? m_page.m_nStart : m_page.m_nWorkStart;
         PageLayout out;
-        out.whole = WalkPageObjects(
-            m_rep, start, m_page.m_nWorkEnd, m_o, m_stop,
-            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) { Run(run, parag, rec); },
-            [&](CBorderObj& b, const WalkRecord& rec) { Border(b, rec); },
-            [&](const WalkRecord& rec) { Picture(rec); });
+        out.whole = this->WalkFrom(m_extract ? m_page.m_nStart : m_page.m_nWorkStart);
         out.lowest = m_p.lowest;
         return out;
     }
 
 private:
-    bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
     // A run handed to the sink; the walk ends when the sink is done or
     // the run ends below the band.
     void Emit(CTextObj& run, const ParagraphArgs& parag, bool storedPlace)
@@ -248,7 +303,7 @@ private:
         }
         const short top = static_cast<short>(run.m_rect.top);
         const short bottom = static_cast<short>(run.m_rect.bottom);
-        const bool x = InExtract(rec);
+        const bool x = this->InExtract(rec);
         if (!m_f.Shows(x, run)) {
             m_p.Hide(top);
             return;
@@ -258,14 +313,8 @@ private:
             Emit(run, parag, true);
             return;
         }
-        if (m_p.NeedsHeader()) {
-            m_sink.Header();
-            m_p.BelowHeader();
-            if (m_sink.Done()) {
-                m_stop = true;
-                return;
-            }
-        }
+        if (!this->HeaderAbove())
+            return;
         run.m_rect.top = m_p.Place(top, bottom, run.m_bActionFrame == 1);
         run.m_rect.bottom = m_p.runY;
         Emit(run, parag, false);
@@ -274,11 +323,10 @@ private:
     void Border(CBorderObj& b, const WalkRecord& rec)
     {
         if (!m_filter) {
-            if (!m_o.text.m_bActionFrame)
-                m_sink.StoredBorder(b);
+            this->StoredBorder(b);
             return;
         }
-        if (!m_f.Shows(InExtract(rec), m_o.text))
+        if (!m_f.Shows(this->InExtract(rec), m_o.text))
             return;
         const auto moved =
             m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), m_o.text.m_bActionFrame != 0);
@@ -287,22 +335,7 @@ private:
         m_sink.Border(b);
     }
 
-    // Pictures show without a filter and, under one, on the extract's
-    // stored first page.
-    void Picture(const WalkRecord& rec)
-    {
-        const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
-        m_sink.Picture(!m_filter || (m_extract && recEnd < m_page.m_nEnd), rec);
-    }
-
-    CKlRepObj& m_rep;
-    const CPageInfoObj& m_page;
-    const Filter10& m_f;
-    const PageObjects& m_o;
-    Sink& m_sink;
-    RunPlacement10 m_p;
-    const bool m_filter, m_extract;
-    bool m_stop = false;
+    void Picture(const WalkRecord& rec) { Base::Picture(rec, false); }
 };
 
 template <class Sink>

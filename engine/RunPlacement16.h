@@ -24,15 +24,7 @@ struct Filter16 {
     bool On() const { return s.IsActive16(); }
     // Whether the drawing's result is its running y rather than the
     // stored height.
-    bool RunYResult() const
-    {
-        bool above0 = false;
-        for (int v : s.m_nLevelFilter)
-            above0 = above0 || v > 0;
-        return s.m_bWithObservation == 1 || s.m_bWithoutObservation == 1 || s.m_bNotPresented == 1 ||
-            s.m_bWithMeasure == 1 || s.m_bWithInfraction == 1 || s.m_bRegularControl == 1 ||
-            s.m_bNonRegularControl == 1 || Official() || above0;
-    }
+    bool RunYResult() const { return s.SelectsExactly(); }
     bool Official() const { return s.m_bOfficialReport == 1; }
     bool Extract(const CPageInfoObj& page) const { return IsExtractFirstPage16(s, static_cast<short>(page.m_nNumber)); }
     // The official report's leading portrait pages keep their stored layout.

@@ -130,17 +130,15 @@ struct RunPlacement20 : RunPlacementBase {
 // are held back. A run without a layout byte takes the code of the body run
 // before it (CKlRepObj20::LayoutCodeAt).
 template <class Sink>
-class PageLayOut20 {
+class PageLayOut20 : PageLayOutBase<PageLayOut20<Sink>, CKlRepObj20, Filter20, RunPlacement20, Sink> {
+    using Base = PageLayOutBase<PageLayOut20<Sink>, CKlRepObj20, Filter20, RunPlacement20, Sink>;
+    friend Base;
+    using Base::m_extract, Base::m_f, Base::m_filter, Base::m_o, Base::m_p, Base::m_page, Base::m_rep, Base::m_sink,
+        Base::m_stop;
+
 public:
     PageLayOut20(CKlRepObj20& rep, const CPageInfoObj& page, const Filter20& f, const PageObjects& o, Sink& sink)
-        : m_rep(rep),
-          m_page(page),
-          m_f(f),
-          m_o(o),
-          m_sink(sink),
-          m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nLayoutStep),
-          m_filter(f.On()),
-          m_extract(m_filter && f.ExtractPage(page))
+        : Base(rep, page, f, o, sink)
     { }
 
     PageLayout Walk()
@@ -148,11 +146,7 @@ public:
         if (m_filter)
             m_o.text.m_nLayoutCode = m_rep.LayoutCodeAt(m_page.m_nWorkStart);
         PageLayout out;
-        out.whole = WalkPageObjects(
-            m_rep, m_page.m_nWorkStart, m_page.m_nWorkEnd, m_o, m_stop,
-            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) { Run(run, parag, rec); },
-            [&](CBorderObj& b, const WalkRecord& rec) { Border(b, rec); },
-            [&](const WalkRecord& rec) { Picture(rec); });
+        out.whole = this->WalkFrom(m_page.m_nWorkStart);
         if (!m_held.IsEmpty() && !m_sink.Done())
             Release(ParagraphArgs::Of(m_o.parag));
         m_held.RemoveAll();
@@ -161,7 +155,6 @@ public:
     }
 
 private:
-    bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
     void Emit(CTextObj& run, const ParagraphArgs& parag)
     {
         m_p.Reach(RunBottom(run));
@@ -185,7 +178,7 @@ private:
             return;
         }
         const short code = run.m_nLayoutCode;
-        const bool x = InExtract(rec);
+        const bool x = this->InExtract(rec);
         const bool shown = m_f.Shows(x, run);
         if (x) {
             if (shown)
@@ -198,14 +191,8 @@ private:
             m_p.prevCode = code;
             return;
         }
-        if (m_p.NeedsHeader()) {
-            m_sink.Header();
-            m_p.BelowHeader();
-            if (m_sink.Done()) {
-                m_stop = true;
-                return;
-            }
-        }
+        if (!this->HeaderAbove())
+            return;
         PlaceRun(run, parag, code);
         m_below = m_below || m_sink.Below(run);
         m_stop = m_sink.Done() || (m_below && m_held.IsEmpty());
@@ -244,11 +231,10 @@ private:
     void Border(CBorderObj& b, const WalkRecord& rec)
     {
         if (!m_filter) {
-            if (!m_o.text.m_bActionFrame)
-                m_sink.StoredBorder(b);
+            this->StoredBorder(b);
             return;
         }
-        const bool x = InExtract(rec);
+        const bool x = this->InExtract(rec);
         if (!m_f.Shows(x, m_o.text))
             return;
         if (!x)
@@ -273,23 +259,10 @@ private:
             m_p.runY = static_cast<short>(newY2 - 200);
     }
 
-    // Pictures show without a filter and, under one, on the extract's
-    // stored first page.
-    void Picture(const WalkRecord& rec)
-    {
-        const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
-        m_sink.Picture(!m_filter || (m_extract && recEnd <= m_page.m_nEnd), rec);
-    }
+    void Picture(const WalkRecord& rec) { Base::Picture(rec, true); }
 
-    CKlRepObj20& m_rep;
-    const CPageInfoObj& m_page;
-    const Filter20& m_f;
-    const PageObjects& m_o;
-    Sink& m_sink;
-    RunPlacement20 m_p;
-    const bool m_filter, m_extract;
     CTextArray m_held;
-    bool m_stop = false, m_below = false;
+    bool m_below = false;
 };
 
 template <class Sink>
