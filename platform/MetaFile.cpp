@@ -10,6 +10,16 @@ namespace {
 // (palette, region, pattern brush).
 class CPlaceholder : public CGdiObject { };
 
+// Little-endian words and double words; the caller bounds the read.
+WORD ReadWord(const BYTE* p)
+{
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
+DWORD ReadDword(const BYTE* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+
 struct Params {
     const BYTE* p;
     std::size_t words;
@@ -17,17 +27,12 @@ struct Params {
     {
         if (i >= words)
             return 0;
-        return static_cast<int16_t>(static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+        return static_cast<int16_t>(ReadWord(p + 2 * i));
     }
     unsigned U(std::size_t i) const { return static_cast<uint16_t>(W(i)); }
     COLORREF Color(std::size_t i) const { return (U(i) | (U(i + 1) << 16)) & 0xFFFFFF; }
     const BYTE* Bytes(std::size_t wordIndex) const { return p + 2 * wordIndex; }
 };
-
-DWORD ReadDword(const BYTE* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
 
 // The record parsers. Each layout table gives the parameter words (after
 // the record's size and function number) in file order; coordinates are
@@ -363,7 +368,7 @@ void Player::Delete(std::size_t index)
 void Player::Play()
 {
     const std::size_t size = m_bits.size();
-    WORD nObjects = static_cast<WORD>(m_bits[10] | (m_bits[11] << 8));
+    WORD nObjects = ReadWord(&m_bits[10]);
     m_objects.resize(nObjects);
     CPen* pen = m_dc->GetCurrentPen();
     CBrush* brush = m_dc->GetCurrentBrush();
@@ -373,7 +378,7 @@ void Player::Play()
     std::size_t pos = 18;
     while (pos + 6 <= size) {
         unsigned long long words = ReadDword(&m_bits[pos]);
-        WORD func = static_cast<WORD>(m_bits[pos + 4] | (m_bits[pos + 5] << 8));
+        WORD func = ReadWord(&m_bits[pos + 4]);
         if (func == META_EOF || words < 3)
             break;
         if (words * 2 > size - pos)
@@ -425,9 +430,9 @@ HMETAFILE SetMetaFileBitsEx(UINT nSize, const BYTE* lpData)
 {
     if (!lpData || nSize < 18)
         return nullptr;
-    WORD type = static_cast<WORD>(lpData[0] | (lpData[1] << 8));
-    WORD headerSize = static_cast<WORD>(lpData[2] | (lpData[3] << 8));
-    WORD version = static_cast<WORD>(lpData[4] | (lpData[5] << 8));
+    WORD type = ReadWord(lpData);
+    WORD headerSize = ReadWord(lpData + 2);
+    WORD version = ReadWord(lpData + 4);
     if ((type != 1 && type != 2) || headerSize != 9 || (version != 0x100 && version != 0x300))
         return nullptr;
     auto* mf = new klr::MetaFile;
