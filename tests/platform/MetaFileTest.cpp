@@ -22,7 +22,9 @@ TEST(MetaFile, RefusesBytesWithoutAMetafileHeader)
 {
     klr::MetaFileWriter w;
     std::vector<uint8_t> good = w.Finish();
-    EXPECT_NE(SetMetaFileBitsEx(static_cast<UINT>(good.size()), good.data()), nullptr);
+    HMETAFILE made = SetMetaFileBitsEx(static_cast<UINT>(good.size()), good.data());
+    EXPECT_NE(made, nullptr);
+    DeleteMetaFile(made);
     EXPECT_EQ(SetMetaFileBitsEx(17, good.data()), nullptr);
     EXPECT_EQ(SetMetaFileBitsEx(100, nullptr), nullptr);
     for (int at : {0, 2, 4}) {
