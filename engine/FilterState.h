@@ -103,7 +103,7 @@ struct FilterState {
     // Whether a state flag (the action-frame display aside) is 1 or a
     // level value above 0 is selected: the page drawings of tech 10/35 and
     // 16 then return the extent of their layout.
-    bool SelectsExactly() const
+    bool AnyStateOrPositiveLevel() const
     {
         bool above0 = false;
         for (int v : m_nLevelFilter)

@@ -73,9 +73,9 @@ short DrawHeader(CKlRepObj& rep, const klr::BlockRequest& request, bool drawFram
         case klr::REC_PICTURE: {
             const int n = picture.Parse(rec.payload, len);
             if (n != 0) {
-                // Taken before drawing, which may resize a
-                // built-in picture, so that the bottom is
-                // the same whether the block is drawn or not.
+                // Taken before drawing, which may resize a built-in picture,
+                // so that the bottom is the same whether the block is drawn
+                // or not.
                 result = PictureBottomY(picture);
                 if (pDC)
                     klr::DrawPicture(rep, picture, pDC, bScreen, false);

@@ -3,7 +3,8 @@
 // the drawing's placement of the shown runs on its own copies of the
 // records, and searches the page-header block with its placeholders filled
 // in (the block search takes the text as the reader typed it and folds its
-// case itself, as the page search does). The tech 16 search lives in KlRepObj16Find.cpp.
+// case itself, as the page search does). The tech 16 search lives in
+// KlRepObj16Find.cpp.
 #include "Cp1252.h"
 #include "FilterPredicates.h"
 #include "KlRepObj.h"

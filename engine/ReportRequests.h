@@ -43,7 +43,7 @@ struct FindRequest {
     BOOL bFindUp = FALSE;
 };
 
-// The placeholder fields of a text run filled in for working page nPage
+// The placeholder fields of a text run filled in for page number nPage
 // under filter, measured in the run's font on pDC (null: left unmeasured)
 // for the screen (bScreen) or for paper.
 struct FieldRequest {

@@ -21,7 +21,7 @@ struct Filter10 {
     bool On() const { return s.IsActive10(); }
     // Whether the drawing's result is the layout's extent rather than the
     // stored height.
-    bool ResultIsLayout() const { return s.SelectsExactly(); }
+    bool ResultIsLayout() const { return s.AnyStateOrPositiveLevel(); }
     bool Shows(bool extract, const CTextObj& run) const { return MatchObject10(s, extract, run); }
     // Whether the page is drawn as the extract's first page.
     bool ExtractPage(const CPageInfoObj& page) const

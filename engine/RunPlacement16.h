@@ -24,7 +24,7 @@ struct Filter16 {
     bool On() const { return s.IsActive16(); }
     // Whether the drawing's result is its running y rather than the
     // stored height.
-    bool RunYResult() const { return s.SelectsExactly(); }
+    bool RunYResult() const { return s.AnyStateOrPositiveLevel(); }
     bool Official() const { return s.m_bOfficialReport == 1; }
     bool Extract(const CPageInfoObj& page) const { return IsExtractFirstPage16(s, static_cast<short>(page.m_nNumber)); }
     // The official report's leading portrait pages keep their stored layout.

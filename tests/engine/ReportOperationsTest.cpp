@@ -202,15 +202,22 @@ Generation Tech20()
 }
 
 // The reader's filters: none, observations, level 7 with observations,
-// and operation type 5 alone (which only tech 20 reads).
+// operation type 5 alone (which only tech 20 reads), and one with a field
+// of every generation set, of which each reads only its own.
 std::vector<klr::FilterState> Filters()
 {
-    klr::FilterState none, obs, level, operation;
+    klr::FilterState none, obs, level, operation, mixed;
     obs.m_bWithObservation = 1;
     level.m_bWithObservation = 1;
     level.m_nLevelFilter[0] = 7;
     operation.m_nOperationType = 5;
-    return {none, obs, level, operation};
+    mixed = level;
+    mixed.m_bWithMeasure = 1;
+    mixed.m_bRegularControl = 1;
+    mixed.m_bNotApplying = 1;
+    mixed.m_bActionFrame = 1;
+    mixed.m_nOperationType = 5;
+    return {none, obs, level, operation, mixed};
 }
 
 class EachGeneration : public ::testing::TestWithParam<Generation> {
