@@ -5,6 +5,7 @@
 #include <new>
 
 #include "File.h"
+#include "HeaderProbe.h"
 #include "MessageBox.h"
 #include "SectionDecipher.h"
 #include "SecurityObj.h"
@@ -43,16 +44,10 @@ void CKlRepObj::ReadFileKey()
     if (!file.Open(m_strPath, kReadFlags))
         return;
     const std::int64_t length = file.GetLength();
-    if (length > klr::kTrailerSize) {
-        BYTE key[klr::kKeyBlockSize] = {};
-        file.Seek(length - klr::kTrailerSize, CFile::begin);
-        // A key block cut short (the file shrank) leaves the key as it was.
-        if (file.Read(key, sizeof key) == sizeof key) {
-            CSecurityObj security; // its key stays the built-in key
-            security.Decipher(key, sizeof key, CRYPT_IDEA, nullptr);
-            std::memcpy(m_fileKey, key, sizeof key);
-        }
-    }
+    BYTE key[klr::kKeyBlockSize];
+    // A key block cut short (the file shrank) leaves the key as it was.
+    if (length > klr::kTrailerSize && klr::ReadKeyBlock(file, length, key))
+        std::memcpy(m_fileKey, key, sizeof key);
     file.Close();
 }
 
