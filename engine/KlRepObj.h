@@ -168,7 +168,8 @@ protected:
     }
 
 private:
-    // Reads the body of m_strPath under m_fileKey (made after both).
+    // Reads the body of m_strPath from the header's body start under
+    // m_fileKey, whichever they are at the time; declared after them.
     klr::ReportBodyWindow m_bodyWindow;
 
     static bool ReadSectionFrom(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,

@@ -26,7 +26,7 @@ constexpr int kFuzzMaxPages = 64;
 template <class Rep, class Draw, class Find>
 void DrawAndSearch(Rep& rep, Draw&& draw, Find&& find)
 {
-    if (!rep.HasBodyWindow() || !rep.m_pDoc || !rep.m_pPages)
+    if (!rep.HasBodyWindow())
         return;
     const int count = static_cast<short>(rep.m_pDoc->m_nWorkPageCount);
     for (int n = 1; n <= count && n <= kFuzzMaxPages; ++n) {
