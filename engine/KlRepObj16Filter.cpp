@@ -1,7 +1,7 @@
 // Filter predicates and repagination of the tech-16 report object.
 #include "FilterPredicates.h"
 #include "KlRepObj16.h"
-#include "ReportBodyWindow.h"
+#include "Repagination.h"
 
 bool CKlRepObj16::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                               int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
@@ -47,7 +47,7 @@ int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
                              int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                              const int* pLevels)
 {
-    if (!m_pBodyWindow)
+    if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     klr::FilterState filter;
     filter.m_bWithObservation = bWithObservation != 0;

@@ -1,7 +1,7 @@
 // Filter predicates and repagination of the tech-20 report object.
 #include "FilterPredicates.h"
 #include "KlRepObj20.h"
-#include "ReportBodyWindow.h"
+#include "Repagination.h"
 #include "RunPlacement20.h"
 
 bool CKlRepObj20::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
@@ -38,7 +38,7 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
                              int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
                              short nOperationType, int nSectionLevel)
 {
-    if (!m_pBodyWindow)
+    if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     klr::FilterState filter;
     filter.m_bWithObservation = bWithObservation != 0;

@@ -1,7 +1,7 @@
 // Filter predicates and repagination of the tech-10 and tech-35 report object.
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
-#include "ReportBodyWindow.h"
+#include "Repagination.h"
 #include "RunPlacement10.h"
 
 bool CKlRepObj::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
@@ -30,7 +30,7 @@ bool CKlRepObj::IsExtractFirstPage(int bWithObservation, int bWithoutObservation
 int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bActionFrame,
                            const int* pLevels, int nSectionLevel)
 {
-    if (!m_pBodyWindow)
+    if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     klr::FilterState filter;
     filter.m_bWithObservation = bWithObservation != 0;

@@ -129,7 +129,7 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
 
     // The stored pages after the kept ones, walked as one run of records.
     std::vector<StoredSpan> spans;
-    const int bodyLength = rep.m_nBodyLength;
+    const int bodyLength = rep.BodyWindow().BodyLength();
     for (int n = 0; n <= w.pages.m_nMaxPage; ++n) {
         const CPageInfoObj* page = w.pages.GetPage(static_cast<WORD>(n));
         if (!page || (n >= 1 && n <= kept))
@@ -197,10 +197,11 @@ void ApplyFilter16(CKlRepObj16& rep, RepaginationWalk& w, const FilterState& fs,
         BreakFinder finder {start, length, headerBottom, false, &run};
         bool atWindowEnd = false; // the walk read up to the window's end without closing
         for (int attempt = 0; attempt < 2; ++attempt) {
+            ReportBodyWindow& window = rep.BodyWindow();
             if (attempt == 1)
-                rep.LoadBodyWindowAt(start);
+                window.LoadAt(start, nullptr);
             finder = BreakFinder {start, length, headerBottom, false, &run};
-            const int windowEnd = rep.WindowHolds(start, 0) ? rep.m_nWindowBase + rep.m_nWindowSize : start;
+            const int windowEnd = window.Holds(start, 0) ? window.Base() + window.WindowSize() : start;
             const int end = std::min(walkEnd, std::max(windowEnd, start + 1));
             const PageEnd16 laid = walk(page, end, finder);
             atWindowEnd = finder.closeAt < 0 && end < walkEnd && laid.whole;

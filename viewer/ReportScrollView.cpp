@@ -185,7 +185,7 @@ void CReportScrollView::paintEvent(QPaintEvent*)
 void CReportScrollView::OnDraw(CDC* pDC)
 {
     CKlRepObj* pReport = GetReport();
-    if (!pReport || !pReport->m_pBodyWindow || !pReport->m_pDoc || !pReport->m_pPages)
+    if (!pReport || !pReport->HasBodyWindow() || !pReport->m_pDoc || !pReport->m_pPages)
         return;
     const int nSaved = pDC->SaveDC();
     const POINT orgBefore = pDC->GetViewportOrg();
