@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "DialogHooks.h"
+#include "ReportViewFind.h"
 #include "FilterDlg.h"
 #include "MessageBox.h"
 #include "OperTypeDlg.h"

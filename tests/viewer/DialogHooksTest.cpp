@@ -15,7 +15,7 @@
 
 #include "Commands.h"
 #include "DesktopViewServices.h"
-#include "DialogHooks.h"
+#include "ReportViewFind.h"
 #include "FilterDlg.h"
 #include "FindDlg.h"
 #include "MultiDocTemplate.h"

@@ -1,4 +1,4 @@
-#include "DialogHooks.h"
+#include "ReportViewFind.h"
 
 #include <algorithm>
 
