@@ -32,14 +32,15 @@ public:
     bool IsModified() const { return false; }
 
     // The operations of the report, by the rules of its generation.
-    virtual klr::ReportOperations& Operations() const = 0;
+    virtual klr::ReportOperations& Operations() = 0;
+    virtual const klr::ReportOperations& Operations() const = 0;
     // The report, to read.
     const CKlRepObj& Report() const { return Operations().Report(); }
 
     // The drawing of a screen band with the document's filter and hit.
     klr::DrawRequest ScreenDrawRequest(CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) const;
     // Repaginates the report under the document's filter.
-    void ApplyFilter() const { Operations().ApplyFilter(m_filter); }
+    void ApplyFilter() { Operations().ApplyFilter(m_filter); }
 
     // What differs by generation.
     // How a search in a view of the document goes.
@@ -67,7 +68,8 @@ protected:
 template <class TReport>
 class CReportDocumentT : public CReportDocument {
 public:
-    klr::ReportOperations& Operations() const override { return *m_pOperations; }
+    klr::ReportOperations& Operations() override { return *m_pOperations; }
+    const klr::ReportOperations& Operations() const override { return *m_pOperations; }
 
     // The report with its generation's named operations.
     const std::unique_ptr<TReport> m_pReport;

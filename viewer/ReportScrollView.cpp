@@ -140,7 +140,7 @@ const CKlRepObj* CReportScrollView::GetReport() const
 
 short CReportScrollView::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch)
 {
-    const CReportDocument* doc = GetReportDocument();
+    CReportDocument* doc = GetReportDocument();
     if (!doc)
         return 0;
     return doc->Operations().DrawPage(pPage, doc->ScreenDrawRequest(pDC, yTop, yBottom, nUnitsPerInch));

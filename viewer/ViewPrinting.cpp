@@ -25,7 +25,7 @@ public:
     const CKlRepObj* GetPrintReport() const override { return m_pView->GetReport(); }
     void DrawPrintPage(CPageInfoObj* pPage, CDC* pDC) override
     {
-        if (const CReportDocument* doc = m_pView->GetReportDocument())
+        if (CReportDocument* doc = m_pView->GetReportDocument())
             klr::DrawPrintPage(doc->Operations(), pPage, pDC, doc->m_filter);
     }
     int PrintOrientationWord(const CPageInfoObj& page) const override
