@@ -1,5 +1,4 @@
 #include "DornickApp.h"
-#include "ViewPrinting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +18,6 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
-#include "DialogHooks.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -167,11 +165,8 @@ std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
     SetMessageBoxHook(ShowMessageBox);
-    klr::InstallDialogHooks(); // before any report view is made
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
-    // The report views print through the printing commands.
-    klr::InstallPrintCommands();
 
     // 1. The INI file lies next to the program, named like it; where the
     // user cannot write there, the settings go to the user's own file.

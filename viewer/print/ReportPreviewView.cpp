@@ -339,8 +339,7 @@ void CReportPreviewView::OnDraw(CDC* pDC)
     const CKlRepObj* rep = m_pPrintView->GetPrintReport();
     for (UINT i = 0; i < m_nPages && i < 2; ++i) {
         const UINT nPage = m_nCurrentPage + i;
-        CPageInfoObj* page =
-            (rep && rep->m_pPages && nPage <= 0xFFFF) ? rep->m_pPages->GetPage(static_cast<WORD>(nPage)) : nullptr;
+        CPageInfoObj* page = (rep && nPage <= 0xFFFF) ? rep->Pages().GetPage(static_cast<WORD>(nPage)) : nullptr;
         if (page &&
             !CReportPrintView::SwitchPageOrientation(m_pPreviewDC.get(), info, page->m_nWorkOrientation, nullptr))
             m_dcPrint = info->m_pPD->m_pd.hDC; // the preview DC already measures with it

@@ -61,9 +61,9 @@ namespace {
 
 CPageInfoObj* PageOf(const CKlRepObj* rep, long number)
 {
-    if (!rep || !rep->m_pPages || number < 1 || number > 0xFFFF)
+    if (!rep || number < 1 || number > 0xFFFF)
         return nullptr;
-    return rep->m_pPages->GetPage(static_cast<WORD>(number));
+    return rep->Pages().GetPage(static_cast<WORD>(number));
 }
 
 POINT PrintingOffset(CDC* pDC)
@@ -95,9 +95,9 @@ std::vector<int> CReportPrintView::PrintOrientationWords() const
 {
     std::vector<int> words;
     const CKlRepObj* rep = GetPrintReport();
-    if (!rep || !rep->m_pDoc)
+    if (!rep)
         return words;
-    const int count = rep->m_pDoc->m_nWorkPageCount;
+    const int count = rep->Doc().m_nWorkPageCount;
     words.reserve(static_cast<std::size_t>(count));
     for (int k = 1; k <= count; ++k) {
         const CPageInfoObj* page = PageOf(rep, k);
@@ -123,11 +123,11 @@ bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
         return false;
     }
     const CKlRepObj* rep = GetPrintReport();
-    if (rep && rep->m_pDoc) {
+    if (rep) {
         if (!m_bTwoPagesPerSheet) {
             // A square page counts as landscape.
-            app->SetOrientation(rep->m_pDoc->m_nPageWidth >= rep->m_pDoc->m_nPageHeight ? 1 : 0);
-        } else if (rep->m_pPages && rep->m_pPages->HasLandscapePage()) {
+            app->SetOrientation(rep->Doc().m_nPageWidth >= rep->Doc().m_nPageHeight ? 1 : 0);
+        } else if (rep->Pages().HasLandscapePage()) {
             app->SetOrientation(0);
             m_bPagesStacked = 1;
         } else {
@@ -163,10 +163,10 @@ void CReportPrintView::OnBeginPrinting(CDC*, CPrintInfo* pInfo)
 {
     m_pSheets.reset();
     const CKlRepObj* rep = GetPrintReport();
-    if (!rep || !rep->m_pDoc || !pInfo)
+    if (!rep || !pInfo)
         return;
     if (!m_bTwoPagesPerSheet) {
-        pInfo->SetMaxPage(rep->m_pDoc->m_nWorkPageCount);
+        pInfo->SetMaxPage(rep->Doc().m_nWorkPageCount);
         return;
     }
     m_pSheets =
@@ -222,7 +222,7 @@ void CReportPrintView::PrintOnePage(CDC* pDC, CPrintInfo* pInfo)
 void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
 {
     const CKlRepObj* rep = GetPrintReport();
-    if (!m_pSheets || !rep || !rep->m_pDoc || pInfo->m_nCurPage < 1 || pInfo->m_nCurPage > m_pSheets->size())
+    if (!m_pSheets || !rep || pInfo->m_nCurPage < 1 || pInfo->m_nCurPage > m_pSheets->size())
         return;
     const SheetEntry sheet = (*m_pSheets)[pInfo->m_nCurPage - 1];
     CPageInfoObj* first = PageOf(rep, sheet.nFirstPage);
@@ -256,7 +256,7 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     const POINT vOrg = pDC->GetViewportOrg();
     const SIZE vExt = pDC->GetViewportExt();
     pDC->SetMapMode(MM_ANISOTROPIC);
-    const int pw = rep->m_pDoc->m_nPageWidth, ph = rep->m_pDoc->m_nPageHeight;
+    const int pw = rep->Doc().m_nPageWidth, ph = rep->Doc().m_nPageHeight;
     int cx = klr::FitExtent(klr::ScaleExtent(vExt.cx, pw, ph), W, off.x);
     int cy = klr::FitExtent(klr::ScaleExtent(vExt.cy, pw, ph), H, off.y);
     pDC->SetViewportExt(cx, cy);

@@ -36,7 +36,7 @@ public:
 
     // What the generation's view gives its printing.
     // The report object of the view's document, or nullptr.
-    virtual CKlRepObj* GetPrintReport() const = 0;
+    virtual const CKlRepObj* GetPrintReport() const = 0;
     // The generation's DrawPage of a page onto a printer (or preview) DC:
     // band 0 to -20000, not for the screen, the document's filter state, no
     // find hit, 1440 units per inch.
