@@ -13,6 +13,7 @@
 #include "DornickView20.h"
 #include "DornickView35.h"
 #include "MultiDocTemplate.h"
+#include "SplitFrame.h"
 
 namespace klr {
 
@@ -25,13 +26,14 @@ const char* const kDocStrings[4] = {
 
 namespace {
 
-// The template of one generation: its document and its report view.
+// The template of one generation: its document, its report view and the
+// split frame around the views.
 template <class TDoc, class TView>
 std::unique_ptr<CMultiDocTemplate> MakeTemplate(UINT nID, const char* docString)
 {
     return std::make_unique<CMultiDocTemplate>(
         nID, docString, [] { return std::make_unique<TDoc>(); },
-        [](QWidget* parent) { return static_cast<CView*>(new TView(parent)); });
+        [](QWidget* parent) { return static_cast<CView*>(new TView(parent)); }, CreateSplitFrame);
 }
 
 } // namespace

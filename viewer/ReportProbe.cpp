@@ -16,15 +16,6 @@
 
 namespace klr {
 
-std::string FullPathName(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return (ec ? std::filesystem::path(path) : full).lexically_normal().string();
-}
-
 namespace {
 
 // The header record follows the marker byte and its 16-bit length.

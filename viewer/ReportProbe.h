@@ -4,12 +4,11 @@
 #pragma once
 #include <string>
 
+#include "FilePath.h"
+
 class CDocObj;
 
 namespace klr {
-
-// The full path of path: absolute, without "." and ".." parts.
-std::string FullPathName(const std::string& path);
 
 // Reads the header record of the report at path into header, deciphered
 // with the file key of the key block. False when the file cannot be opened

@@ -64,7 +64,7 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp)
 
 QComboBox* QuickFindBox()
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app || !app->m_pMainWnd)
         return nullptr;
     return app->m_pMainWnd->m_wndToolBar.m_wndQuickFind;

@@ -110,7 +110,7 @@ void OnEditFind(Doc& doc, const std::function<int(const std::string&)>& find)
         delete dlg;
         return;
     }
-    if (CDornickApp* app = AfxGetApp())
+    if (CDornickApp* app = DornickGetApp())
         if (QComboBox* box = QuickFindBox()) {
             app->FillFindCombo(box);
             box->setCurrentIndex(0);
