@@ -22,7 +22,9 @@ TEST(MetaFile, RefusesBytesWithoutAMetafileHeader)
 {
     klr::MetaFileWriter w;
     std::vector<uint8_t> good = w.Finish();
-    EXPECT_NE(SetMetaFileBitsEx(static_cast<UINT>(good.size()), good.data()), nullptr);
+    HMETAFILE made = SetMetaFileBitsEx(static_cast<UINT>(good.size()), good.data());
+    EXPECT_NE(made, nullptr);
+    DeleteMetaFile(made);
     EXPECT_EQ(SetMetaFileBitsEx(17, good.data()), nullptr);
     EXPECT_EQ(SetMetaFileBitsEx(100, nullptr), nullptr);
     for (int at : {0, 2, 4}) {
@@ -100,6 +102,73 @@ TEST(MetaFile, PlaysEveryRecordKind)
     // The objects selected before the playback are selected again.
     EXPECT_EQ(dc.GetCurrentPen(), &before);
     EXPECT_EQ(dc.GetCurrentFont(), dc.GetStockObject(SYSTEM_FONT));
+}
+
+// The record kinds that no drawing above uses, each with its fields told
+// apart by distinct values.
+TEST(MetaFile, PlaysTheRemainingRecordKinds)
+{
+    using Records = std::vector<std::pair<uint16_t, klr::MetaFileWriter::Words>>;
+    struct Case {
+        const char* what;
+        Records records;
+        std::vector<std::string> log;
+    };
+    const std::pair<uint16_t, klr::MetaFileWriter::Words> moveTo {META_MOVETO, {0, 0}}, lineTo {META_LINETO, {10, 10}};
+    const std::pair<uint16_t, klr::MetaFileWriter::Words> mapMode {META_SETMAPMODE, {MM_ANISOTROPIC}},
+        windowExt {META_SETWINDOWEXT, {10, 10}}, viewportExt {META_SETVIEWPORTEXT, {10, 10}};
+    const std::string line = "Polyline pen(0,1,#000000) ";
+    const Case cases[] = {
+        {"SetPixel", {{META_SETPIXEL, {0x0201, 0x03, 4, 5}}}, {"SetPixel (5,4) #010203"}},
+        {"PatBlt BLACKNESS", {{META_PATBLT, {0x0042, 0x0000, 3, 4, 1, 2}}}, {"FillRect (2,1,6,4) brush(0,#000000)"}},
+        {"PatBlt WHITENESS", {{META_PATBLT, {0x0062, 0x00FF, 3, 4, 1, 2}}}, {"FillRect (2,1,6,4) brush(0,#ffffff)"}},
+        {"PatBlt SRCCOPY draws nothing", {{META_PATBLT, {0x0020, 0x00CC, 3, 4, 1, 2}}}, {}},
+        {"OffsetWindowOrg", {{META_OFFSETWINDOWORG, {2, 3}}, moveTo, lineTo}, {line + "(-3,-2) (7,8)"}},
+        {"OffsetViewportOrg", {{META_OFFSETVIEWPORTORG, {2, 3}}, moveTo, lineTo}, {line + "(3,2) (13,12)"}},
+        {"ScaleWindowExt",
+         {mapMode, windowExt, viewportExt, {META_SCALEWINDOWEXT, {1, 5, 1, 2}}, moveTo, lineTo},
+         {line + "(0,0) (5,2)"}},
+        {"ScaleViewportExt",
+         {mapMode, windowExt, viewportExt, {META_SCALEVIEWPORTEXT, {1, 5, 1, 2}}, moveTo, lineTo},
+         {line + "(0,0) (20,50)"}},
+    };
+    for (const Case& c : cases) {
+        klr::MetaFileWriter w;
+        for (const auto& [func, words] : c.records)
+            w.Record(func, words);
+        CRecordingDC dc;
+        EXPECT_EQ(Play(w.Finish(), dc), c.log) << c.what;
+    }
+
+    klr::MetaFileWriter w;
+    w.Record(META_SETROP2, {R2_XORPEN});
+    w.SetTextAlign(TA_BASELINE | TA_CENTER);
+    CRecordingDC dc;
+    Play(w.Finish(), dc);
+    EXPECT_EQ(dc.GetROP2(), R2_XORPEN);
+    EXPECT_EQ(dc.GetTextAlign(), static_cast<UINT>(TA_BASELINE | TA_CENTER));
+}
+
+// Palettes, regions and pattern brushes cannot be selected, but each takes
+// a slot of the object table, so an object made after it takes the next.
+TEST(MetaFile, UnselectableObjectsTakeTheirSlot)
+{
+    for (uint16_t func : {META_CREATEPALETTE, META_CREATEPATTERNBRUSH, META_DIBCREATEPATTERNBRUSH, META_CREATEREGION}) {
+        klr::MetaFileWriter w;
+        int first = w.CreatePen(PS_SOLID, 0, 0), second = w.CreatePen(PS_SOLID, 0, 0);
+        w.DeleteObject(first); // a table of two free slots
+        w.DeleteObject(second);
+        w.Record(func, {}); // slot 0
+        w.Raw(META_CREATEPENINDIRECT, {PS_SOLID, 0, 0, 0x00FF, 0}); // slot 1
+        w.SelectObject(0); // the placeholder: nothing changes
+        w.LineTo(1, 1);
+        w.SelectObject(1);
+        w.LineTo(2, 2);
+        CRecordingDC dc;
+        std::vector<std::string> want = {"Polyline pen(0,1,#000000) (0,0) (1,1)",
+                                         "Polyline pen(0,1,#ff0000) (1,1) (2,2)"};
+        EXPECT_EQ(Play(w.Finish(), dc), want) << std::hex << func;
+    }
 }
 
 TEST(MetaFile, RestoreNeverReachesStatesSavedBeforeThePlayback)
