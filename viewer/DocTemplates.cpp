@@ -14,6 +14,7 @@
 #include "DornickView20.h"
 #include "DornickView35.h"
 #include "MultiDocTemplate.h"
+#include "SplitFrame.h"
 
 namespace klr {
 
@@ -26,15 +27,15 @@ const char* const kDocStrings[4] = {
 
 namespace {
 
-// The template of one generation: its document and its report view, made
-// with services.
+// The template of one generation: its document, its report view made with
+// services, and the split frame around the views.
 template <class TDoc, class TView>
 std::unique_ptr<CMultiDocTemplate> MakeTemplate(UINT nID, const char* docString,
                                                 const std::shared_ptr<ReportViewServices>& services)
 {
     return std::make_unique<CMultiDocTemplate>(
         nID, docString, [] { return std::make_unique<TDoc>(); },
-        [services](QWidget* parent) { return static_cast<CView*>(new TView(*services, parent)); });
+        [services](QWidget* parent) { return static_cast<CView*>(new TView(*services, parent)); }, CreateSplitFrame);
 }
 
 } // namespace

@@ -38,8 +38,6 @@
 
 namespace {
 
-CDornickApp* g_pApp = nullptr;
-
 // Longest value the application's own profile read returns (a buffer of
 // 260 characters).
 constexpr std::size_t kProfileBufferChars = 259;
@@ -102,9 +100,9 @@ int ShowMessageBox(const std::string& text, unsigned type)
 
 } // namespace
 
-CDornickApp* AfxGetApp()
+CDornickApp* DornickGetApp()
 {
-    return g_pApp;
+    return static_cast<CDornickApp*>(AfxGetApp());
 }
 
 namespace klr {
@@ -132,8 +130,6 @@ std::string IniPathFromHelpPath(const std::string& helpPath)
 
 CDornickApp::CDornickApp()
 {
-    if (!g_pApp)
-        g_pApp = this;
     AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -153,13 +149,16 @@ CDornickApp::~CDornickApp()
 {
     m_pMainWnd = nullptr;
     m_mainFrame.reset();
-    if (g_pApp == this)
-        g_pApp = nullptr;
 }
 
 std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
 {
     return std::make_unique<CMainFrame>();
+}
+
+CMDIFrameWnd* CDornickApp::GetMainWnd() const
+{
+    return m_pMainWnd;
 }
 
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
@@ -210,7 +209,7 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     // The settings are saved as at exit when the session ends or the
     // program is told to terminate.
     klr::InstallTerminationSignals([](int) {
-        if (CDornickApp* app = AfxGetApp())
+        if (CDornickApp* app = DornickGetApp())
             app->OnTerminationSignal();
     });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] { SaveStdProfileSettings(); });
@@ -309,7 +308,7 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
     // 4. An open report comes to the front.
     if (open) {
         if (CView* view = open->GetFirstView()) {
-            if (CSplitFrame* frame = view->GetParentFrame())
+            if (CMDIChildWnd* frame = view->GetParentFrame())
                 frame->ActivateFrame();
             if (m_pMainWnd) {
                 m_pMainWnd->raise();
@@ -328,7 +327,7 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
         return nullptr;
     // 7. The new report window fills the workspace.
     if (CView* view = doc->GetFirstView())
-        if (CSplitFrame* frame = view->GetParentFrame())
+        if (CMDIChildWnd* frame = view->GetParentFrame())
             frame->showMaximized();
     return doc;
 }

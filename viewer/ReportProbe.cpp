@@ -6,22 +6,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "DocObj.h"
 #include "HeaderProbe.h"
 
 namespace klr {
-
-std::string FullPathName(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return (ec ? std::filesystem::path(path) : full).lexically_normal().string();
-}
 
 bool ReadReportHeader(const std::string& path, CDocObj& header)
 {

@@ -4,12 +4,11 @@
 #pragma once
 #include <string>
 
+#include "FilePath.h"
+
 class CDocObj;
 
 namespace klr {
-
-// The full path of path: absolute, without "." and ".." parts.
-std::string FullPathName(const std::string& path);
 
 // Reads the header record of the report at path into header, as the
 // engine's ProbeReportHeader does: false when the file cannot be opened or

@@ -152,7 +152,7 @@ void CReportScrollView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE {630, 32000});
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (app && app->m_pMainWnd) {
         app->m_pMainWnd->SetToolbarType(m_nToolbarType);
         // Tech 16 stays in scale-to-fit mode until its first paint.
@@ -205,7 +205,7 @@ void CReportScrollView::OnDraw(CDC* pDC)
     const int Hw = height();
     const bool bLandscape = pReport->Pages().HasLandscapePage();
 
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     int U;
     if (app && app->m_bRealSize) {
         U = 1440;
@@ -740,7 +740,7 @@ QAction* CReportScrollView::TrackPopup(QMenu* pMenu, const QPoint& screenPos) co
 void CReportScrollView::OnRButtonDown(UINT, POINT point)
 {
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app || !app->m_pMainWnd)
         return;
     const std::vector<QMenu*>& menus = app->m_pMainWnd->GetMenus(IDR_CONTEXT);
@@ -799,7 +799,7 @@ void CReportScrollView::OnSize(UINT, int, int)
 void CReportScrollView::OnSetFocus()
 {
     CView::OnSetFocus();
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     const CKlRepObj* pReport = GetReport();
     if (!app || !app->m_pMainWnd || !pReport || m_dScale == 0)
         return;
@@ -816,7 +816,7 @@ void CReportScrollView::OnSetFocus()
 
 void CReportScrollView::OnViewRealSize()
 {
-    if (CDornickApp* app = AfxGetApp()) {
+    if (CDornickApp* app = DornickGetApp()) {
         if (app->m_bRealSize) {
             app->m_bRealSize = false;
             app->m_nUnitsPerInch = 1728;
@@ -833,7 +833,7 @@ void CReportScrollView::OnViewRealSize()
 
 void CReportScrollView::OnUpdateViewRealSize(CCmdUI* pCmdUI)
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     pCmdUI->Enable(true);
     pCmdUI->SetCheck(app && app->m_bRealSize ? 1 : 0);
 }

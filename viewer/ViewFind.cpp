@@ -108,7 +108,7 @@ void OnEditFind(FindState& find, const std::function<int(const std::string&)>& s
         delete dlg;
         return;
     }
-    if (CDornickApp* app = AfxGetApp())
+    if (CDornickApp* app = DornickGetApp())
         if (QComboBox* box = QuickFindBox()) {
             app->FillFindCombo(box);
             box->setCurrentIndex(0);
@@ -137,7 +137,7 @@ void OnQuickFind(FindState& find, const std::string& text, const std::function<i
 
 QComboBox* QuickFindBox()
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app || !app->m_pMainWnd)
         return nullptr;
     return app->m_pMainWnd->m_wndToolBar.m_wndQuickFind;

@@ -1,7 +1,6 @@
 #include "ReportPrintView.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -13,49 +12,14 @@
 #include <QWidget>
 
 #include "DC.h"
-#include "DornickApp.h"
+#include "FrameWnd.h"
 #include "KlRepObj.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
 #include "PagedDC.h"
 #include "PageInfoObj.h"
-#include "PreviewDC.h"
 #include "PrintingDialog.h"
 #include "ReportPreviewView.h"
-
-namespace klr {
-
-std::string FormatPrintText(const char* format, unsigned n)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
-std::string FormatPrintText(const char* format, unsigned n1, unsigned n2)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, n1, n2);
-    return buf;
-}
-
-bool ExtractSubString(std::string& out, const std::string& text, int n)
-{
-    std::size_t start = 0;
-    for (int i = 0; i < n; ++i) {
-        start = text.find('\n', start);
-        if (start == std::string::npos)
-            return false;
-        ++start;
-    }
-    if (start >= text.size())
-        return false;
-    const std::size_t end = text.find('\n', start);
-    out = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return true;
-}
-
-} // namespace klr
+#include "WinApp.h"
 
 namespace {
 
@@ -76,9 +40,9 @@ POINT PrintingOffset(CDC* pDC)
 
 void SetMainWindowEnabled(bool bEnable)
 {
-    if (CDornickApp* app = AfxGetApp())
-        if (app->m_pMainWnd)
-            app->m_pMainWnd->setEnabled(bEnable);
+    if (CWinApp* app = AfxGetApp())
+        if (CMDIFrameWnd* main = app->GetMainWnd())
+            main->setEnabled(bEnable);
 }
 
 } // namespace
@@ -117,7 +81,7 @@ void CReportPrintView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    CDornickApp* app = AfxGetApp();
+    CWinApp* app = AfxGetApp();
     if (!app || !pInfo) {
         m_bTwoPagesPerSheet = 0;
         return false;
@@ -294,46 +258,6 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     pDC->SetViewportOrg(vOrg);
     pDC->SetMapMode(oldMode);
     pDC->RestoreDC(saved);
-}
-
-bool CReportPrintView::SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPageOrientation, DOCINFO* pDocInfo)
-{
-    if (!pInfo || !pInfo->m_pPD)
-        return true;
-    CPrintDialog* pd = pInfo->m_pPD.get();
-    klr::DevMode* mode = pd->GetDevMode();
-    if (!mode || !klr::NeedsOrientationSwitch(mode->dmOrientation, nPageOrientation))
-        return true;
-    // The dialog's device mode is the application's: its setting changes too.
-    mode->dmOrientation = klr::OrientationForWord(nPageOrientation);
-    if (pInfo->m_bPreview) {
-        CPreviewDC* preview = dynamic_cast<CPreviewDC*>(pDC);
-        if (preview)
-            preview->ReleaseAttribDC();
-        else if (pDC)
-            pDC->ReleaseAttribDC();
-        CDC* printer = pd->CreatePrinterDC();
-        if (printer)
-            printer->SetPrinting(true);
-        if (preview && printer)
-            preview->SetAttribDC(printer);
-        else if (pDC && printer)
-            pDC->SetAttribDC(printer);
-    } else if (pInfo->IsFileOutput()) {
-        // A PDF page carries its own orientation: the one file goes on,
-        // its next page in the other orientation.
-        if (CPagedDC* printer = pd->m_pd.hDC)
-            printer->SetLandscape(nPageOrientation == 0);
-    } else {
-        // The pages so far go to the spooler as one job; the next job runs
-        // on a new printer DC with the same document information.
-        pInfo->EndDoc();
-        if (CDC* printer = pd->CreatePrinterDC())
-            printer->SetPrinting(true);
-        if (pDocInfo)
-            pInfo->StartDoc(*pDocInfo);
-    }
-    return false;
 }
 
 void CReportPrintView::OnFilePrint()
@@ -576,8 +500,8 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
     m_pPreviewFilter = new PreviewModeFilter(host, pane, frame, pv);
     // The report cannot change under the preview: the main frame's
     // commands wait until it ends.
-    if (CDornickApp* app = AfxGetApp(); app && app->m_pMainWnd)
-        app->m_pMainWnd->SetPreviewLock(true);
+    if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
+        app->GetMainWnd()->SetPreviewLock(true);
 
     if (!pv->SetPrintView(pPrintView)) {
         pv->OnPreviewClose(); // ends again at once, without a message
@@ -618,9 +542,9 @@ void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CRe
     }
     m_pPreviewPane = nullptr;
     m_pPreview = nullptr;
-    if (CDornickApp* app = AfxGetApp())
-        if (app->m_pMainWnd) {
-            app->m_pMainWnd->SetPreviewLock(false);
-            app->m_pMainWnd->m_wndStatusBar.SetPaneText(0, kIdleMessage);
+    if (CWinApp* app = AfxGetApp())
+        if (CMDIFrameWnd* main = app->GetMainWnd()) {
+            main->SetPreviewLock(false);
+            main->SetMessageText(kIdleMessage);
         }
 }
