@@ -59,9 +59,9 @@ const std::string& BigReport(WORD generation)
 // Reads and deciphers the whole body once, window after window.
 void PlainPass(CKlRepObj& rep)
 {
-    for (int x = 0; x < rep.m_nBodyLength; x += rep.m_nWindowSize) {
+    for (int x = 0; x < rep.BodyWindow().BodyLength(); x += rep.BodyWindow().WindowSize()) {
         rep.LoadBodyWindowAt(x);
-        benchmark::DoNotOptimize(rep.m_pBodyWindow[0]);
+        benchmark::DoNotOptimize(rep.BodyWindow().Data()[0]);
     }
 }
 
@@ -84,7 +84,7 @@ void RunFilterBench(benchmark::State& state, WORD generation, Apply apply)
     SetMessageBoxHook([](const std::string&, unsigned) { return IDOK; });
     Rep rep;
     rep.Load(BigReport(generation));
-    if (!rep.m_pBodyWindow || rep.m_pPages->m_nMaxPage != kPages) {
+    if (!rep.HasBodyWindow() || rep.m_pPages->m_nMaxPage != kPages) {
         state.SkipWithError("the report did not load");
         return;
     }
@@ -109,7 +109,7 @@ void RunFilterBench(benchmark::State& state, WORD generation, Apply apply)
     state.counters["ratio_vs_plain_pass"] = plainSeconds > 0 ? filterSeconds / plainSeconds : 0;
     state.counters["goal_ratio"] = 2;
     state.counters["work_pages"] = rep.m_pDoc->m_nWorkPageCount;
-    state.counters["body_MiB"] = static_cast<double>(rep.m_nBodyLength) / (1 << 20);
+    state.counters["body_MiB"] = static_cast<double>(rep.BodyWindow().BodyLength()) / (1 << 20);
     state.counters["peak_growth_KiB"] = static_cast<double>(growth);
     SetMessageBoxHook({});
 }

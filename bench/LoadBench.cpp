@@ -59,7 +59,7 @@ bool CheckAndLoad(const std::string& path)
         return false;
     CKlRepObj rep;
     rep.Load(path);
-    return rep.m_pBodyWindow != nullptr && rep.m_pPages->m_nMaxPage == kPages;
+    return rep.HasBodyWindow() && rep.m_pPages->m_nMaxPage == kPages;
 }
 
 long StatusKiB(const char* field)
@@ -160,7 +160,7 @@ void BM_ReportLoadOnly20000Pages(benchmark::State& state)
     for (auto _ : state) {
         CKlRepObj rep;
         rep.Load(path);
-        benchmark::DoNotOptimize(rep.m_pBodyWindow);
+        benchmark::DoNotOptimize(rep.BodyWindow().Data());
     }
     SetMessageBoxHook({});
 }

@@ -139,12 +139,12 @@ BENCHMARK(BM_LoadToFirstScreen20000Pages)->Unit(benchmark::kMillisecond);
 // One pass over the whole body: every window read and deciphered.
 void ReadAndDecipherBody(CKlRepObj& rep)
 {
-    for (int off = 0; off < rep.m_nBodyLength; off += rep.m_nWindowSize) {
+    for (int off = 0; off < rep.BodyWindow().BodyLength(); off += rep.BodyWindow().WindowSize()) {
         bool moved = false;
         rep.LoadBodyWindowAt(off, &moved);
         if (!moved)
             break;
-        benchmark::DoNotOptimize(rep.m_pBodyWindow[0]);
+        benchmark::DoNotOptimize(rep.BodyWindow().Data()[0]);
     }
 }
 

@@ -1,22 +1,17 @@
 #include "KlRepObj.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <new>
 
 #include "File.h"
+#include "HeaderProbe.h"
 #include "MessageBox.h"
 #include "SectionDecipher.h"
 #include "SecurityObj.h"
 
 namespace {
 constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone;
-
-int ClampToInt(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
 } // namespace
 
 CKlRepObj::CKlRepObj()
@@ -27,7 +22,8 @@ CKlRepObj::CKlRepObj()
       m_pText(std::make_unique<CTextObj>()),
       m_pBorder(std::make_unique<CBorderObj>()),
       m_pPicture(std::make_unique<CPictureObj>()),
-      m_pLevels(std::make_unique<CLevelMap>())
+      m_pLevels(std::make_unique<CLevelMap>()),
+      m_bodyWindow(m_strPath, m_pDoc->m_nBodyStart, m_fileKey)
 { }
 
 CKlRepObj::~CKlRepObj() = default;
@@ -48,16 +44,10 @@ void CKlRepObj::ReadFileKey()
     if (!file.Open(m_strPath, kReadFlags))
         return;
     const std::int64_t length = file.GetLength();
-    if (length > klr::kTrailerSize) {
-        BYTE key[klr::kKeyBlockSize] = {};
-        file.Seek(length - klr::kTrailerSize, CFile::begin);
-        // A key block cut short (the file shrank) leaves the key as it was.
-        if (file.Read(key, sizeof key) == sizeof key) {
-            CSecurityObj security; // its key stays the built-in key
-            security.Decipher(key, sizeof key, CRYPT_IDEA, nullptr);
-            std::memcpy(m_fileKey, key, sizeof key);
-        }
-    }
+    BYTE key[klr::kKeyBlockSize];
+    // A key block cut short (the file shrank) leaves the key as it was.
+    if (length > klr::kTrailerSize && klr::ReadKeyBlock(file, length, key))
+        std::memcpy(m_fileKey, key, sizeof key);
     file.Close();
 }
 
@@ -206,97 +196,4 @@ void CKlRepObj::LoadLevels(CLevelMap* pLevels)
         return;
     LoadTypedSection<CLevelObj>(m_pDoc->m_nLevelsStart, m_pDoc->m_nLevelsEnd, klr::REC_LEVEL,
                                 [pLevels](CLevelObj& level) { pLevels->AddLevel(&level); });
-}
-
-void CKlRepObj::LoadBodyWindow()
-{
-    std::int64_t size = 0;
-    if (!CFile::GetStatus(m_strPath, size))
-        size = 0;
-    const std::int64_t bodyStart = m_pDoc->m_nBodyStart;
-    const std::int64_t bodyLength = size - bodyStart - klr::kTrailerSize;
-    // A negative body start, an empty body or one starting past its end
-    // gets no window.
-    if (bodyStart < 0 || bodyLength <= 0) {
-        m_nBodyLength = 0;
-        return;
-    }
-    m_nBodyLength = ClampToInt(bodyLength);
-    int windowSize = std::min(m_nBodyLength, kMaxWindowSize);
-    if (windowSize < kMaxWindowSize)
-        windowSize = (windowSize + kWindowStep - 1) / kWindowStep * kWindowStep;
-    m_nWindowSize = windowSize;
-    m_nWindowBase = 0;
-    try {
-        m_hBodyWindow.assign(static_cast<std::size_t>(windowSize), 0);
-    } catch (const std::bad_alloc&) {
-        m_hBodyWindow.clear();
-        return;
-    }
-    m_pBodyWindow = m_hBodyWindow.data();
-
-    CFile file;
-    if (!file.Open(m_strPath, kReadFlags))
-        return; // the window stays zero-filled and holds no body bytes
-    file.Seek(bodyStart, CFile::begin);
-    const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(windowSize));
-    CSecurityObj security;
-    security.Decipher(m_pBodyWindow, windowSize, CRYPT_XOR, m_fileKey);
-    // Bytes past the end of the file stay zero.
-    std::fill(m_pBodyWindow + got, m_pBodyWindow + windowSize, BYTE {0});
-    m_bWindowValid = true;
-    file.Close();
-}
-
-int CKlRepObj::LoadBodyWindowAt(int bodyOffset)
-{
-    return LoadBodyWindowAt(bodyOffset, nullptr);
-}
-
-int CKlRepObj::LoadBodyWindowAt(int bodyOffset, bool* pMoved)
-{
-    if (pMoved)
-        *pMoved = false;
-    if (!m_pBodyWindow || bodyOffset < 0)
-        return 0;
-    CFile file;
-    if (!file.Open(m_strPath, kReadFlags))
-        return 0; // window, contents and base unchanged
-
-    int base = bodyOffset / kWindowStep * kWindowStep;
-    // The last base is the first step at which the window reaches the end
-    // of the body, so that every body byte can be brought into the window.
-    // Where the body minus the window is a whole number of steps this is
-    // the last base at which the window lies wholly inside the body.
-    const int spare = m_nBodyLength - m_nWindowSize;
-    const int lastBase = spare > 0 ? (spare + kWindowStep - 1) / kWindowStep * kWindowStep : 0;
-    if (base > lastBase)
-        base = lastBase;
-
-    // From here on the window's bytes no longer match m_nWindowBase until
-    // the read has completed (a read error throws CFileException).
-    m_bWindowValid = false;
-    file.Seek(static_cast<std::int64_t>(m_pDoc->m_nBodyStart) + base, CFile::begin);
-    const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(m_nWindowSize));
-    CSecurityObj security;
-    security.Decipher(m_pBodyWindow, m_nWindowSize, CRYPT_XOR, m_fileKey);
-    // A short read (past the end of the file) leaves zeros, not the bytes
-    // of the previous window.
-    std::fill(m_pBodyWindow + got, m_pBodyWindow + m_nWindowSize, BYTE {0});
-    file.Close();
-    m_nWindowBase = base;
-    m_bWindowValid = true;
-    if (pMoved)
-        *pMoved = true;
-    return bodyOffset - base;
-}
-
-bool CKlRepObj::WindowHolds(int bodyOffset, int count) const
-{
-    if (!m_pBodyWindow || !m_bWindowValid || count < 0)
-        return false;
-    const std::int64_t from = bodyOffset;
-    const std::int64_t to = from + count;
-    return from >= m_nWindowBase && to <= static_cast<std::int64_t>(m_nWindowBase) + m_nWindowSize &&
-        to <= m_nBodyLength;
 }

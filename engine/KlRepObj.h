@@ -1,8 +1,7 @@
 // The in-memory model of one open report file: header, font table, page
 // table, level tree, the working record objects the page walkers parse
-// into, the file key, the deciphered page-header and page-end blocks, and a
-// deciphered window of at most 65504 bytes onto the body that moves over it
-// in steps of 32 bytes. The body is never held whole.
+// into, the file key, the deciphered page-header and page-end blocks, and
+// the body window (klr::ReportBodyWindow) that moves over the body.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "PageInfoObj.h"
 #include "ParagObj.h"
 #include "PictureObj.h"
+#include "ReportBodyWindow.h"
 #include "ReportLayout.h"
 #include "ReportRequests.h"
 #include "TextObj.h"
@@ -27,8 +27,8 @@ class CFile;
 
 class CKlRepObj {
 public:
-    static constexpr int kMaxWindowSize = 65504;
-    static constexpr int kWindowStep = 32;
+    static constexpr int kMaxWindowSize = klr::ReportBodyWindow::kMaxWindowSize;
+    static constexpr int kWindowStep = klr::ReportBodyWindow::kWindowStep;
 
     CKlRepObj();
     // Virtual: a report of any generation is deleted through this class.
@@ -46,19 +46,14 @@ public:
     void ReadFileKey();
     // Fills pLevels from the levels section.
     void LoadLevels(CLevelMap* pLevels);
-    // Makes and fills the first body window; no window for an empty body.
-    void LoadBodyWindow();
-    // Moves the window so that it holds bodyOffset and returns bodyOffset's
-    // position in the window. Returns 0 when the window could not be moved
-    // (no window, a negative offset, the file cannot be opened).
-    int LoadBodyWindowAt(int bodyOffset);
-    // The same; *pMoved tells whether the window was (re)loaded, so that a
-    // walker can tell a failure from an offset on a 32-byte boundary.
-    int LoadBodyWindowAt(int bodyOffset, bool* pMoved);
-    // True when the body bytes [bodyOffset, bodyOffset + count) are in the
-    // current window. False for every range after a reload that failed
-    // part-way, until the next successful one.
-    bool WindowHolds(int bodyOffset, int count) const;
+    // The body window's first load (no window for an empty body), its move
+    // to hold bodyOffset (bodyOffset's position in it, 0 when it did not
+    // move; *pMoved tells which) and its range check, as ReportBodyWindow's
+    // Load, LoadAt and Holds.
+    void LoadBodyWindow() { m_bodyWindow.Load(); }
+    int LoadBodyWindowAt(int bodyOffset) { return m_bodyWindow.LoadAt(bodyOffset, nullptr); }
+    int LoadBodyWindowAt(int bodyOffset, bool* pMoved) { return m_bodyWindow.LoadAt(bodyOffset, pMoved); }
+    bool WindowHolds(int bodyOffset, int count) const { return m_bodyWindow.Holds(bodyOffset, count); }
 
     // Filter predicates of tech 10 and 35 (KlRepObjFilter.cpp) and the
     // repagination under a filter (KlRepObjApplyFilter.cpp).
@@ -114,7 +109,10 @@ public:
     const CPageInfoMap& Pages() const { return *m_pPages; }
     const CLevelMap& Levels() const { return *m_pLevels; }
     // Whether a body window was loaded (a report with a body).
-    bool HasBodyWindow() const { return m_pBodyWindow != nullptr; }
+    bool HasBodyWindow() const { return m_bodyWindow.IsLoaded(); }
+    // The body window, which the page walkers read and move.
+    const klr::ReportBodyWindow& BodyWindow() const { return m_bodyWindow; }
+    klr::ReportBodyWindow& BodyWindow() { return m_bodyWindow; }
 
     // The model. The record objects are made with the report and live as
     // long as it does.
@@ -128,16 +126,10 @@ public:
     const std::unique_ptr<CPictureObj> m_pPicture;
     const std::unique_ptr<CLevelMap> m_pLevels;
     BYTE m_fileKey[16] = {};
-    int m_nBodyLength = 0;
-    int m_nWindowBase = 0;
-    int m_nWindowSize = 0;
-    BYTE* m_pBodyWindow = nullptr; // the window's bytes; null until loaded
-    std::vector<BYTE> m_hBodyWindow; // storage of the window
     std::vector<BYTE> m_hHeaderBlock; // deciphered page-header block
     std::vector<BYTE> m_hPageEndBlock; // deciphered page-end block
     std::array<std::string, 6> m_strLevelFilterLine;
     int m_nLeadPortraitPages = 0;
-    bool m_bWindowValid = false; // the window's bytes are those of m_nWindowBase
 
 protected:
     // Reads the section [start, end) of the file into out, clipped to the
@@ -181,6 +173,10 @@ protected:
     }
 
 private:
+    // Reads the body of m_strPath from the header's body start under
+    // m_fileKey, whichever they are at the time; declared after them.
+    klr::ReportBodyWindow m_bodyWindow;
+
     static bool ReadSectionFrom(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,
                                 std::vector<BYTE>& out);
     void ReadResources(CFile& file, std::int64_t fileLength, int headerLength);

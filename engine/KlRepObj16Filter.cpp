@@ -1,7 +1,7 @@
 // Filter predicates and repagination of the tech-16 report object.
 #include "FilterPredicates.h"
 #include "KlRepObj16.h"
-#include "ReportBodyWindow.h"
+#include "Repagination.h"
 
 bool CKlRepObj16::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                               int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
@@ -54,7 +54,7 @@ int CKlRepObj16::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
 
 int CKlRepObj16::ApplyFilter(const klr::FilterState& request)
 {
-    if (!m_pBodyWindow)
+    if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     const klr::FilterState filter = request.Known16().Normalized();
     klr::RepaginateReport(

@@ -40,7 +40,7 @@ void CKlRepObj20::MakeEntryLayoutCodes()
     m_bEntryLayoutCodes = true;
     m_entryLayoutCode.clear();
     m_exitLayoutCode.clear();
-    if (!m_pBodyWindow)
+    if (!HasBodyWindow())
         return;
     // The stored pages in number order, as the repagination walks them.
     const int count = m_pPages->m_nMaxPage;

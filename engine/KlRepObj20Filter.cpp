@@ -1,7 +1,7 @@
 // Filter predicates and repagination of the tech-20 report object.
 #include "FilterPredicates.h"
 #include "KlRepObj20.h"
-#include "ReportBodyWindow.h"
+#include "Repagination.h"
 #include "RunPlacement20.h"
 
 bool CKlRepObj20::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
@@ -45,7 +45,7 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
 
 int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
 {
-    if (!m_pBodyWindow)
+    if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     const klr::FilterState filter = request.Known20().Normalized();
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter20(walk, filter); });

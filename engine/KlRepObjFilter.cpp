@@ -1,7 +1,7 @@
 // Filter predicates and repagination of the tech-10 and tech-35 report object.
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
-#include "ReportBodyWindow.h"
+#include "Repagination.h"
 #include "RunPlacement10.h"
 
 bool CKlRepObj::MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
@@ -36,7 +36,7 @@ int CKlRepObj::ApplyFilter(int bWithObservation, int bWithoutObservation, int bN
 
 int CKlRepObj::ApplyFilter(const klr::FilterState& request)
 {
-    if (!m_pBodyWindow)
+    if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     const klr::FilterState filter = request.Known10().Normalized();
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter); });

@@ -8,27 +8,25 @@ namespace klr {
 
 bool BringIntoWindow(CKlRepObj& rep, int offset, int count)
 {
-    if (rep.WindowHolds(offset, count))
+    ReportBodyWindow& window = rep.BodyWindow();
+    if (window.Holds(offset, count))
         return true;
-    if (offset < 0 || count < 0 || static_cast<long long>(offset) + count > rep.m_nBodyLength)
+    if (offset < 0 || count < 0 || static_cast<long long>(offset) + count > window.BodyLength())
         return false;
-    bool moved = false;
-    rep.LoadBodyWindowAt(offset, &moved);
-    return moved && rep.WindowHolds(offset, count);
+    return window.MoveTo(offset) && window.Holds(offset, count);
 }
 
 bool ReadBodyRecord(CKlRepObj& rep, int pos, int reloadMargin, WalkRecord& rec)
 {
-    if (reloadMargin > 0 && rep.WindowHolds(pos, 0)) {
-        const long long windowEnd = static_cast<long long>(rep.m_nWindowBase) + rep.m_nWindowSize;
-        if (windowEnd - pos < reloadMargin && windowEnd < rep.m_nBodyLength) {
-            bool moved = false;
-            rep.LoadBodyWindowAt(pos, &moved);
-        }
+    ReportBodyWindow& window = rep.BodyWindow();
+    if (reloadMargin > 0 && window.Holds(pos, 0)) {
+        const long long windowEnd = static_cast<long long>(window.Base()) + window.WindowSize();
+        if (windowEnd - pos < reloadMargin && windowEnd < window.BodyLength())
+            window.MoveTo(pos);
     }
     if (!BringIntoWindow(rep, pos, kRecordHeadSize))
         return false;
-    const BYTE* head = rep.m_pBodyWindow + (pos - rep.m_nWindowBase);
+    const BYTE* head = window.At(pos);
     rec.type = head[0];
     rec.length = static_cast<short>(head[1] | (head[2] << 8));
     rec.start = pos;
@@ -37,7 +35,7 @@ bool ReadBodyRecord(CKlRepObj& rep, int pos, int reloadMargin, WalkRecord& rec)
     const int payload = pos + kRecordHeadSize;
     if (!BringIntoWindow(rep, payload, rec.length))
         return false;
-    rec.payload = rep.m_pBodyWindow + (payload - rep.m_nWindowBase);
+    rec.payload = window.At(payload);
     return true;
 }
 

@@ -48,17 +48,18 @@ bool WalkPageRecords(CKlRepObj& rep, int start, int end, PageWalkRules rules, co
     if (last - start <= 0)
         return true;
     const bool search = rules == PageWalkRules::Search;
-    if (!search && (!rep.m_bWindowValid || last - rep.m_nWindowBase > rep.m_nWindowSize || start < rep.m_nWindowBase))
-        rep.LoadBodyWindowAt(start);
+    ReportBodyWindow& window = rep.BodyWindow();
+    if (!search && (!window.IsValid() || last - window.Base() > window.WindowSize() || start < window.Base()))
+        window.LoadAt(start, nullptr);
     long long pos = start;
     for (;;) {
         if (pos >= last)
             return true;
         if (stop)
             return false;
-        if (!search && pos > static_cast<long long>(rep.m_nBodyLength) - 24)
+        if (!search && pos > static_cast<long long>(window.BodyLength()) - 24)
             return false;
-        if (pos < 0 || pos > rep.m_nBodyLength)
+        if (pos < 0 || pos > window.BodyLength())
             return false;
         WalkRecord rec;
         if (!ReadBodyRecord(rep, static_cast<int>(pos), search ? 128 : 0, rec))

@@ -6,7 +6,7 @@
 
 namespace klr {
 
-RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, BodyWindowSource& b, CTextObj& r, CBorderObj& bo)
+RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, ReportBodyWindow& b, CTextObj& r, CBorderObj& bo)
     : doc(d),
       pages(p),
       body(b),

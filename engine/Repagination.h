@@ -12,30 +12,14 @@
 
 #include "BorderObj.h"
 #include "DocObj.h"
+#include "KlRepObj.h"
 #include "PageInfoObj.h"
+#include "ReportBodyWindow.h"
 #include "TextObj.h"
 
 class CKlRepObj16;
 
 namespace klr {
-
-// The deciphered body window as the walkers see it.
-class BodyWindowSource {
-public:
-    virtual ~BodyWindowSource() = default;
-    // True when the body bytes [bodyOffset, bodyOffset + count) are in the
-    // window and hold the body's bytes.
-    virtual bool Holds(int bodyOffset, int count) const = 0;
-    // Moves the window so that it holds bodyOffset; false when it did not
-    // move (the walk then stops).
-    virtual bool MoveTo(int bodyOffset) = 0;
-    // The window's bytes from bodyOffset on (only valid where Holds says so).
-    virtual const BYTE* At(int bodyOffset) const = 0;
-    // Length of the body in bytes.
-    virtual int BodyLength() const = 0;
-    // Size of the window in bytes.
-    virtual int WindowSize() const = 0;
-};
 
 // One body record met by the walk.
 struct BodyRecord {
@@ -61,7 +45,7 @@ class RepaginationWalk {
 public:
     static constexpr int kMaxLayoutY = 1 << 30;
 
-    RepaginationWalk(CDocObj& doc, CPageInfoMap& pages, BodyWindowSource& body, CTextObj& run, CBorderObj& border);
+    RepaginationWalk(CDocObj& doc, CPageInfoMap& pages, ReportBodyWindow& body, CTextObj& run, CBorderObj& border);
 
     // Puts the stored layout back: pages added by earlier walks go, every
     // page's working values become its stored ones.
@@ -123,7 +107,7 @@ public:
 
     CDocObj& doc;
     CPageInfoMap& pages;
-    BodyWindowSource& body;
+    ReportBodyWindow& body;
     CTextObj& run; // the working run: the last text run read
     CBorderObj& border; // the working border
 
@@ -329,5 +313,14 @@ void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
 // the report.
 void ApplyFilter16(CKlRepObj16& report, RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
 void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
+
+// Repaginates the report: apply(walk) runs a generation's repagination over
+// the report's pages, body window and working objects.
+template <class Apply>
+void RepaginateReport(CKlRepObj& report, Apply&& apply)
+{
+    RepaginationWalk walk(*report.m_pDoc, *report.m_pPages, report.BodyWindow(), *report.m_pText, *report.m_pBorder);
+    apply(walk);
+}
 
 } // namespace klr

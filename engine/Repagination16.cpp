@@ -152,7 +152,7 @@ private:
     // The stored pages after the kept ones, clipped to the body.
     void CollectSpans()
     {
-        const int bodyLength = m_rep.m_nBodyLength;
+        const int bodyLength = m_rep.BodyWindow().BodyLength();
         for (int n = 0; n <= m_w.pages.m_nMaxPage; ++n) {
             const CPageInfoObj* page = m_w.pages.GetPage(static_cast<WORD>(n));
             if (!page || (n >= 1 && n <= m_kept))
@@ -222,10 +222,11 @@ private:
         BreakFinder finder {start, length, m_headerBottom, false, &m_run};
         bool atWindowEnd = false; // the walk read up to the window's end without closing
         for (int attempt = 0; attempt < 2; ++attempt) {
+            ReportBodyWindow& window = m_rep.BodyWindow();
             if (attempt == 1)
-                m_rep.LoadBodyWindowAt(start);
+                window.LoadAt(start, nullptr);
             finder = BreakFinder {start, length, m_headerBottom, false, &m_run};
-            const int windowEnd = m_rep.WindowHolds(start, 0) ? m_rep.m_nWindowBase + m_rep.m_nWindowSize : start;
+            const int windowEnd = window.Holds(start, 0) ? window.Base() + window.WindowSize() : start;
             const int end = std::min(m_walkEnd, std::max(windowEnd, start + 1));
             const PageEnd16 laid = Walk(page, end, finder);
             atWindowEnd = finder.closeAt < 0 && end < m_walkEnd && laid.whole;

@@ -1,40 +1,74 @@
-// The body window of a report object as the page walkers see it.
+// The body window of a report: a deciphered window of at most 65504 bytes
+// onto the body, read from the report file, that moves over the body in
+// steps of 32 bytes. The body is never held whole. The page walkers and
+// the repaginations read the body only through it.
 #pragma once
-#include "KlRepObj.h"
-#include "Repagination.h"
+#include <string>
+#include <vector>
+
+#include "WinTypes.h"
 
 namespace klr {
 
-class ReportBodyWindow final : public BodyWindowSource {
+class ReportBodyWindow {
 public:
-    explicit ReportBodyWindow(CKlRepObj& report) : m_report(report) { }
+    static constexpr int kMaxWindowSize = 65504;
+    static constexpr int kWindowStep = 32;
 
-    bool Holds(int bodyOffset, int count) const override { return m_report.WindowHolds(bodyOffset, count); }
-    bool MoveTo(int bodyOffset) override
+    // The window onto the body of the file at path, which starts at
+    // bodyStart and is deciphered under the 16-byte key. The three are the
+    // report's own and are read at every load and move.
+    ReportBodyWindow(const std::string& path, const int& bodyStart, const BYTE* key);
+    ReportBodyWindow(const ReportBodyWindow&) = delete;
+    ReportBodyWindow& operator=(const ReportBodyWindow&) = delete;
+
+    // Makes and fills the first window from the body's length in the file;
+    // no window for an empty body.
+    void Load();
+    // Moves the window so that it holds bodyOffset and returns bodyOffset's
+    // position in the window. Returns 0 when the window could not be moved
+    // (no window, a negative offset, the file cannot be opened). *pMoved
+    // tells whether the window was (re)loaded, so that a walker can tell a
+    // failure from an offset on a 32-byte boundary.
+    int LoadAt(int bodyOffset, bool* pMoved);
+    // The same, telling only whether the window was (re)loaded.
+    bool MoveTo(int bodyOffset)
     {
         bool moved = false;
-        m_report.LoadBodyWindowAt(bodyOffset, &moved);
+        LoadAt(bodyOffset, &moved);
         return moved;
     }
-    const BYTE* At(int bodyOffset) const override
-    {
-        return m_report.m_pBodyWindow + (bodyOffset - m_report.m_nWindowBase);
-    }
-    int BodyLength() const override { return m_report.m_nBodyLength; }
-    int WindowSize() const override { return m_report.m_nWindowSize; }
+
+    // Whether the window was made (a report with a body).
+    bool IsLoaded() const { return m_pBodyWindow != nullptr; }
+    // Whether the window's bytes are those of the body at Base(): false
+    // from a reload that failed part-way until the next successful one.
+    bool IsValid() const { return m_bWindowValid; }
+    // True when the body bytes [bodyOffset, bodyOffset + count) are in the
+    // current window and hold the body's bytes.
+    bool Holds(int bodyOffset, int count) const;
+    // The window's bytes from bodyOffset on (only valid where Holds says so).
+    const BYTE* At(int bodyOffset) const { return m_pBodyWindow + (bodyOffset - m_nWindowBase); }
+    // The window's WindowSize() bytes; null until the window was made.
+    const BYTE* Data() const { return m_pBodyWindow; }
+    // Body offset of the window's first byte, a multiple of 32.
+    int Base() const { return m_nWindowBase; }
+    // Size of the window in bytes.
+    int WindowSize() const { return m_nWindowSize; }
+    // Length of the body in bytes.
+    int BodyLength() const { return m_nBodyLength; }
 
 private:
-    CKlRepObj& m_report;
-};
+    const std::string& m_strPath;
+    const int& m_nBodyStart;
+    const BYTE* m_pKey;
 
-// Repaginates the report: apply(walk) runs a generation's repagination over
-// the report's pages, body window and working objects.
-template <class Apply>
-void RepaginateReport(CKlRepObj& report, Apply&& apply)
-{
-    ReportBodyWindow body(report);
-    RepaginationWalk walk(*report.m_pDoc, *report.m_pPages, body, *report.m_pText, *report.m_pBorder);
-    apply(walk);
-}
+    int m_nBodyLength = 0;
+    int m_nWindowBase = 0;
+    int m_nWindowSize = 0;
+    BYTE* m_pBodyWindow = nullptr; // the window's bytes; null until loaded
+    std::vector<BYTE> m_hBodyWindow; // storage of the window
+    bool m_bWindowValid = false; // the window's bytes are those of m_nWindowBase
+};
 
 } // namespace klr

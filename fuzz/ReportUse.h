@@ -26,7 +26,7 @@ constexpr int kFuzzMaxPages = 64;
 template <class Rep, class Draw, class Find>
 void DrawAndSearch(Rep& rep, Draw&& draw, Find&& find)
 {
-    if (!rep.m_pBodyWindow || !rep.m_pDoc || !rep.m_pPages)
+    if (!rep.HasBodyWindow())
         return;
     const int count = static_cast<short>(rep.m_pDoc->m_nWorkPageCount);
     for (int n = 1; n <= count && n <= kFuzzMaxPages; ++n) {
@@ -61,7 +61,7 @@ struct FuzzReports {
         const int* lv = c.levels;
         const BOOL f0 = c.flags & 1, f1 = (c.flags >> 1) & 1, f2 = (c.flags >> 2) & 1, f3 = (c.flags >> 3) & 1,
                    f4 = (c.flags >> 4) & 1, f5 = (c.flags >> 5) & 1, f6 = (c.flags >> 6) & 1;
-        if (rep.m_pBodyWindow)
+        if (rep.HasBodyWindow())
             rep.ApplyFilter(f0, f1, f2, f3, lv, -1);
         DrawAndSearch(
             rep,
@@ -71,7 +71,7 @@ struct FuzzReports {
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
                 rep.FindText(c.word, y, f0, f1, f2, f3, lv, run, pos, mc, up);
             });
-        if (rep16.m_pBodyWindow)
+        if (rep16.HasBodyWindow())
             rep16.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv);
         DrawAndSearch(
             rep16,
@@ -81,7 +81,7 @@ struct FuzzReports {
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
                 rep16.FindText(c.word, y, f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv, run, pos, mc, up);
             });
-        if (rep20.m_pBodyWindow)
+        if (rep20.HasBodyWindow())
             rep20.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, lv, c.operation, -1);
         DrawAndSearch(
             rep20,

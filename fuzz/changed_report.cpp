@@ -18,11 +18,11 @@ namespace {
 
 void WalkWindows(CKlRepObj& rep)
 {
-    if (!rep.m_pBodyWindow)
+    if (!rep.HasBodyWindow())
         return;
-    for (int x = 0, steps = 0; x < rep.m_nBodyLength && steps < 64; x += 32749, ++steps)
+    for (int x = 0, steps = 0; x < rep.BodyWindow().BodyLength() && steps < 64; x += 32749, ++steps)
         rep.LoadBodyWindowAt(x);
-    rep.LoadBodyWindowAt(rep.m_nBodyLength - 1);
+    rep.LoadBodyWindowAt(rep.BodyWindow().BodyLength() - 1);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ void WalkRange(CKlRepObj& rep, int start, int end)
             if (!moved || !rep.WindowHolds(off, 3))
                 return;
         }
-        const klr::ByteSpan w(rep.m_pBodyWindow, rep.m_nWindowSize);
-        int pos = off - rep.m_nWindowBase;
+        const klr::ByteSpan w(rep.BodyWindow().Data(), rep.BodyWindow().WindowSize());
+        int pos = off - rep.BodyWindow().Base();
         const int length = w.I16(pos + 1);
         if (length < 0)
             return;
@@ -37,9 +37,9 @@ void WalkRange(CKlRepObj& rep, int start, int end)
             rep.LoadBodyWindowAt(off, &moved);
             if (!moved || !rep.WindowHolds(off, 3 + length))
                 return;
-            pos = off - rep.m_nWindowBase;
+            pos = off - rep.BodyWindow().Base();
         }
-        const BYTE* payload = rep.m_pBodyWindow + pos + 3;
+        const BYTE* payload = rep.BodyWindow().Data() + pos + 3;
         const WORD n = static_cast<WORD>(length);
         switch (w.U8(pos)) {
         case klr::REC_PARAGRAPH:
@@ -72,18 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         security.CheckFile(path);
         CKlRepObj20 rep;
         rep.Load(path);
-        if (!rep.m_pBodyWindow)
+        if (!rep.HasBodyWindow())
             return 0;
         // Every page's range, then the whole body in window steps.
         for (int n = 0; n <= rep.m_pPages->m_nMaxPage && n < 256; ++n) {
             const CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
             if (page)
-                WalkRange(rep, std::max(page->m_nStart, 0), std::min(page->m_nEnd, rep.m_nBodyLength));
+                WalkRange(rep, std::max(page->m_nStart, 0), std::min(page->m_nEnd, rep.BodyWindow().BodyLength()));
         }
-        for (int x = 0; x < rep.m_nBodyLength; x += 16381)
+        for (int x = 0; x < rep.BodyWindow().BodyLength(); x += 16381)
             rep.LoadBodyWindowAt(x);
-        rep.LoadBodyWindowAt(rep.m_nBodyLength - 1);
-        rep.LoadBodyWindowAt(rep.m_nBodyLength + 100);
+        rep.LoadBodyWindowAt(rep.BodyWindow().BodyLength() - 1);
+        rep.LoadBodyWindowAt(rep.BodyWindow().BodyLength() + 100);
     } catch (const CFileException&) { }
     return 0;
 }

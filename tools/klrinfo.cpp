@@ -36,7 +36,7 @@ void PrintLoad(const std::string& path)
     });
     CKlRepObj20 rep; // the common load plus the operations of tech 20
     rep.Load(path);
-    if (!rep.m_pBodyWindow) {
+    if (!rep.HasBodyWindow()) {
         std::printf("load:          nothing loaded\n");
         return;
     }
@@ -54,7 +54,7 @@ void PrintLoad(const std::string& path)
     std::printf("total height:  %d\n", d.m_nTotalHeight);
     if (d.m_nGeneration == 2)
         std::printf("columns:       %d %d\n", d.m_nColumn2Left, d.m_nColumn3Left);
-    std::printf("body:          at %d, %d bytes\n", d.m_nBodyStart, rep.m_nBodyLength);
+    std::printf("body:          at %d, %d bytes\n", d.m_nBodyStart, rep.BodyWindow().BodyLength());
     std::printf("levels:        %d..%d\n", d.m_nLevelsStart, d.m_nLevelsEnd);
     std::printf("header block:  %d..%d\n", d.m_nHeaderBlockStart, d.m_nHeaderBlockEnd);
     std::printf("page-end block: %d..%d\n", d.m_nPageEndBlockStart, d.m_nPageEndBlockEnd);

@@ -4,37 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "FrameworkIds.h"
 #include "WinTypes.h"
 
+// The viewer's own commands; the framework's are in FrameworkIds.h.
 enum : UINT {
-    ID_SEPARATOR = 0,
-    // framework commands
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_CLOSE = 57602,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_PRINT_SETUP = 57606,
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_FILE_MRU_FILE1 = 57616, // to 57631
-    ID_EDIT_FIND = 57636,
-    ID_WINDOW_CASCADE = 57650,
-    ID_WINDOW_TILE_HORZ = 57651,
-    ID_WINDOW_SPLIT = 57653,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
-    ID_HELP_INDEX = 57666,
-    ID_HELP_USING = 57668,
-    ID_CONTEXT_HELP = 57669,
-    ID_HELP = 57670,
-    ID_DEFAULT_HELP = 57671,
-    ID_INDICATOR_CAPS = 59137,
-    ID_INDICATOR_NUM = 59138,
-    ID_INDICATOR_SCRL = 59139,
-    AFX_IDW_TOOLBAR = 59392, // also the View menu's Toolbar item
-    AFX_IDW_STATUS_BAR = 59393, // also the View menu's Status Bar item
-    AFX_IDW_PANE_FIRST = 59648,
-    // the viewer's own commands
     ID_WITH_OBSERVATION = 32771,
     ID_WITHOUT_OBSERVATION = 32772,
     ID_NOT_PRESENTED = 32773,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "DesktopViewServices.h"
 #include "DornickApp.h"
 #include "DornickDoc.h"
 #include "DornickDoc16.h"
@@ -13,6 +14,7 @@
 #include "DornickView20.h"
 #include "DornickView35.h"
 #include "MultiDocTemplate.h"
+#include "SplitFrame.h"
 
 namespace klr {
 
@@ -25,23 +27,27 @@ const char* const kDocStrings[4] = {
 
 namespace {
 
-// The template of one generation: its document and its report view.
+// The template of one generation: its document, its report view made with
+// services, and the split frame around the views.
 template <class TDoc, class TView>
-std::unique_ptr<CMultiDocTemplate> MakeTemplate(UINT nID, const char* docString)
+std::unique_ptr<CMultiDocTemplate> MakeTemplate(UINT nID, const char* docString,
+                                                const std::shared_ptr<ReportViewServices>& services)
 {
     return std::make_unique<CMultiDocTemplate>(
         nID, docString, [] { return std::make_unique<TDoc>(); },
-        [](QWidget* parent) { return static_cast<CView*>(new TView(parent)); });
+        [services](QWidget* parent) { return static_cast<CView*>(new TView(*services, parent)); }, CreateSplitFrame);
 }
 
 } // namespace
 
 void RegisterReportTemplates(CDornickApp& app)
 {
-    app.AddDocTemplate(MakeTemplate<CDornickDoc, CDornickView>(IDR_TECH10, kDocStrings[0]));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc16, CDornickView16>(IDR_TECH16, kDocStrings[1]));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc20, CDornickView20>(IDR_TECH20, kDocStrings[2]));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc35, CDornickView35>(IDR_TECH35, kDocStrings[3]));
+    // The desktop's services, for every report view, as long as the templates live.
+    const auto services = std::make_shared<DesktopViewServices>();
+    app.AddDocTemplate(MakeTemplate<CDornickDoc, CDornickView>(IDR_TECH10, kDocStrings[0], services));
+    app.AddDocTemplate(MakeTemplate<CDornickDoc16, CDornickView16>(IDR_TECH16, kDocStrings[1], services));
+    app.AddDocTemplate(MakeTemplate<CDornickDoc20, CDornickView20>(IDR_TECH20, kDocStrings[2], services));
+    app.AddDocTemplate(MakeTemplate<CDornickDoc35, CDornickView35>(IDR_TECH35, kDocStrings[3], services));
 }
 
 } // namespace klr

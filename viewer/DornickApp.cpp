@@ -1,5 +1,4 @@
 #include "DornickApp.h"
-#include "ViewPrinting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +18,6 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
-#include "DialogHooks.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -39,8 +37,6 @@
 #include "SplitFrame.h"
 
 namespace {
-
-CDornickApp* g_pApp = nullptr;
 
 // Longest value the application's own profile read returns (a buffer of
 // 260 characters).
@@ -104,9 +100,9 @@ int ShowMessageBox(const std::string& text, unsigned type)
 
 } // namespace
 
-CDornickApp* AfxGetApp()
+CDornickApp* DornickGetApp()
 {
-    return g_pApp;
+    return static_cast<CDornickApp*>(AfxGetApp());
 }
 
 namespace klr {
@@ -134,8 +130,6 @@ std::string IniPathFromHelpPath(const std::string& helpPath)
 
 CDornickApp::CDornickApp()
 {
-    if (!g_pApp)
-        g_pApp = this;
     AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -155,8 +149,6 @@ CDornickApp::~CDornickApp()
 {
     m_pMainWnd = nullptr;
     m_mainFrame.reset();
-    if (g_pApp == this)
-        g_pApp = nullptr;
 }
 
 std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
@@ -164,14 +156,16 @@ std::unique_ptr<CMainFrame> CDornickApp::CreateMainFrame()
     return std::make_unique<CMainFrame>();
 }
 
+CMDIFrameWnd* CDornickApp::GetMainWnd() const
+{
+    return m_pMainWnd;
+}
+
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
     SetMessageBoxHook(ShowMessageBox);
-    klr::InstallDialogHooks(); // before any report view is made
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
-    // The report views print through the printing commands.
-    klr::InstallPrintCommands();
 
     // 1. The INI file lies next to the program, named like it; where the
     // user cannot write there, the settings go to the user's own file.
@@ -215,7 +209,7 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     // The settings are saved as at exit when the session ends or the
     // program is told to terminate.
     klr::InstallTerminationSignals([](int) {
-        if (CDornickApp* app = AfxGetApp())
+        if (CDornickApp* app = DornickGetApp())
             app->OnTerminationSignal();
     });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] { SaveStdProfileSettings(); });
@@ -314,7 +308,7 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
     // 4. An open report comes to the front.
     if (open) {
         if (CView* view = open->GetFirstView()) {
-            if (CSplitFrame* frame = view->GetParentFrame())
+            if (CMDIChildWnd* frame = view->GetParentFrame())
                 frame->ActivateFrame();
             if (m_pMainWnd) {
                 m_pMainWnd->raise();
@@ -333,7 +327,7 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
         return nullptr;
     // 7. The new report window fills the workspace.
     if (CView* view = doc->GetFirstView())
-        if (CSplitFrame* frame = view->GetParentFrame())
+        if (CMDIChildWnd* frame = view->GetParentFrame())
             frame->showMaximized();
     return doc;
 }

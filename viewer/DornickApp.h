@@ -9,9 +9,9 @@
 
 #include <QDialog>
 
-#include "CmdTarget.h"
 #include "CommandLine.h"
 #include "PrinterSystem.h"
+#include "WinApp.h"
 #include "WinTypes.h"
 
 class CMainFrame;
@@ -30,12 +30,10 @@ inline constexpr int kFindHistorySize = 20;
 // String ids of the file dialogs' titles and of the "All Files" filter.
 enum : UINT { AFX_IDS_OPENFILE = 61440, AFX_IDS_ALLFILTER = 61442, AFX_IDS_SAVEFILECOPY = 61444 };
 
-class CDornickApp : public CCmdTarget {
+class CDornickApp : public CWinApp {
 public:
     CDornickApp();
     ~CDornickApp() override;
-    CDornickApp(const CDornickApp&) = delete;
-    CDornickApp& operator=(const CDornickApp&) = delete;
 
     // Start-up. programPath is the program's full path, args the program's
     // arguments (the first the program name as started). False ends the
@@ -56,7 +54,7 @@ public:
     virtual bool DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags, bool bOpenFileDialog);
     // Appends the filter of pTemplate to a filter list of the NUL form.
     static void AppendFilterSuffix(std::string& filter, OPENFILENAME& ofn, const CMultiDocTemplate* pTemplate);
-    void AddToRecentFileList(const std::string& path);
+    void AddToRecentFileList(const std::string& path) override;
 
     virtual void SaveStdProfileSettings();
     virtual void LoadStdProfileSettings(UINT nMaxMRU);
@@ -71,7 +69,7 @@ public:
     void FillFindCombo(QComboBox* pCombo) const;
 
     // Called by every report view when it is destroyed.
-    void ResetMainFrame(CView* pView);
+    void ResetMainFrame(CView* pView) override;
     void OnAppAbout();
     void OnFileOpen();
     void OnFileNew();
@@ -85,10 +83,10 @@ public:
 
     // Printer selection with the orientation a report needs
     // (DornickAppPrint.cpp).
-    void SetOrientation(int nOrientation) { m_nOrientation = nOrientation; }
+    void SetOrientation(int nOrientation) override { m_nOrientation = nOrientation; }
     virtual void UpdatePrinterSelection(bool bForceDefaults);
-    virtual int DoPrintDialog(CPrintDialog* pPD);
-    virtual bool GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    int DoPrintDialog(CPrintDialog* pPD) override;
+    bool GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg) override;
     // Print Setup: the printer dialog on the settings, orientation as it is.
     void OnFilePrintSetup();
 
@@ -106,23 +104,21 @@ public:
     std::string m_strIniPath; // where every setting is written
     std::string m_strProgramIniPath; // the INI file next to the program
     std::string m_strFindHistory[kFindHistorySize];
-    CView* m_pCurrentView = nullptr;
     int m_nHelpLanguage = 0;
     bool m_bRealSize = false;
     int m_nUnitsPerInch = 0;
     bool m_bFileNewEnabled = false;
-    bool m_bPrintAndExit = false;
 
     // What the framework's application object holds
     std::string m_strHelpFilePath;
     std::string m_strRegistryKey;
     std::string m_strProfileName;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
-    int m_nNumPreviewPages = 0;
     klr::HDevMode m_hDevMode; // printer settings shared with the print
     klr::HDevNames m_hDevNames; // dialogs and jobs; empty until first use
     std::string m_strCmdLine;
     CMainFrame* m_pMainWnd = nullptr;
+    CMDIFrameWnd* GetMainWnd() const override;
 
 protected:
     // Builds the main frame; the tests give a frame of their own.
@@ -133,8 +129,9 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 
-// The application object, or nullptr when none exists.
-CDornickApp* AfxGetApp();
+// The application object as the viewer's own class, or nullptr when none
+// exists: the viewer's only application class is this one.
+CDornickApp* DornickGetApp();
 
 namespace klr {
 // The help file path of a program: its path with the extension of its file

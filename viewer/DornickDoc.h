@@ -3,4 +3,7 @@
 #include "DornickDocT.h"
 #include "KlRepObj.h"
 
-class CDornickDoc : public CDornickDocT<CKlRepObj> { };
+class CDornickDoc : public CDornickDocT<CKlRepObj> {
+public:
+    std::unique_ptr<CReportPreviewView> CreatePreviewView() const override;
+};

@@ -1,32 +1,13 @@
 #include "DornickDoc16.h"
 
-#include "Commands.h"
-#include "ReportDocument.h"
+#include "ReportPreviewView.h"
 
-CDornickDoc16::CDornickDoc16() : m_pReport(std::make_unique<CKlRepObj16>())
+int CDornickDoc16::PrintOrientationWord(const CPageInfoObj& page) const
 {
-    AddCommand(ID_FILE_SAVE, [this] { OnSaveDocument(m_strPathName); });
+    return page.m_nWorkOrientation;
 }
 
-CDornickDoc16::~CDornickDoc16() = default;
-
-bool CDornickDoc16::OnOpenDocument(const std::string& path)
+std::unique_ptr<CReportPreviewView> CDornickDoc16::CreatePreviewView() const
 {
-    if (!CDocument::OnOpenDocument(path))
-        return false;
-    return klr::OpenReportDocument(
-        path, [this](const std::string& p) { m_pReport->Load(p); }, &m_openedStamp);
-}
-
-bool CDornickDoc16::OnSaveDocument(const std::string& path)
-{
-    return klr::SaveReportCopy(*this, path, m_openedStamp);
-}
-
-void CDornickDoc16::ResetFindState()
-{
-    m_nFoundRun = -1;
-    m_nFindY = 0;
-    m_nFindScrollY = 0;
-    m_nFoundPos = 0;
+    return std::make_unique<CReportPreviewView16>();
 }

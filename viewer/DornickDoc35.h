@@ -1,7 +1,11 @@
 // The document of a tech 35 report: the tech 10 document with the tech 35
-// report object.
+// report object and its own preview.
 #pragma once
 #include "DornickDocT.h"
 #include "KlRepObj35.h"
 
-class CDornickDoc35 : public CDornickDocT<CKlRepObj35> { };
+class CDornickDoc35 : public CDornickDocT<CKlRepObj35> {
+public:
+    const klr::FindVariant& GetFindVariant() const override { return klr::kFindTech35; }
+    std::unique_ptr<CReportPreviewView> CreatePreviewView() const override;
+};

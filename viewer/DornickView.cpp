@@ -6,13 +6,12 @@
 #include "DornickView35.h"
 #include "FilterCommands.h"
 #include "MessageBox.h"
-#include "ViewHooks.h"
 
 using klr::Toggle;
 
 template <class TDoc>
-CDornickViewT<TDoc>::CDornickViewT(QWidget* parent, int nToolbarType)
-    : CReportScrollView(parent, nToolbarType, 750, 630)
+CDornickViewT<TDoc>::CDornickViewT(klr::ReportViewServices& services, QWidget* parent, int nToolbarType)
+    : CReportScrollView(services, parent, nToolbarType, 750, 630)
 {
     m_bOwnWheel = nToolbarType == 1;
     AddCommand(ID_WITHOUT_OBSERVATION, [this] { OnWithoutObservation(); });
@@ -34,25 +33,10 @@ CDornickViewT<TDoc>::CDornickViewT(QWidget* parent, int nToolbarType)
 }
 
 template <class TDoc>
-CKlRepObj* CDornickViewT<TDoc>::GetReport() const
-{
-    TDoc* doc = GetDocument();
-    return doc && doc->m_pReport ? &*doc->m_pReport : nullptr;
-}
-
-template <class TDoc>
 short CDornickViewT<TDoc>::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch)
 {
-    TDoc* doc = GetDocument();
-    if (!doc || !doc->m_pReport)
-        return 0;
-    // The page draw takes the units per inch as a 16-bit value: a fitted
-    // window too narrow for it draws at the largest value it holds.
-    const short nUnits = klr::UnitsPerInch16(nUnitsPerInch);
-    return doc->m_pReport->DrawPage(pPage, pDC, yTop, yBottom, TRUE, doc->m_bWithObservation,
-                                    doc->m_bWithoutObservation, doc->m_bNotPresented, doc->m_bActionFrame,
-                                    doc->m_nFoundRun, static_cast<short>(doc->m_nFoundPos),
-                                    static_cast<short>(doc->m_strFind.size()), doc->m_nLevelFilter, nUnits);
+    // A fitted window too narrow for it draws at the largest value it holds.
+    return CReportScrollView::DrawReportPage(pPage, pDC, yTop, yBottom, klr::UnitsPerInch16(nUnitsPerInch));
 }
 
 template <class TDoc>
@@ -62,9 +46,7 @@ void CDornickViewT<TDoc>::ApplyFilter()
     TDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (doc->m_pReport)
-        doc->m_pReport->ApplyFilter(doc->m_bWithObservation, doc->m_bWithoutObservation, doc->m_bNotPresented,
-                                    doc->m_bActionFrame, doc->m_nLevelFilter, doc->m_nSectionLevel);
+    doc->ApplyFilter();
     m_nTotalHeightDev = 0;
     doc->UpdateAllViews(nullptr, 0, nullptr);
 }
@@ -75,8 +57,7 @@ BOOL CDornickViewT<TDoc>::IsFilterActive() const
     TDoc* doc = GetDocument();
     if (!doc)
         return FALSE;
-    return doc->m_bWithObservation != 0 || doc->m_bWithoutObservation != 0 || doc->m_bNotPresented != 0 ||
-        klr::AnyLevelSet(doc->m_nLevelFilter);
+    return doc->m_filter.IsActive10();
 }
 
 template <class TDoc>
@@ -85,9 +66,9 @@ void CDornickViewT<TDoc>::OnWithoutObservation()
     TDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithoutObservation)) {
-        doc->m_bNotPresented = 0;
-        doc->m_bWithObservation = 0;
+    if (Toggle(doc->m_filter.m_bWithoutObservation)) {
+        doc->m_filter.m_bNotPresented = 0;
+        doc->m_filter.m_bWithObservation = 0;
     }
     ApplyFilter();
 }
@@ -98,8 +79,8 @@ void CDornickViewT<TDoc>::OnWithObservation()
     TDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithObservation))
-        doc->m_bWithoutObservation = 0;
+    if (Toggle(doc->m_filter.m_bWithObservation))
+        doc->m_filter.m_bWithoutObservation = 0;
     ApplyFilter();
 }
 
@@ -109,8 +90,8 @@ void CDornickViewT<TDoc>::OnNotPresented()
     TDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bNotPresented))
-        doc->m_bWithoutObservation = 0;
+    if (Toggle(doc->m_filter.m_bNotPresented))
+        doc->m_filter.m_bWithoutObservation = 0;
     ApplyFilter();
 }
 
@@ -120,7 +101,7 @@ void CDornickViewT<TDoc>::OnDisplayActionFrame()
     TDoc* doc = GetDocument();
     if (!doc)
         return;
-    Toggle(doc->m_bActionFrame);
+    Toggle(doc->m_filter.m_bActionFrame);
     ApplyFilter();
 }
 
@@ -130,7 +111,7 @@ void CDornickViewT<TDoc>::OnFilterSelection()
     TDoc* doc = GetDocument();
     if (!doc)
         return;
-    klr::ChooseLevelFilter(doc->m_nLevelFilter, GetReport());
+    klr::ChooseLevelFilter(doc->m_filter.m_nLevelFilter, doc->Report(), Services());
     ApplyFilter();
 }
 
@@ -140,7 +121,7 @@ void CDornickViewT<TDoc>::OnSectionLevel(int k)
     TDoc* doc = GetDocument();
     if (!doc || !IsFilterActive())
         return;
-    doc->m_nSectionLevel = klr::NextSectionLevel(doc->m_nSectionLevel, k);
+    doc->m_filter.m_nSectionLevel = klr::NextSectionLevel(doc->m_filter.m_nSectionLevel, k);
     ApplyFilter();
 }
 
@@ -150,7 +131,7 @@ void CDornickViewT<TDoc>::OnCreateSectionOnLevelChange()
     TDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (UINT id = klr::TrackSectionLevelPopup(this, GetReport(), doc->m_nSectionLevel))
+    if (UINT id = klr::TrackSectionLevelPopup(this, doc->Report(), doc->m_filter.m_nSectionLevel))
         OnCommand(id);
 }
 
@@ -170,51 +151,52 @@ template <class TDoc>
 void CDornickViewT<TDoc>::OnUpdateWithoutObservation(CCmdUI* pCmdUI)
 {
     TDoc* doc = GetDocument();
-    Tick(pCmdUI, doc, doc && doc->m_bWithoutObservation);
+    Tick(pCmdUI, doc, doc && doc->m_filter.m_bWithoutObservation);
 }
 
 template <class TDoc>
 void CDornickViewT<TDoc>::OnUpdateWithObservation(CCmdUI* pCmdUI)
 {
     TDoc* doc = GetDocument();
-    Tick(pCmdUI, doc, doc && doc->m_bWithObservation);
+    Tick(pCmdUI, doc, doc && doc->m_filter.m_bWithObservation);
 }
 
 template <class TDoc>
 void CDornickViewT<TDoc>::OnUpdateNotPresented(CCmdUI* pCmdUI)
 {
     TDoc* doc = GetDocument();
-    Tick(pCmdUI, doc, doc && doc->m_bNotPresented);
+    Tick(pCmdUI, doc, doc && doc->m_filter.m_bNotPresented);
 }
 
 template <class TDoc>
 void CDornickViewT<TDoc>::OnUpdateDisplayActionFrame(CCmdUI* pCmdUI)
 {
     TDoc* doc = GetDocument();
-    Tick(pCmdUI, doc, doc && doc->m_bActionFrame);
+    Tick(pCmdUI, doc, doc && doc->m_filter.m_bActionFrame);
     if (doc)
-        pCmdUI->Enable(doc->m_bWithObservation != 0 && doc->m_bNotPresented == 0);
+        pCmdUI->Enable(doc->m_filter.m_bWithObservation != 0 && doc->m_filter.m_bNotPresented == 0);
 }
 
 template <class TDoc>
 void CDornickViewT<TDoc>::OnUpdateFilterSelection(CCmdUI* pCmdUI)
 {
     TDoc* doc = GetDocument();
-    Tick(pCmdUI, doc, doc && klr::AnyLevelPositive(doc->m_nLevelFilter));
+    Tick(pCmdUI, doc, doc && klr::AnyLevelPositive(doc->m_filter.m_nLevelFilter));
 }
 
 template <class TDoc>
 void CDornickViewT<TDoc>::OnUpdateSectionLevel(CCmdUI* pCmdUI, int k)
 {
     TDoc* doc = GetDocument();
-    klr::UpdateSectionLevelItem(pCmdUI, GetReport(), IsFilterActive() != 0, doc ? doc->m_nSectionLevel : -1, k);
+    klr::UpdateSectionLevelItem(pCmdUI, GetReport(), IsFilterActive() != 0, doc ? doc->m_filter.m_nSectionLevel : -1,
+                                k);
 }
 
 template <class TDoc>
 void CDornickViewT<TDoc>::OnUpdateCreateSectionOnLevelChange(CCmdUI* pCmdUI)
 {
     TDoc* doc = GetDocument();
-    Tick(pCmdUI, doc, doc && doc->m_nSectionLevel != -1);
+    Tick(pCmdUI, doc, doc && doc->m_filter.m_nSectionLevel != -1);
     if (doc)
         pCmdUI->Enable(IsFilterActive() != 0);
 }
@@ -222,4 +204,6 @@ void CDornickViewT<TDoc>::OnUpdateCreateSectionOnLevelChange(CCmdUI* pCmdUI)
 template class CDornickViewT<CDornickDoc>;
 template class CDornickViewT<CDornickDoc35>;
 
-CDornickView35::CDornickView35(QWidget* parent) : CDornickViewT<CDornickDoc35>(parent, 4) { }
+CDornickView35::CDornickView35(klr::ReportViewServices& services, QWidget* parent)
+    : CDornickViewT<CDornickDoc35>(services, parent, 4)
+{ }

@@ -9,10 +9,10 @@
 template <class TDoc>
 class CDornickViewT : public CReportScrollView {
 public:
-    CDornickViewT(QWidget* parent, int nToolbarType);
+    CDornickViewT(klr::ReportViewServices& services, QWidget* parent, int nToolbarType);
 
     TDoc* GetDocument() const { return dynamic_cast<TDoc*>(CView::GetDocument()); }
-    CKlRepObj* GetReport() const override;
+    // The tech-10 page draw takes the units per inch as a 16-bit value.
     short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) override;
 
     // Refilter: back to the top, repaginate, repaint every view.
@@ -38,6 +38,8 @@ public:
 
 class CDornickView : public CDornickViewT<CDornickDoc> {
 public:
-    explicit CDornickView(QWidget* parent = nullptr) : CDornickViewT<CDornickDoc>(parent, 1) { }
+    explicit CDornickView(klr::ReportViewServices& services, QWidget* parent = nullptr)
+        : CDornickViewT<CDornickDoc>(services, parent, 1)
+    { }
     const char* GetRuntimeClassName() const override { return "CDornickView"; }
 };

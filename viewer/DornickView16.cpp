@@ -5,11 +5,11 @@
 #include "Commands.h"
 #include "FilterCommands.h"
 #include "MessageBox.h"
-#include "ViewHooks.h"
 
 using klr::Toggle;
 
-CDornickView16::CDornickView16(QWidget* parent) : CReportScrollView(parent, 2, 1100, 1180)
+CDornickView16::CDornickView16(klr::ReportViewServices& services, QWidget* parent)
+    : CReportScrollView(services, parent, 2, 1100, 1180)
 {
     m_bHorizontalKeys = true;
     m_bDeferUpdatePaint = true;
@@ -23,49 +23,36 @@ CDornickView16::CDornickView16(QWidget* parent) : CReportScrollView(parent, 2, 1
     AddCommand(ID_NOT_PRESENTED, [this] { OnNotPresented(); });
     AddCommand(ID_FILTER_SELECTION, [this] { OnFilterSelection(); });
     AddCommand(ID_ONE_OBJECT_PER_PAGE, [this] { OnOneObjectPerPage(); });
-    AddFlagUpdate(ID_OFFICIAL_REPORT, &CDornickDoc16::m_bOfficialReport);
-    AddFlagUpdate(ID_REGULAR_CONTROL, &CDornickDoc16::m_bRegularControl);
-    AddFlagUpdate(ID_NON_REGULAR_CONTROL, &CDornickDoc16::m_bNonRegularControl);
-    AddFlagUpdate(ID_WITHOUT_OBSERVATION, &CDornickDoc16::m_bWithoutObservation);
-    AddFlagUpdate(ID_WITH_INFRACTION, &CDornickDoc16::m_bWithInfraction);
-    AddFlagUpdate(ID_WITH_MEASURE, &CDornickDoc16::m_bWithMeasure);
-    AddFlagUpdate(ID_WITH_OBSERVATION, &CDornickDoc16::m_bWithObservation);
-    AddFlagUpdate(ID_NOT_PRESENTED, &CDornickDoc16::m_bNotPresented);
-    AddFlagUpdate(ID_ONE_OBJECT_PER_PAGE, &CDornickDoc16::m_bOneObjectPerPage);
+    AddFlagUpdate(ID_OFFICIAL_REPORT, &klr::FilterState::m_bOfficialReport);
+    AddFlagUpdate(ID_REGULAR_CONTROL, &klr::FilterState::m_bRegularControl);
+    AddFlagUpdate(ID_NON_REGULAR_CONTROL, &klr::FilterState::m_bNonRegularControl);
+    AddFlagUpdate(ID_WITHOUT_OBSERVATION, &klr::FilterState::m_bWithoutObservation);
+    AddFlagUpdate(ID_WITH_INFRACTION, &klr::FilterState::m_bWithInfraction);
+    AddFlagUpdate(ID_WITH_MEASURE, &klr::FilterState::m_bWithMeasure);
+    AddFlagUpdate(ID_WITH_OBSERVATION, &klr::FilterState::m_bWithObservation);
+    AddFlagUpdate(ID_NOT_PRESENTED, &klr::FilterState::m_bNotPresented);
+    AddUpdate(ID_ONE_OBJECT_PER_PAGE, [this](CCmdUI* p) {
+        CDornickDoc16* doc = GetDocument();
+        p->Enable(doc != nullptr);
+        if (doc)
+            p->SetCheck(doc->m_bOneObjectPerPage != 0 ? 1 : 0);
+    });
     AddUpdate(ID_FILTER_SELECTION, [this](CCmdUI* p) {
         CDornickDoc16* doc = GetDocument();
         p->Enable(doc != nullptr);
         if (doc)
-            p->SetCheck(klr::AnyLevelPositive(doc->m_nLevelFilter) ? 1 : 0);
+            p->SetCheck(klr::AnyLevelPositive(doc->m_filter.m_nLevelFilter) ? 1 : 0);
     });
 }
 
-void CDornickView16::AddFlagUpdate(UINT nID, int CDornickDoc16::*pFlag)
+void CDornickView16::AddFlagUpdate(UINT nID, int klr::FilterState::*pFlag)
 {
     AddUpdate(nID, [this, pFlag](CCmdUI* p) {
         CDornickDoc16* doc = GetDocument();
         p->Enable(doc != nullptr);
         if (doc)
-            p->SetCheck(doc->*pFlag != 0 ? 1 : 0);
+            p->SetCheck(doc->m_filter.*pFlag != 0 ? 1 : 0);
     });
-}
-
-CKlRepObj* CDornickView16::GetReport() const
-{
-    CDornickDoc16* doc = GetDocument();
-    return doc && doc->m_pReport ? &*doc->m_pReport : nullptr;
-}
-
-short CDornickView16::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch)
-{
-    CDornickDoc16* doc = GetDocument();
-    if (!doc || !doc->m_pReport)
-        return 0;
-    return doc->m_pReport->DrawPage(
-        pPage, pDC, yTop, yBottom, TRUE, doc->m_bWithObservation, doc->m_bWithoutObservation, doc->m_bNotPresented,
-        doc->m_nFoundRun, static_cast<short>(doc->m_nFoundPos), static_cast<short>(doc->m_strFind.size()),
-        doc->m_bWithMeasure, doc->m_bWithInfraction, doc->m_bRegularControl, doc->m_bNonRegularControl,
-        doc->m_bOfficialReport, doc->m_nLevelFilter, nUnitsPerInch);
 }
 
 void CDornickView16::Refilter(bool bResetHeight)
@@ -74,13 +61,10 @@ void CDornickView16::Refilter(bool bResetHeight)
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (doc->m_pReport)
-        doc->m_pReport->ApplyFilter(doc->m_bWithObservation, doc->m_bWithoutObservation, doc->m_bNotPresented,
-                                    doc->m_bWithMeasure, doc->m_bWithInfraction, doc->m_bRegularControl,
-                                    doc->m_bNonRegularControl, doc->m_bOfficialReport, doc->m_nLevelFilter);
+    doc->ApplyFilter();
     if (bResetHeight)
         m_nTotalHeightDev = 0;
-    doc->ResetFindState();
+    doc->m_find.ResetHit();
     doc->UpdateAllViews(nullptr, 0, nullptr);
 }
 
@@ -89,14 +73,14 @@ void CDornickView16::OnOfficialReport()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    doc->m_bRegularControl = 0;
-    doc->m_bNonRegularControl = 0;
-    if (Toggle(doc->m_bOfficialReport)) {
-        doc->m_bWithMeasure = 0;
-        doc->m_bWithInfraction = 0;
-        doc->m_bWithObservation = 0;
-        doc->m_bNotPresented = 0;
-        doc->m_bWithoutObservation = 0;
+    doc->m_filter.m_bRegularControl = 0;
+    doc->m_filter.m_bNonRegularControl = 0;
+    if (Toggle(doc->m_filter.m_bOfficialReport)) {
+        doc->m_filter.m_bWithMeasure = 0;
+        doc->m_filter.m_bWithInfraction = 0;
+        doc->m_filter.m_bWithObservation = 0;
+        doc->m_filter.m_bNotPresented = 0;
+        doc->m_filter.m_bWithoutObservation = 0;
     }
     Refilter();
 }
@@ -106,8 +90,8 @@ void CDornickView16::OnRegularControl()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bRegularControl))
-        doc->m_bOfficialReport = 0;
+    if (Toggle(doc->m_filter.m_bRegularControl))
+        doc->m_filter.m_bOfficialReport = 0;
     Refilter();
 }
 
@@ -116,8 +100,8 @@ void CDornickView16::OnNonRegularControl()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bNonRegularControl))
-        doc->m_bOfficialReport = 0;
+    if (Toggle(doc->m_filter.m_bNonRegularControl))
+        doc->m_filter.m_bOfficialReport = 0;
     Refilter();
 }
 
@@ -126,11 +110,11 @@ void CDornickView16::OnWithoutObservation()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithoutObservation)) {
-        doc->m_bNotPresented = 0;
-        doc->m_bWithObservation = 0;
-        doc->m_bOfficialReport = 0;
-        doc->m_bWithInfraction = 0;
+    if (Toggle(doc->m_filter.m_bWithoutObservation)) {
+        doc->m_filter.m_bNotPresented = 0;
+        doc->m_filter.m_bWithObservation = 0;
+        doc->m_filter.m_bOfficialReport = 0;
+        doc->m_filter.m_bWithInfraction = 0;
     }
     Refilter();
 }
@@ -140,9 +124,9 @@ void CDornickView16::OnWithInfraction()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithInfraction)) {
-        doc->m_bWithoutObservation = 0;
-        doc->m_bOfficialReport = 0;
+    if (Toggle(doc->m_filter.m_bWithInfraction)) {
+        doc->m_filter.m_bWithoutObservation = 0;
+        doc->m_filter.m_bOfficialReport = 0;
     }
     Refilter();
 }
@@ -152,8 +136,8 @@ void CDornickView16::OnWithMeasure()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithMeasure))
-        doc->m_bOfficialReport = 0;
+    if (Toggle(doc->m_filter.m_bWithMeasure))
+        doc->m_filter.m_bOfficialReport = 0;
     Refilter();
 }
 
@@ -162,9 +146,9 @@ void CDornickView16::OnWithObservation()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithObservation)) {
-        doc->m_bWithoutObservation = 0;
-        doc->m_bOfficialReport = 0;
+    if (Toggle(doc->m_filter.m_bWithObservation)) {
+        doc->m_filter.m_bWithoutObservation = 0;
+        doc->m_filter.m_bOfficialReport = 0;
     }
     Refilter();
 }
@@ -174,9 +158,9 @@ void CDornickView16::OnNotPresented()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bNotPresented)) {
-        doc->m_bWithoutObservation = 0;
-        doc->m_bOfficialReport = 0;
+    if (Toggle(doc->m_filter.m_bNotPresented)) {
+        doc->m_filter.m_bWithoutObservation = 0;
+        doc->m_filter.m_bOfficialReport = 0;
     }
     Refilter();
 }
@@ -186,7 +170,7 @@ void CDornickView16::OnFilterSelection()
     CDornickDoc16* doc = GetDocument();
     if (!doc)
         return;
-    if (klr::ChooseLevelFilter(doc->m_nLevelFilter, GetReport()))
+    if (klr::ChooseLevelFilter(doc->m_filter.m_nLevelFilter, doc->Report(), Services()))
         Refilter(false);
 }
 

@@ -7,12 +7,10 @@
 
 class CDornickView16 : public CReportScrollView {
 public:
-    explicit CDornickView16(QWidget* parent = nullptr);
+    explicit CDornickView16(klr::ReportViewServices& services, QWidget* parent = nullptr);
     const char* GetRuntimeClassName() const override { return "CDornickView16"; }
 
     CDornickDoc16* GetDocument() const { return dynamic_cast<CDornickDoc16*>(CView::GetDocument()); }
-    CKlRepObj* GetReport() const override;
-    short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) override;
 
     // Back to the top, repaginate, forget the find hit, repaint every view;
     // bResetHeight: the next paint does not keep the reader's place.
@@ -30,6 +28,6 @@ public:
     void OnOneObjectPerPage();
 
 private:
-    // An update handler ticking the flag the accessor names.
-    void AddFlagUpdate(UINT nID, int CDornickDoc16::*pFlag);
+    // An update handler ticking the flag of the document's filter.
+    void AddFlagUpdate(UINT nID, int klr::FilterState::*pFlag);
 };

@@ -5,11 +5,12 @@
 #include "Commands.h"
 #include "FilterCommands.h"
 #include "MessageBox.h"
-#include "ViewHooks.h"
+#include "ReportViewServices.h"
 
 using klr::Toggle;
 
-CDornickView20::CDornickView20(QWidget* parent) : CReportScrollView(parent, 3, 750, 630)
+CDornickView20::CDornickView20(klr::ReportViewServices& services, QWidget* parent)
+    : CReportScrollView(services, parent, 3, 750, 630)
 {
     m_bOwnWheel = false;
     AddCommand(ID_WITHOUT_OBSERVATION, [this] { OnWithoutObservation(); });
@@ -22,71 +23,54 @@ CDornickView20::CDornickView20(QWidget* parent) : CReportScrollView(parent, 3, 7
     AddCommand(ID_FILTER_SELECTION, [this] { OnFilterSelection(); });
     AddCommand(ID_FILTER_OPERATION_TYPE, [this] { OnFilterOperationType(); });
     AddCommand(ID_CREATE_SECTION_ON_LEVEL_CHANGE, [this] { OnCreateSectionOnLevelChange(); });
-    AddFlagUpdate(ID_WITHOUT_OBSERVATION, &CDornickDoc20::m_bWithoutObservation);
-    AddFlagUpdate(ID_WITH_INFRACTION, &CDornickDoc20::m_bWithInfraction);
-    AddFlagUpdate(ID_WITH_MEASURE, &CDornickDoc20::m_bWithMeasure);
-    AddFlagUpdate(ID_WITH_OBSERVATION, &CDornickDoc20::m_bWithObservation);
-    AddFlagUpdate(ID_NOT_PRESENTED, &CDornickDoc20::m_bNotPresented);
-    AddFlagUpdate(ID_NOT_APPLYING, &CDornickDoc20::m_bNotApplying);
+    AddFlagUpdate(ID_WITHOUT_OBSERVATION, &klr::FilterState::m_bWithoutObservation);
+    AddFlagUpdate(ID_WITH_INFRACTION, &klr::FilterState::m_bWithInfraction);
+    AddFlagUpdate(ID_WITH_MEASURE, &klr::FilterState::m_bWithMeasure);
+    AddFlagUpdate(ID_WITH_OBSERVATION, &klr::FilterState::m_bWithObservation);
+    AddFlagUpdate(ID_NOT_PRESENTED, &klr::FilterState::m_bNotPresented);
+    AddFlagUpdate(ID_NOT_APPLYING, &klr::FilterState::m_bNotApplying);
     AddUpdate(ID_DISPLAY_ACTION_FRAME, [this](CCmdUI* p) {
         CDornickDoc20* doc = GetDocument();
         p->Enable(doc != nullptr && IsFilterActive());
         if (doc)
-            p->SetCheck(doc->m_bActionFrame != 0 ? 1 : 0);
+            p->SetCheck(doc->m_filter.m_bActionFrame != 0 ? 1 : 0);
     });
     AddUpdate(ID_FILTER_SELECTION, [this](CCmdUI* p) {
         CDornickDoc20* doc = GetDocument();
         p->Enable(doc != nullptr);
         if (doc)
-            p->SetCheck(klr::AnyLevelPositive(doc->m_nLevelFilter) ? 1 : 0);
+            p->SetCheck(klr::AnyLevelPositive(doc->m_filter.m_nLevelFilter) ? 1 : 0);
     });
     AddUpdate(ID_FILTER_OPERATION_TYPE, [this](CCmdUI* p) {
         CDornickDoc20* doc = GetDocument();
         p->Enable(doc != nullptr);
         if (doc)
-            p->SetCheck(doc->m_nOperationType != 0 ? 1 : 0);
+            p->SetCheck(doc->m_filter.m_nOperationType != 0 ? 1 : 0);
     });
     AddUpdate(ID_CREATE_SECTION_ON_LEVEL_CHANGE, [this](CCmdUI* p) {
         CDornickDoc20* doc = GetDocument();
         p->Enable(doc != nullptr && IsFilterActive());
         if (doc)
-            p->SetCheck(doc->m_nSectionLevel != -1 ? 1 : 0);
+            p->SetCheck(doc->m_filter.m_nSectionLevel != -1 ? 1 : 0);
     });
     for (int k = 0; k < 6; ++k) {
         AddCommand(ID_SECTION_LEVEL1 + static_cast<UINT>(k), [this, k] { OnSectionLevel(k); });
         AddUpdate(ID_SECTION_LEVEL1 + static_cast<UINT>(k), [this, k](CCmdUI* p) {
             CDornickDoc20* doc = GetDocument();
-            klr::UpdateSectionLevelItem(p, GetReport(), IsFilterActive() != 0, doc ? doc->m_nSectionLevel : -1, k);
+            klr::UpdateSectionLevelItem(p, GetReport(), IsFilterActive() != 0, doc ? doc->m_filter.m_nSectionLevel : -1,
+                                        k);
         });
     }
 }
 
-void CDornickView20::AddFlagUpdate(UINT nID, int CDornickDoc20::*pFlag)
+void CDornickView20::AddFlagUpdate(UINT nID, int klr::FilterState::*pFlag)
 {
     AddUpdate(nID, [this, pFlag](CCmdUI* p) {
         CDornickDoc20* doc = GetDocument();
         p->Enable(doc != nullptr);
         if (doc)
-            p->SetCheck(doc->*pFlag != 0 ? 1 : 0);
+            p->SetCheck(doc->m_filter.*pFlag != 0 ? 1 : 0);
     });
-}
-
-CKlRepObj* CDornickView20::GetReport() const
-{
-    CDornickDoc20* doc = GetDocument();
-    return doc && doc->m_pReport ? &*doc->m_pReport : nullptr;
-}
-
-short CDornickView20::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch)
-{
-    CDornickDoc20* doc = GetDocument();
-    if (!doc || !doc->m_pReport)
-        return 0;
-    return doc->m_pReport->DrawPage(pPage, pDC, yTop, yBottom, TRUE, doc->m_bWithObservation,
-                                    doc->m_bWithoutObservation, doc->m_bNotPresented, doc->m_nFoundRun,
-                                    static_cast<short>(doc->m_nFoundPos), static_cast<short>(doc->m_strFind.size()),
-                                    doc->m_bWithMeasure, doc->m_bWithInfraction, doc->m_bNotApplying,
-                                    doc->m_bActionFrame, doc->m_nLevelFilter, doc->m_nOperationType, nUnitsPerInch);
 }
 
 void CDornickView20::ApplyFilter()
@@ -95,11 +79,7 @@ void CDornickView20::ApplyFilter()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (doc->m_pReport)
-        doc->m_pReport->ApplyFilter(doc->m_bWithObservation, doc->m_bWithoutObservation, doc->m_bNotPresented,
-                                    doc->m_bWithMeasure, doc->m_bWithInfraction, doc->m_bNotApplying,
-                                    doc->m_bActionFrame, doc->m_nLevelFilter, doc->m_nOperationType,
-                                    doc->m_nSectionLevel);
+    doc->ApplyFilter();
     m_nTotalHeightDev = 0;
     doc->UpdateAllViews(nullptr, 0, nullptr);
 }
@@ -109,9 +89,7 @@ BOOL CDornickView20::IsFilterActive() const
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return FALSE;
-    return doc->m_bWithObservation != 0 || doc->m_bWithoutObservation != 0 || doc->m_bNotPresented != 0 ||
-        doc->m_bWithMeasure != 0 || doc->m_bWithInfraction != 0 || doc->m_bNotApplying != 0 ||
-        doc->m_nOperationType != 0 || klr::AnyLevelSet(doc->m_nLevelFilter);
+    return doc->m_filter.IsActive20();
 }
 
 void CDornickView20::OnWithoutObservation()
@@ -119,12 +97,12 @@ void CDornickView20::OnWithoutObservation()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithoutObservation)) {
-        doc->m_bNotPresented = 0;
-        doc->m_bWithObservation = 0;
-        doc->m_bWithMeasure = 0;
-        doc->m_bNotApplying = 0;
-        doc->m_bWithInfraction = 0;
+    if (Toggle(doc->m_filter.m_bWithoutObservation)) {
+        doc->m_filter.m_bNotPresented = 0;
+        doc->m_filter.m_bWithObservation = 0;
+        doc->m_filter.m_bWithMeasure = 0;
+        doc->m_filter.m_bNotApplying = 0;
+        doc->m_filter.m_bWithInfraction = 0;
     }
     ApplyFilter();
 }
@@ -134,8 +112,8 @@ void CDornickView20::OnWithInfraction()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithInfraction))
-        doc->m_bWithoutObservation = 0;
+    if (Toggle(doc->m_filter.m_bWithInfraction))
+        doc->m_filter.m_bWithoutObservation = 0;
     ApplyFilter();
 }
 
@@ -144,8 +122,8 @@ void CDornickView20::OnWithMeasure()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    doc->m_bWithoutObservation = 0;
-    doc->m_bWithMeasure = doc->m_bWithMeasure == 0 ? 1 : 0;
+    doc->m_filter.m_bWithoutObservation = 0;
+    doc->m_filter.m_bWithMeasure = doc->m_filter.m_bWithMeasure == 0 ? 1 : 0;
     ApplyFilter();
 }
 
@@ -154,8 +132,8 @@ void CDornickView20::OnWithObservation()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bWithObservation))
-        doc->m_bWithoutObservation = 0;
+    if (Toggle(doc->m_filter.m_bWithObservation))
+        doc->m_filter.m_bWithoutObservation = 0;
     ApplyFilter();
 }
 
@@ -164,8 +142,8 @@ void CDornickView20::OnNotPresented()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (Toggle(doc->m_bNotPresented))
-        doc->m_bWithoutObservation = 0;
+    if (Toggle(doc->m_filter.m_bNotPresented))
+        doc->m_filter.m_bWithoutObservation = 0;
     ApplyFilter();
 }
 
@@ -174,8 +152,8 @@ void CDornickView20::OnNotApplying()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    doc->m_bWithoutObservation = 0;
-    doc->m_bNotApplying = doc->m_bNotApplying == 0 ? 1 : 0;
+    doc->m_filter.m_bWithoutObservation = 0;
+    doc->m_filter.m_bNotApplying = doc->m_filter.m_bNotApplying == 0 ? 1 : 0;
     ApplyFilter();
 }
 
@@ -184,7 +162,7 @@ void CDornickView20::OnDisplayActionFrame()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    Toggle(doc->m_bActionFrame);
+    Toggle(doc->m_filter.m_bActionFrame);
     ApplyFilter();
 }
 
@@ -193,7 +171,7 @@ void CDornickView20::OnFilterSelection()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    klr::ChooseLevelFilter(doc->m_nLevelFilter, GetReport());
+    klr::ChooseLevelFilter(doc->m_filter.m_nLevelFilter, doc->Report(), Services());
     ApplyFilter();
 }
 
@@ -202,12 +180,12 @@ void CDornickView20::OnFilterOperationType()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (doc->m_nOperationType != 0) {
-        doc->m_nOperationType = 0;
-    } else if (klr::ViewHooks().operationTypeDialog && doc->m_pReport) {
+    if (doc->m_filter.m_nOperationType != 0) {
+        doc->m_filter.m_nOperationType = 0;
+    } else {
         WORD code = 0;
-        if (klr::ViewHooks().operationTypeDialog(doc->m_pReport->m_operations, &code) == IDOK)
-            doc->m_nOperationType = static_cast<short>(code);
+        if (Services().OperationTypeDialog(doc->m_pReport->Operations(), &code) == IDOK)
+            doc->m_filter.m_nOperationType = static_cast<short>(code);
     }
     ApplyFilter();
 }
@@ -217,7 +195,7 @@ void CDornickView20::OnSectionLevel(int k)
     CDornickDoc20* doc = GetDocument();
     if (!doc || !IsFilterActive())
         return;
-    doc->m_nSectionLevel = klr::NextSectionLevel(doc->m_nSectionLevel, k);
+    doc->m_filter.m_nSectionLevel = klr::NextSectionLevel(doc->m_filter.m_nSectionLevel, k);
     ApplyFilter();
 }
 
@@ -226,6 +204,6 @@ void CDornickView20::OnCreateSectionOnLevelChange()
     CDornickDoc20* doc = GetDocument();
     if (!doc)
         return;
-    if (UINT id = klr::TrackSectionLevelPopup(this, GetReport(), doc->m_nSectionLevel))
+    if (UINT id = klr::TrackSectionLevelPopup(this, doc->Report(), doc->m_filter.m_nSectionLevel))
         OnCommand(id);
 }

@@ -7,12 +7,10 @@
 
 class CDornickView20 : public CReportScrollView {
 public:
-    explicit CDornickView20(QWidget* parent = nullptr);
+    explicit CDornickView20(klr::ReportViewServices& services, QWidget* parent = nullptr);
     const char* GetRuntimeClassName() const override { return "CDornickView20"; }
 
     CDornickDoc20* GetDocument() const { return dynamic_cast<CDornickDoc20*>(CView::GetDocument()); }
-    CKlRepObj* GetReport() const override;
-    short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) override;
 
     void ApplyFilter();
     BOOL IsFilterActive() const;
@@ -30,5 +28,6 @@ public:
     void OnCreateSectionOnLevelChange();
 
 private:
-    void AddFlagUpdate(UINT nID, int CDornickDoc20::*pFlag);
+    // An update handler ticking the flag of the document's filter.
+    void AddFlagUpdate(UINT nID, int klr::FilterState::*pFlag);
 };

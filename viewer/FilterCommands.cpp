@@ -11,7 +11,7 @@
 #include "KlRepObj.h"
 #include "MessageBox.h"
 #include "ReportScrollView.h"
-#include "ViewHooks.h"
+#include "ReportViewServices.h"
 
 namespace klr {
 
@@ -29,16 +29,14 @@ bool AnyLevelSet(const int* pLevels)
     return false;
 }
 
-bool ChooseLevelFilter(int* pLevels, CKlRepObj* pReport)
+bool ChooseLevelFilter(int* pLevels, const CKlRepObj& report, ReportViewServices& services)
 {
     if (AnyLevelSet(pLevels)) {
         std::fill(pLevels, pLevels + 6, 0);
         return true;
     }
-    if (!ViewHooks().filterDialog)
-        return false;
     int result[6] = {};
-    if (ViewHooks().filterDialog(pReport, result) != IDOK)
+    if (services.FilterDialog(report, result) != IDOK)
         return false;
     std::copy(std::begin(result), std::end(result), pLevels);
     return true;
@@ -59,8 +57,8 @@ int NextSectionLevel(int nSectionLevel, int k)
 
 void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilterActive, int nSectionLevel, int k)
 {
-    if (pReport && pReport->m_pDoc) {
-        const std::string& name = pReport->m_pDoc->m_strLevelName[static_cast<std::size_t>(k)];
+    if (pReport) {
+        const std::string& name = pReport->Doc().m_strLevelName[static_cast<std::size_t>(k)];
         if (!name.empty() && bFilterActive) {
             pCmdUI->Enable(true);
             pCmdUI->SetText(name);
@@ -72,11 +70,9 @@ void UpdateSectionLevelItem(CCmdUI* pCmdUI, const CKlRepObj* pReport, bool bFilt
     pCmdUI->SetText("");
 }
 
-UINT TrackSectionLevelPopup(CReportScrollView* pView, const CKlRepObj* pReport, int nSectionLevel)
+UINT TrackSectionLevelPopup(CReportScrollView* pView, const CKlRepObj& report, int nSectionLevel)
 {
-    if (!pReport || !pReport->m_pDoc)
-        return 0;
-    const auto& names = pReport->m_pDoc->m_strLevelName;
+    const auto& names = report.Doc().m_strLevelName;
     int m = -1;
     for (int k = 0; k < 6; ++k)
         if (!names[static_cast<std::size_t>(k)].empty())
@@ -90,11 +86,7 @@ UINT TrackSectionLevelPopup(CReportScrollView* pView, const CKlRepObj* pReport, 
             a->setChecked(true);
         }
     }
-    QAction* chosen = nullptr;
-    if (ViewHooks().trackPopup)
-        chosen = ViewHooks().trackPopup(&menu, QCursor::pos());
-    else
-        chosen = menu.exec(QCursor::pos());
+    QAction* chosen = pView->TrackPopup(&menu, QCursor::pos());
     return chosen ? chosen->data().toUInt() : 0;
 }
 

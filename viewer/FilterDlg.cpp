@@ -50,10 +50,10 @@ CFilterDlg::CFilterDlg(QWidget* parent) : CDialog(parent, 331, 95)
 // The boxes go before the dialog's own destruction deletes its children.
 CFilterDlg::~CFilterDlg() = default;
 
-void CFilterDlg::SetReport(CKlRepObj* pReport)
+void CFilterDlg::SetReport(const CKlRepObj* pReport)
 {
     m_pReport = pReport;
-    m_pLevels = pReport ? pReport->m_pLevels.get() : nullptr;
+    m_pLevels = pReport ? &pReport->Levels() : nullptr;
 }
 
 void CFilterDlg::GetResult(int* pResult) const
@@ -81,8 +81,7 @@ BOOL CFilterDlg::OnInitDialog()
                 m_pLevels->FillCombo(m_cbLevel[k - 1].LevelTarget(), k, 0);
                 filled = true;
             }
-            m_strLevelLabel[k - 1] =
-                m_pReport->m_pDoc ? m_pReport->m_pDoc->m_strLevelName[static_cast<std::size_t>(k - 1)] : std::string();
+            m_strLevelLabel[k - 1] = m_pReport->Doc().m_strLevelName[static_cast<std::size_t>(k - 1)];
         }
     }
     UpdateData(FALSE);

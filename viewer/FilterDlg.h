@@ -20,7 +20,7 @@ public:
 
     // The report whose level tree and level names the dialog shows; before
     // DoModal.
-    void SetReport(CKlRepObj* pReport);
+    void SetReport(const CKlRepObj* pReport);
     // Copies the six chosen ids (0 = level not filtered); nothing for NULL.
     void GetResult(int* pResult) const;
 
@@ -38,8 +38,8 @@ public:
     static constexpr int kLabelIds[kLevels] = {1006, 1007, 1008, 1009, 1015, 1016};
 
     short m_nLevelCount = 0;
-    CLevelMap* m_pLevels = nullptr;
-    CKlRepObj* m_pReport = nullptr;
+    const CLevelMap* m_pLevels = nullptr;
+    const CKlRepObj* m_pReport = nullptr;
     int m_nResult[kLevels] = {};
     BOOL m_bLevelHasIds[kLevels] = {};
     CKlComboBox m_cbLevel[kLevels];

@@ -137,7 +137,7 @@ void CFindDlg::FitControls(QLabel* label, QGroupBox* groupBox)
 BOOL CFindDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CDornickApp* app = AfxGetApp())
+    if (CDornickApp* app = DornickGetApp())
         app->FillFindCombo(m_wndFindWhat);
     m_wndFindWhat->setCurrentIndex(-1);
     m_wndFindWhat->clearEditText();
@@ -173,7 +173,7 @@ void CFindDlg::OnKillFocusFindWhat()
     UpdateData(TRUE);
     if (m_strFindWhat.empty())
         return;
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app)
         return;
     app->AddToFindHistory(m_strFindWhat);
@@ -188,7 +188,7 @@ void CFindDlg::OnSelEndOkFindWhat(int nIndex)
         text = klr::ToAnsi(m_wndFindWhat->itemText(nIndex));
     if (text.empty())
         return;
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app)
         return;
     app->AddToFindHistory(text);

@@ -54,7 +54,7 @@ CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwF
     m_ofn.lpstrFileTitle = &m_szFileTitle;
     m_ofn.lpstrDefExt = lpszDefExt ? lpszDefExt : "";
     m_ofn.Flags = dwFlags | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (app && app->m_pMainWnd && app->m_pMainWnd->HasCommandHandler(ID_HELP))
         m_ofn.Flags |= OFN_SHOWHELP;
     if (lpszFilter) {
@@ -195,7 +195,7 @@ std::string CKLROpenDlg::ReadReportDescription(const std::string& path)
 
 void CKLROpenDlg::OnHelp()
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (app && app->m_pMainWnd)
         app->m_pMainWnd->DispatchCommand(ID_HELP);
 }

@@ -318,7 +318,7 @@ bool CFindBar::PreTranslateKey(int key)
 {
     if (!m_wndQuickFind)
         return false;
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     switch (key) {
     case Qt::Key_Escape:
         if (app && app->m_pCurrentView)
@@ -363,18 +363,18 @@ CMainFrame::CMainFrame()
     const std::pair<UINT, int> languages[] = {{ID_HELP_FRENCH, 1}, {ID_HELP_DUTCH, 2}, {ID_HELP_ENGLISH, 3}};
     for (auto [id, lang] : languages) {
         AddCommand(id, [this, lang = lang] {
-            CDornickApp* app = AfxGetApp();
+            CDornickApp* app = DornickGetApp();
             if (app && app->m_nHelpLanguage != lang)
                 ChangeHelpLanguage(static_cast<short>(lang));
         });
         AddUpdate(id, [lang = lang](CCmdUI* pCmdUI) {
-            CDornickApp* app = AfxGetApp();
+            CDornickApp* app = DornickGetApp();
             if (app && pCmdUI)
                 pCmdUI->SetCheck(app->m_nHelpLanguage == lang);
         });
     }
     AddUpdate(ID_FILE_NEW, [](CCmdUI* pCmdUI) {
-        CDornickApp* app = AfxGetApp();
+        CDornickApp* app = DornickGetApp();
         if (app && pCmdUI)
             pCmdUI->Enable(app->m_bFileNewEnabled);
     });
@@ -476,7 +476,7 @@ int CMainFrame::OnCreate()
     m_wndToolBar.RebuildBar();
 
     // 15. The find history.
-    if (CDornickApp* app = AfxGetApp())
+    if (CDornickApp* app = DornickGetApp())
         app->FillFindCombo(combo);
 
     // 16, 17. The box's font.
@@ -541,7 +541,7 @@ void CMainFrame::SetToolbarType(int type)
 
 void CMainFrame::ChangeHelpLanguage(short language)
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app)
         return;
     const char* keys[3] = {"FRFILE", "NLFILE", "ENFILE"};
@@ -572,13 +572,13 @@ void CMainFrame::ChangeHelpLanguage(short language)
 
 void CMainFrame::OnFileOpen()
 {
-    if (CDornickApp* app = AfxGetApp())
+    if (CDornickApp* app = DornickGetApp())
         app->OnFileOpen();
 }
 
 void CMainFrame::OnHelpIndex()
 {
-    if (CDornickApp* app = AfxGetApp())
+    if (CDornickApp* app = DornickGetApp())
         klr::OpenHelpFile(app->m_strHelpFilePath);
 }
 
@@ -610,7 +610,7 @@ std::vector<CCmdTarget*> CommandRoute(CMainFrame* main)
         route.push_back(frame);
     }
     route.push_back(main);
-    if (CDornickApp* app = AfxGetApp())
+    if (CDornickApp* app = DornickGetApp())
         route.push_back(app);
     return route;
 }
@@ -629,6 +629,11 @@ void CMainFrame::SetPreviewLock(bool bLocked)
 {
     m_bPreviewLock = bLocked;
     UpdateCommandUI();
+}
+
+void CMainFrame::SetMessageText(const std::string& text)
+{
+    m_wndStatusBar.SetPaneText(0, text);
 }
 
 void CMainFrame::RouteUpdate(CCmdUI* pCmdUI)
@@ -885,7 +890,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app)
         return;
     for (const std::string& path : paths)

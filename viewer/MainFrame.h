@@ -10,12 +10,11 @@
 #include <vector>
 
 #include <QComboBox>
-#include <QMainWindow>
 #include <QToolBar>
 
-#include "CmdTarget.h"
 #include "Commands.h"
 #include "Font.h"
+#include "FrameWnd.h"
 #include "MdiKlWnd.h"
 #include "StatusBar.h"
 
@@ -77,7 +76,7 @@ private:
     QWidgetAction* m_quickFindAction = nullptr;
 };
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public CMDIFrameWnd {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -94,13 +93,15 @@ public:
 
     // Runs a command through the command route, unless its update handler
     // disables it; false when nothing ran.
-    bool DispatchCommand(UINT nID);
+    bool DispatchCommand(UINT nID) override;
     // Asks the command route for the state of nID.
     void RouteUpdate(CCmdUI* pCmdUI);
     // While a print preview runs, the frame's menus, tool bar and keys are
     // off (only closing the report or the program still acts): the
     // preview's own tool bar and keys are the only commands.
-    void SetPreviewLock(bool bLocked);
+    void SetPreviewLock(bool bLocked) override;
+    // The status bar's first pane shows text.
+    void SetMessageText(const std::string& text) override;
     // Updates every menu item, button and the quick-find box now.
     void UpdateCommandUI();
     // The same, once control returns to the event loop.

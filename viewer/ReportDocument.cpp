@@ -17,6 +17,7 @@
 #include "AnsiText.h"
 #include "DornickApp.h"
 #include "File.h"
+#include "FilePath.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
@@ -39,7 +40,7 @@ SaveCopyPrompt& CurrentPrompt()
 
 bool DialogPrompt(std::string& fileName, const std::string& filterName, const std::string& filterExt)
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     std::unique_ptr<QFileDialog> dialog =
         MakeSaveCopyDialog(fileName, filterName, filterExt, app ? app->m_pMainWnd : nullptr);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -227,14 +228,6 @@ std::unique_ptr<QFileDialog> MakeSaveCopyDialog(const std::string& fileName, con
     if (!fileName.empty())
         dialog->selectFile(QFile::decodeName(fileName.c_str()));
     return dialog;
-}
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    if (FullPathName(a) == FullPathName(b))
-        return true;
-    std::error_code ec;
-    return fs::equivalent(a, b, ec) && !ec;
 }
 
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,

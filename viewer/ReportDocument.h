@@ -65,8 +65,4 @@ using CopyFileFunction = std::function<int(const std::string& src, const std::st
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
                     const CopyFileFunction& copy = {});
 
-// True when a and b name one file: the same full path, or the same file
-// reached through links.
-bool SameFile(const std::string& a, const std::string& b);
-
 } // namespace klr

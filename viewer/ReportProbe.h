@@ -1,19 +1,18 @@
 // A first look at a file that may be a report, before any document exists:
-// the marker byte, the header length, the key block and the header record.
-// The generation detection and the open dialog's description use it.
+// the header record as the engine's probe reads it, and why a file does not
+// open. The generation detection and the open dialog's description use it.
 #pragma once
 #include <string>
+
+#include "FilePath.h"
 
 class CDocObj;
 
 namespace klr {
 
-// The full path of path: absolute, without "." and ".." parts.
-std::string FullPathName(const std::string& path);
-
-// Reads the header record of the report at path into header, deciphered
-// with the file key of the key block. False when the file cannot be opened
-// or read, does not start with the marker 1 or is 24 bytes long or shorter;
+// Reads the header record of the report at path into header, as the
+// engine's ProbeReportHeader does: false when the file cannot be opened or
+// read, does not start with the marker 1 or is 24 bytes long or shorter;
 // true otherwise, also when the header record itself was not parsed (the
 // header then keeps its defaults). Other programs may hold the file open.
 bool ReadReportHeader(const std::string& path, CDocObj& header);

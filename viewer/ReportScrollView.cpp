@@ -1,6 +1,5 @@
 #include "ReportScrollView.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,16 +16,11 @@
 #include "DornickApp.h"
 #include "KlRepObj.h"
 #include "MainFrame.h"
-#include "ViewHooks.h"
+#include "ReportDocBase.h"
+#include "ReportViewServices.h"
 #include "WidgetDC.h"
 
 namespace klr {
-
-ReportViewHooks& ViewHooks()
-{
-    static ReportViewHooks hooks;
-    return hooks;
-}
 
 int FittedUnitsPerInch(int fitWidth, int windowWidth)
 {
@@ -98,8 +92,10 @@ short UnitsPerInch16(int nUnitsPerInch)
 
 using namespace klr;
 
-CReportScrollView::CReportScrollView(QWidget* parent, int nToolbarType, int nFitWidth, int nTotalWidth)
+CReportScrollView::CReportScrollView(ReportViewServices& services, QWidget* parent, int nToolbarType, int nFitWidth,
+                                     int nTotalWidth)
     : CView(parent),
+      m_services(services),
       m_nToolbarType(nToolbarType),
       m_nFitWidth(nFitWidth)
 {
@@ -121,17 +117,34 @@ CReportScrollView::CReportScrollView(QWidget* parent, int nToolbarType, int nFit
     AddUpdate(ID_VIEW_REAL_SIZE, [this](CCmdUI* p) { OnUpdateViewRealSize(p); });
     for (UINT id : {UINT(ID_EDIT_FIND), UINT(ID_EDIT_FIND_NEXT), UINT(ID_FILE_PRINT_TWO_PAGES), UINT(ID_QUICK_FIND)})
         AddUpdate(id, [this](CCmdUI* p) { OnUpdateNeedDocument(p); });
-    for (const auto& [id, fn] : ViewHooks().commands) {
-        auto handler = fn;
-        AddCommand(id, [this, handler] { handler(this); });
-    }
-    for (const auto& [id, fn] : ViewHooks().updates) {
-        auto handler = fn;
-        AddUpdate(id, [this, handler](CCmdUI* p) { handler(this, p); });
-    }
+    AddCommand(ID_EDIT_FIND, [this] { m_services.EditFind(*this); });
+    AddCommand(ID_EDIT_FIND_NEXT, [this] { m_services.EditFindNext(*this); });
+    AddCommand(ID_FILE_PRINT, [this] { m_services.FilePrint(*this); });
+    AddCommand(ID_FILE_PRINT_TWO_PAGES, [this] { m_services.PrintTwoPages(*this); });
+    AddCommand(ID_FILE_PRINT_PREVIEW, [this] { m_services.FilePrintPreview(*this); });
+    AddCommand(ID_FILE_CLOSE, [this] { m_services.FileClose(*this); });
 }
 
 CReportScrollView::~CReportScrollView() = default;
+
+CReportDocument* CReportScrollView::GetReportDocument() const
+{
+    return dynamic_cast<CReportDocument*>(GetDocument());
+}
+
+const CKlRepObj* CReportScrollView::GetReport() const
+{
+    const CReportDocument* doc = GetReportDocument();
+    return doc ? &doc->Report() : nullptr;
+}
+
+short CReportScrollView::DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch)
+{
+    CReportDocument* doc = GetReportDocument();
+    if (!doc)
+        return 0;
+    return doc->Operations().DrawPage(pPage, doc->ScreenDrawRequest(pDC, yTop, yBottom, nUnitsPerInch));
+}
 
 // ---------------------------------------------------------------- updates
 
@@ -139,7 +152,7 @@ void CReportScrollView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE {630, 32000});
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (app && app->m_pMainWnd) {
         app->m_pMainWnd->SetToolbarType(m_nToolbarType);
         // Tech 16 stays in scale-to-fit mode until its first paint.
@@ -169,8 +182,7 @@ void CReportScrollView::RepaintNow()
 
 void CReportScrollView::OnQuickFind(const std::string& text)
 {
-    if (ViewHooks().quickFind)
-        ViewHooks().quickFind(this, text);
+    m_services.QuickFind(*this, text);
 }
 
 // ---------------------------------------------------------------- paint
@@ -184,16 +196,16 @@ void CReportScrollView::paintEvent(QPaintEvent*)
 
 void CReportScrollView::OnDraw(CDC* pDC)
 {
-    CKlRepObj* pReport = GetReport();
-    if (!pReport || !pReport->m_pBodyWindow || !pReport->m_pDoc || !pReport->m_pPages)
+    const CKlRepObj* pReport = GetReport();
+    if (!pReport || !pReport->HasBodyWindow())
         return;
     const int nSaved = pDC->SaveDC();
     const POINT orgBefore = pDC->GetViewportOrg();
     const int W = width();
     const int Hw = height();
-    const bool bLandscape = pReport->m_pPages->HasLandscapePage();
+    const bool bLandscape = pReport->Pages().HasLandscapePage();
 
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     int U;
     if (app && app->m_bRealSize) {
         U = 1440;
@@ -209,7 +221,7 @@ void CReportScrollView::OnDraw(CDC* pDC)
         m_dScale = std::fabs(96.0 / U);
 
     // Every part of the widest page can be scrolled to, at any scale.
-    const CDocObj& header = *pReport->m_pDoc;
+    const CDocObj& header = pReport->Doc();
     const int nWidth =
         ReachWidth(bLandscape, header.m_nPageWidth, header.m_nPageHeight, header.m_nLeftMargin, m_dScale);
     const POINT p0 = GetScrollPosition();
@@ -238,16 +250,16 @@ void CReportScrollView::OnDraw(CDC* pDC)
     const double yTopR = m_dScale != 0 ? -T / m_dScale : 0.0;
     const double yBottomR = m_dScale != 0 ? static_cast<int>(B / m_dScale) : 0.0;
 
-    const int n = pReport->m_pDoc->m_nWorkPageCount;
+    const int n = pReport->Doc().m_nWorkPageCount;
     // Pages are looked up among the working pages only: pages above the
     // working count keep the tops of an earlier layout.
     const int f =
-        std::max(1, std::min<int>(pReport->m_pPages->PageAtPosition(static_cast<int>(yTopR), static_cast<WORD>(n)), n));
+        std::max(1, std::min<int>(pReport->Pages().PageAtPosition(static_cast<int>(yTopR), static_cast<WORD>(n)), n));
     const int nUnits = app ? app->m_nUnitsPerInch : U;
     long long C = 0;
     int i = f;
     while (i <= n) {
-        CPageInfoObj* pPage = pReport->m_pPages->GetPage(static_cast<WORD>(i));
+        CPageInfoObj* pPage = pReport->Pages().GetPage(static_cast<WORD>(i));
         if (!pPage)
             break;
         // Every page stands at its working top, where the search finds its
@@ -630,11 +642,9 @@ void CReportScrollView::keyPressEvent(QKeyEvent* event)
     CView::keyPressEvent(event);
 }
 
-UINT CReportScrollView::WheelScrollLines()
+UINT CReportScrollView::WheelScrollLines() const
 {
-    if (ViewHooks().wheelScrollLines)
-        return ViewHooks().wheelScrollLines();
-    return static_cast<UINT>(QApplication::wheelScrollLines());
+    return m_services.WheelScrollLines();
 }
 
 int CReportScrollView::WheelStep(short zDelta, int lineStep, int pageStep) const
@@ -722,17 +732,15 @@ bool CReportScrollView::eventFilter(QObject* watched, QEvent* event)
     return CView::eventFilter(watched, event);
 }
 
-QAction* CReportScrollView::TrackPopup(QMenu* pMenu, const QPoint& screenPos)
+QAction* CReportScrollView::TrackPopup(QMenu* pMenu, const QPoint& screenPos) const
 {
-    if (ViewHooks().trackPopup)
-        return ViewHooks().trackPopup(pMenu, screenPos);
-    return pMenu->exec(screenPos);
+    return m_services.TrackPopup(pMenu, screenPos);
 }
 
 void CReportScrollView::OnRButtonDown(UINT, POINT point)
 {
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app || !app->m_pMainWnd)
         return;
     const std::vector<QMenu*>& menus = app->m_pMainWnd->GetMenus(IDR_CONTEXT);
@@ -791,24 +799,24 @@ void CReportScrollView::OnSize(UINT, int, int)
 void CReportScrollView::OnSetFocus()
 {
     CView::OnSetFocus();
-    CDornickApp* app = AfxGetApp();
-    CKlRepObj* pReport = GetReport();
-    if (!app || !app->m_pMainWnd || !pReport || !pReport->m_pDoc || !pReport->m_pPages || m_dScale == 0)
+    CDornickApp* app = DornickGetApp();
+    const CKlRepObj* pReport = GetReport();
+    if (!app || !app->m_pMainWnd || !pReport || m_dScale == 0)
         return;
     const long long y = GetScrollPosition().y;
     const long long c = ClientSize().cy;
     app->m_pMainWnd->SetToolbarType(m_nToolbarType);
     const long long w = -(y + c);
-    const WORD page = pReport->m_pPages->PageAtPosition(
-        static_cast<int>(std::clamp<double>(w / m_dScale, INT_MIN, INT_MAX)), pReport->m_pDoc->m_nWorkPageCount);
-    app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(page, pReport->m_pDoc->m_nWorkPageCount));
+    const WORD page = pReport->Pages().PageAtPosition(
+        static_cast<int>(std::clamp<double>(w / m_dScale, INT_MIN, INT_MAX)), pReport->Doc().m_nWorkPageCount);
+    app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(page, pReport->Doc().m_nWorkPageCount));
 }
 
 // ---------------------------------------------------------------- commands
 
 void CReportScrollView::OnViewRealSize()
 {
-    if (CDornickApp* app = AfxGetApp()) {
+    if (CDornickApp* app = DornickGetApp()) {
         if (app->m_bRealSize) {
             app->m_bRealSize = false;
             app->m_nUnitsPerInch = 1728;
@@ -825,7 +833,7 @@ void CReportScrollView::OnViewRealSize()
 
 void CReportScrollView::OnUpdateViewRealSize(CCmdUI* pCmdUI)
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     pCmdUI->Enable(true);
     pCmdUI->SetCheck(app && app->m_bRealSize ? 1 : 0);
 }

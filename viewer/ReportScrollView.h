@@ -3,8 +3,9 @@
 // pixels. The bars hold 32-bit positions, so a report of any length keeps
 // one position per pixel and every line of it can be brought into view.
 // Keys, mouse wheel, context menu, focus and the real-size command are
-// handled here for the four generations; the generation's view gives its
-// report object, its page draw and its differences.
+// handled here for the four generations; the report, its filter and find
+// state come from the view's report document, the dialogs, find, printing,
+// pop-up tracking and wheel lines from the services the view is made with.
 #pragma once
 #include <string>
 
@@ -15,9 +16,12 @@ class QScrollBar;
 class CDC;
 class CKlRepObj;
 class CPageInfoObj;
+class CReportDocument;
 struct SheetEntry;
 
 namespace klr {
+
+class ReportViewServices;
 
 inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFFu;
 
@@ -81,16 +85,23 @@ short UnitsPerInch16(int nUnitsPerInch);
 
 class CReportScrollView : public CView {
 public:
-    // nToolbarType: 1 to 4 by generation; nFitWidth: the window width at
-    // which the fitted size is the real size; nTotalWidth: the initial
-    // logical width.
-    CReportScrollView(QWidget* parent, int nToolbarType, int nFitWidth, int nTotalWidth);
+    // services: what the view asks of the application, for the view's
+    // whole life; nToolbarType: 1 to 4 by generation; nFitWidth: the
+    // window width at which the fitted size is the real size; nTotalWidth:
+    // the initial logical width.
+    CReportScrollView(klr::ReportViewServices& services, QWidget* parent, int nToolbarType, int nFitWidth,
+                      int nTotalWidth);
     ~CReportScrollView() override;
 
-    // The report object of the view's document, or nullptr.
-    virtual CKlRepObj* GetReport() const = 0;
+    // The view's report document, or nullptr before the view is added to one.
+    CReportDocument* GetReportDocument() const;
+    // The report of the view's document, or nullptr.
+    const CKlRepObj* GetReport() const;
     // Draws one page with the document's filter and find state.
-    virtual short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) = 0;
+    virtual short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch);
+    klr::ReportViewServices& Services() const { return m_services; }
+    // Tracks a pop-up menu at a screen position; the chosen action or nullptr.
+    QAction* TrackPopup(QMenu* pMenu, const QPoint& screenPos) const;
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
@@ -160,10 +171,8 @@ protected:
     bool m_bDeferUpdatePaint = false;
     // Repaints the whole window now (a hidden one at its next paint).
     void RepaintNow();
-    // Tracks a pop-up menu at a screen position; the chosen action or nullptr.
-    static QAction* TrackPopup(QMenu* pMenu, const QPoint& screenPos);
     // Lines per wheel notch.
-    static UINT WheelScrollLines();
+    UINT WheelScrollLines() const;
     // The framework's wheel: the same steps, without the repaint at once.
     BOOL DoFrameworkWheel(UINT nFlags, short zDelta);
     // A wheel's move in device pixels (a touchpad's): dx across, dy down.
@@ -176,6 +185,7 @@ private:
     void ShowBar(QScrollBar* bar, bool bShow, int nMax);
     // The vertical wheel step of zDelta (120 a notch, negative downward).
     int WheelStep(short zDelta, int lineStep, int pageStep) const;
+    klr::ReportViewServices& m_services;
     int m_nToolbarType;
     int m_nFitWidth;
     bool m_bCreated = false;

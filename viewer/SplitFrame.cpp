@@ -61,6 +61,19 @@ private:
     bool m_tracking = false;
 };
 
+CMDIChildWnd* CreateSplitFrame(CMultiDocTemplate* pTemplate, CMDIFrameWnd* pMainFrame, CCreateContext* pContext)
+{
+    auto* mainFrame = dynamic_cast<CMainFrame*>(pMainFrame);
+    if (!mainFrame)
+        return nullptr;
+    auto* frame = new CSplitFrame(pTemplate);
+    if (!frame->Create(mainFrame, pContext)) {
+        delete frame;
+        return nullptr;
+    }
+    return frame;
+}
+
 } // namespace klr
 
 CSplitFrame::CSplitFrame(CMultiDocTemplate* pTemplate) : m_pTemplate(pTemplate)

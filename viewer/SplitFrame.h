@@ -1,9 +1,7 @@
 // The child frame of every report window: opens maximised and holds a
 // splitter of at most two rows, each a view of the same document.
 #pragma once
-#include <QMdiSubWindow>
-
-#include "CmdTarget.h"
+#include "FrameWnd.h"
 #include "MultiDocTemplate.h"
 
 class QSplitter;
@@ -12,7 +10,7 @@ class CView;
 
 inline constexpr int kSplitterMinPane = 100;
 
-class CSplitFrame : public QMdiSubWindow, public CCmdTarget {
+class CSplitFrame : public CMDIChildWnd {
 public:
     explicit CSplitFrame(CMultiDocTemplate* pTemplate);
     ~CSplitFrame() override;
@@ -20,10 +18,10 @@ public:
     // Creates the frame in the main frame's workspace with its first view.
     bool Create(CMainFrame* pMainFrame, CCreateContext* pContext);
     // Shows the frame maximised.
-    void ShowFrame();
+    void ShowFrame() override;
     // Brings the frame to the front of the workspace and gives its active
     // view the focus (a report opened a second time).
-    void ActivateFrame();
+    void ActivateFrame() override;
     // The frame shows its document's title; the main frame adds it to its own.
     void OnUpdateFrameTitle();
 
@@ -40,9 +38,9 @@ public:
     CView* GetPane(int row) const;
 
     CView* GetActiveView() const { return m_pActiveView; }
-    void SetActiveView(CView* pView);
+    void SetActiveView(CView* pView) override;
     // A view of the frame is being destroyed.
-    void ViewDestroyed(CView* pView);
+    void ViewDestroyed(CView* pView) override;
     CDocument* GetActiveDocument() const;
     CMultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
     // Three quarters of the workspace: the size of a cascaded window.
@@ -62,3 +60,9 @@ private:
     CMainFrame* m_pMainFrame = nullptr;
     ViewFactory m_viewFactory;
 };
+
+namespace klr {
+// The frame factory of the report templates: a CSplitFrame of pTemplate,
+// created in the main frame's workspace.
+CMDIChildWnd* CreateSplitFrame(CMultiDocTemplate* pTemplate, CMDIFrameWnd* pMainFrame, CCreateContext* pContext);
+} // namespace klr

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "DornickApp.h"
+#include "FindDlg.h"
+#include "MainFrame.h"
+#include "MessageBox.h"
+
 namespace klr {
 
 namespace {
@@ -62,9 +67,77 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp)
     return ReportYOfScroll(g, g.nScrollHeight);
 }
 
+int FindInView(FindState& find, const std::string& text, const FindGeometry& g, const FindVariant& v,
+               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw)
+{
+    if (text.empty() || !search)
+        return 0;
+    int start = FindStartY(g, find.m_nFindY, find.m_nFindScrollY);
+    for (;;) {
+        int run = 0, pos = 0;
+        const int r = search(text, start, &run, &pos, find.m_bMatchCase, find.m_bFindUp);
+        if (r != FIND_NOT_FOUND) {
+            find.m_strFind = text;
+            find.m_nFindY = r;
+            find.m_nFoundRun = run;
+            find.m_nFoundPos = pos;
+            if (g.dScale != 0.0) {
+                const int y = ScrollOfReportY(g, r);
+                find.m_nFindScrollY = y;
+                if (!v.bScrollOnlyWhenTaller || g.nScrollHeight > g.nClientHeight)
+                    if (scrollTo)
+                        scrollTo(y);
+                if (redraw)
+                    redraw();
+            }
+            return r;
+        }
+        find.m_nFoundRun = -1;
+        find.m_nFoundPos = 0;
+        // Only Retry searches again: any other answer ends the search as Cancel.
+        if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
+            return FIND_NOT_FOUND;
+        start = FindRetryStartY(g, find.m_bFindUp);
+    }
+}
+
+void OnEditFind(FindState& find, const std::function<int(const std::string&)>& search)
+{
+    auto* dlg = new CFindDlg(nullptr);
+    if (dlg->DoModal() != IDOK) {
+        delete dlg;
+        return;
+    }
+    if (CDornickApp* app = DornickGetApp())
+        if (QComboBox* box = QuickFindBox()) {
+            app->FillFindCombo(box);
+            box->setCurrentIndex(0);
+        }
+    find.m_bMatchCase = dlg->m_bMatchCase;
+    find.m_bFindUp = dlg->m_nDirection == 0 ? 1 : 0;
+    const std::string text = dlg->m_strFindWhat;
+    delete dlg;
+    if (search)
+        search(text);
+}
+
+void OnEditFindNext(const FindState& find, const std::function<int(const std::string&)>& search)
+{
+    if (search)
+        search(find.m_strFind);
+}
+
+void OnQuickFind(FindState& find, const std::string& text, const std::function<int(const std::string&)>& search)
+{
+    find.m_bMatchCase = 0;
+    find.m_bFindUp = 0;
+    if (search)
+        search(text);
+}
+
 QComboBox* QuickFindBox()
 {
-    CDornickApp* app = AfxGetApp();
+    CDornickApp* app = DornickGetApp();
     if (!app || !app->m_pMainWnd)
         return nullptr;
     return app->m_pMainWnd->m_wndToolBar.m_wndQuickFind;

@@ -1,20 +1,17 @@
 // The find steps the report views share: where a search starts, the
 // search with its "Text not found" retries, the hit remembered in the
-// document and scrolled into view; the Find command with its dialog, Find
-// next and the quick find. The views give their geometry, their
-// generation's text search and their scrolling; the document type only
-// needs the find-state fields m_strFind, m_nFindY, m_nFindScrollY,
-// m_bFindUp, m_bMatchCase, m_nFoundRun and m_nFoundPos.
+// document's find state and scrolled into view; the Find command with its
+// dialog, Find next and the quick find. The views give their geometry,
+// their generation's text search and their scrolling.
 #pragma once
 #include <functional>
 #include <string>
 
-#include "DornickApp.h"
-#include "FindDlg.h"
+#include "FindState.h"
 #include "Gdi.h"
-#include "MainFrame.h"
-#include "MessageBox.h"
 #include "TextObj.h"
+
+class QComboBox;
 
 namespace klr {
 
@@ -29,16 +26,6 @@ struct FindGeometry {
     double dScale = 0.0; // device pixels per report unit; 0 before the first drawing
     int nReportBottom = 0; // report y of the report's end (a search start before the first drawing)
 };
-
-// How the generations' views differ.
-struct FindVariant {
-    bool bScrollOnlyWhenTaller; // scroll to a hit only when the report is taller than the window
-    const char* pszNotFound; // the miss's message
-};
-inline constexpr FindVariant kFindTech10 {false, "Text not found\n"};
-inline constexpr FindVariant kFindTech16 {true, "Text not found"};
-inline constexpr FindVariant kFindTech20 {false, "Text not found\n"};
-inline constexpr FindVariant kFindTech35 = kFindTech10;
 
 // The generation's text search under the document's filter: text, start
 // y, out run and position, letter case, upward.
@@ -57,89 +44,24 @@ int FindStartY(const FindGeometry& g, int nFindY, int nFindScrollY);
 // bottom of the scroll range upward.
 int FindRetryStartY(const FindGeometry& g, BOOL bFindUp);
 
-// Searches text in a view and remembers the outcome in doc's find state.
-// scrollTo moves the view (its own clamping applies), redraw repaints it
-// at once. Returns the hit's report y, FIND_NOT_FOUND when the reader
-// cancelled after a miss, 0 for an empty text.
-template <class Doc>
-int FindInView(Doc& doc, const std::string& text, const FindGeometry& g, const FindVariant& v, const FindSearch& search,
-               const std::function<void(int)>& scrollTo, const std::function<void()>& redraw)
-{
-    if (text.empty() || !search)
-        return 0;
-    int start = FindStartY(g, doc.m_nFindY, doc.m_nFindScrollY);
-    for (;;) {
-        int run = 0, pos = 0;
-        const int r = search(text, start, &run, &pos, doc.m_bMatchCase, doc.m_bFindUp);
-        if (r != FIND_NOT_FOUND) {
-            doc.m_strFind = text;
-            doc.m_nFindY = r;
-            doc.m_nFoundRun = run;
-            doc.m_nFoundPos = pos;
-            if (g.dScale != 0.0) {
-                const int y = ScrollOfReportY(g, r);
-                doc.m_nFindScrollY = y;
-                if (!v.bScrollOnlyWhenTaller || g.nScrollHeight > g.nClientHeight)
-                    if (scrollTo)
-                        scrollTo(y);
-                if (redraw)
-                    redraw();
-            }
-            return r;
-        }
-        doc.m_nFoundRun = -1;
-        doc.m_nFoundPos = 0;
-        // Only Retry searches again: any other answer ends the search as Cancel.
-        if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
-            return FIND_NOT_FOUND;
-        start = FindRetryStartY(g, doc.m_bFindUp);
-    }
-}
+// Searches text in a view and remembers the outcome in find. scrollTo
+// moves the view (its own clamping applies), redraw repaints it at once.
+// Returns the hit's report y, FIND_NOT_FOUND when the reader cancelled
+// after a miss, 0 for an empty text.
+int FindInView(FindState& find, const std::string& text, const FindGeometry& g, const FindVariant& v,
+               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw);
 
 // The quick-find box of the main frame, or nullptr.
 QComboBox* QuickFindBox();
 
 // Find command: the Find dialog; on IDOK the quick-find box shows the new
-// history, the document takes the direction and letter case, and find runs
+// history, find takes the direction and letter case, and the search runs
 // with the text.
-template <class Doc>
-void OnEditFind(Doc& doc, const std::function<int(const std::string&)>& find)
-{
-    auto* dlg = new CFindDlg(nullptr);
-    if (dlg->DoModal() != IDOK) {
-        delete dlg;
-        return;
-    }
-    if (CDornickApp* app = AfxGetApp())
-        if (QComboBox* box = QuickFindBox()) {
-            app->FillFindCombo(box);
-            box->setCurrentIndex(0);
-        }
-    doc.m_bMatchCase = dlg->m_bMatchCase;
-    doc.m_bFindUp = dlg->m_nDirection == 0 ? 1 : 0;
-    const std::string text = dlg->m_strFindWhat;
-    delete dlg;
-    if (find)
-        find(text);
-}
-
-// Find next: the document's last text found, as last set.
-template <class Doc>
-void OnEditFindNext(Doc& doc, const std::function<int(const std::string&)>& find)
-{
-    if (find)
-        find(doc.m_strFind);
-}
-
+void OnEditFind(FindState& find, const std::function<int(const std::string&)>& search);
+// Find next: the last text found, as last set.
+void OnEditFindNext(const FindState& find, const std::function<int(const std::string&)>& search);
 // The quick find of a view: downward, letter case ignored, and so for
 // Find next afterwards.
-template <class Doc>
-void OnQuickFind(Doc& doc, const std::string& text, const std::function<int(const std::string&)>& find)
-{
-    doc.m_bMatchCase = 0;
-    doc.m_bFindUp = 0;
-    if (find)
-        find(text);
-}
+void OnQuickFind(FindState& find, const std::string& text, const std::function<int(const std::string&)>& search);
 
 } // namespace klr

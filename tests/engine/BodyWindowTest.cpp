@@ -41,10 +41,11 @@ Built WriteBody(const std::string& name, int bodySize)
 // The window's bytes that lie in the body equal the body's.
 void ExpectWindowMatches(const CKlRepObj& rep, const Bytes& body)
 {
-    const int base = rep.m_nWindowBase;
-    const int n = std::min(rep.m_nWindowSize, static_cast<int>(body.size()) - base);
+    const int base = rep.BodyWindow().Base();
+    const int n = std::min(rep.BodyWindow().WindowSize(), static_cast<int>(body.size()) - base);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(Bytes(rep.m_pBodyWindow, rep.m_pBodyWindow + n), Bytes(body.begin() + base, body.begin() + base + n));
+    EXPECT_EQ(Bytes(rep.BodyWindow().Data(), rep.BodyWindow().Data() + n),
+              Bytes(body.begin() + base, body.begin() + base + n));
 }
 
 } // namespace
@@ -54,22 +55,22 @@ TEST(BodyWindow, SmallBodyGetsARoundedWindow)
     const Built b = WriteBody("body100.KLR", 100);
     CKlRepObj rep;
     rep.Load(b.path);
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
-    EXPECT_EQ(rep.m_nBodyLength, 100);
-    EXPECT_EQ(rep.m_nWindowSize, 128);
-    EXPECT_EQ(rep.m_nWindowBase, 0);
+    ASSERT_TRUE(rep.HasBodyWindow());
+    EXPECT_EQ(rep.BodyWindow().BodyLength(), 100);
+    EXPECT_EQ(rep.BodyWindow().WindowSize(), 128);
+    EXPECT_EQ(rep.BodyWindow().Base(), 0);
     ExpectWindowMatches(rep, b.body);
     // The window holds the trailer's bytes after the body, then zeros past
     // the end of the file.
     for (int i = 124; i < 128; ++i)
-        EXPECT_EQ(rep.m_pBodyWindow[i], 0) << i;
+        EXPECT_EQ(rep.BodyWindow().Data()[i], 0) << i;
     EXPECT_TRUE(rep.WindowHolds(0, 100));
     EXPECT_FALSE(rep.WindowHolds(0, 101));
     // Any offset keeps the window at 0 and returns the offset itself.
     bool moved = false;
     EXPECT_EQ(rep.LoadBodyWindowAt(70, &moved), 70);
     EXPECT_TRUE(moved);
-    EXPECT_EQ(rep.m_nWindowBase, 0);
+    EXPECT_EQ(rep.BodyWindow().Base(), 0);
     ExpectWindowMatches(rep, b.body);
 }
 
@@ -78,10 +79,10 @@ TEST(BodyWindow, BodyOfExactlyTheWindowSize)
     const Built b = WriteBody("body65504.KLR", 65504);
     CKlRepObj rep;
     rep.Load(b.path);
-    EXPECT_EQ(rep.m_nWindowSize, 65504);
+    EXPECT_EQ(rep.BodyWindow().WindowSize(), 65504);
     ExpectWindowMatches(rep, b.body);
     EXPECT_EQ(rep.LoadBodyWindowAt(65503), 65503);
-    EXPECT_EQ(rep.m_nWindowBase, 0);
+    EXPECT_EQ(rep.BodyWindow().Base(), 0);
 }
 
 struct MoveCase {
@@ -99,16 +100,16 @@ TEST_P(BodyWindowMoves, BaseAndPosition)
     const Built b = WriteBody("moves" + std::to_string(c.bodySize) + ".KLR", c.bodySize);
     CKlRepObj rep;
     rep.Load(b.path);
-    ASSERT_EQ(rep.m_nWindowSize, 65504);
+    ASSERT_EQ(rep.BodyWindow().WindowSize(), 65504);
     bool moved = false;
     EXPECT_EQ(rep.LoadBodyWindowAt(c.offset, &moved), c.position);
     EXPECT_TRUE(moved);
-    EXPECT_EQ(rep.m_nWindowBase, c.base);
-    EXPECT_EQ(rep.m_nWindowBase % 32, 0);
+    EXPECT_EQ(rep.BodyWindow().Base(), c.base);
+    EXPECT_EQ(rep.BodyWindow().Base() % 32, 0);
     ExpectWindowMatches(rep, b.body);
     if (c.offset < c.bodySize) {
         EXPECT_TRUE(rep.WindowHolds(c.offset, 1));
-        EXPECT_EQ(rep.m_pBodyWindow[c.position], b.body[static_cast<std::size_t>(c.offset)]);
+        EXPECT_EQ(rep.BodyWindow().Data()[c.position], b.body[static_cast<std::size_t>(c.offset)]);
     }
 }
 
@@ -134,15 +135,15 @@ TEST(BodyWindow, EveryByteOfALongBodyIsReachable)
     for (int x : {size - 17, size - 1, size - 40}) {
         const int pos = rep.LoadBodyWindowAt(x);
         ASSERT_TRUE(rep.WindowHolds(x, size - x)) << x;
-        EXPECT_EQ(rep.m_pBodyWindow[pos], b.body[static_cast<std::size_t>(x)]);
+        EXPECT_EQ(rep.BodyWindow().Data()[pos], b.body[static_cast<std::size_t>(x)]);
     }
     // The window that reaches past the body holds trailer bytes and then
     // zeros, never the bytes of an earlier window.
     rep.LoadBodyWindowAt(0);
     rep.LoadBodyWindowAt(size - 1);
-    const int past = size - rep.m_nWindowBase + 24;
-    for (int i = past; i < rep.m_nWindowSize; ++i)
-        EXPECT_EQ(rep.m_pBodyWindow[i], 0) << i;
+    const int past = size - rep.BodyWindow().Base() + 24;
+    for (int i = past; i < rep.BodyWindow().WindowSize(); ++i)
+        EXPECT_EQ(rep.BodyWindow().Data()[i], 0) << i;
 }
 
 TEST(BodyWindow, RemovedFileLeavesTheWindowAndTellsTheWalker)
@@ -151,14 +152,14 @@ TEST(BodyWindow, RemovedFileLeavesTheWindowAndTellsTheWalker)
     CKlRepObj rep;
     rep.Load(b.path);
     rep.LoadBodyWindowAt(5000);
-    ASSERT_EQ(rep.m_nWindowBase, 4992);
-    const Bytes before(rep.m_pBodyWindow, rep.m_pBodyWindow + rep.m_nWindowSize);
+    ASSERT_EQ(rep.BodyWindow().Base(), 4992);
+    const Bytes before(rep.BodyWindow().Data(), rep.BodyWindow().Data() + rep.BodyWindow().WindowSize());
     ASSERT_EQ(std::remove(b.path.c_str()), 0);
     bool moved = true;
     EXPECT_EQ(rep.LoadBodyWindowAt(90000, &moved), 0);
     EXPECT_FALSE(moved);
-    EXPECT_EQ(rep.m_nWindowBase, 4992);
-    EXPECT_EQ(Bytes(rep.m_pBodyWindow, rep.m_pBodyWindow + rep.m_nWindowSize), before);
+    EXPECT_EQ(rep.BodyWindow().Base(), 4992);
+    EXPECT_EQ(Bytes(rep.BodyWindow().Data(), rep.BodyWindow().Data() + rep.BodyWindow().WindowSize()), before);
     // The walker sees that offset 90000 is not in the window; what the
     // window does hold is still good.
     EXPECT_FALSE(rep.WindowHolds(90000, 1));
@@ -175,7 +176,7 @@ TEST(BodyWindow, NegativeOffsetDoesNotMove)
     bool moved = true;
     EXPECT_EQ(rep.LoadBodyWindowAt(-40, &moved), 0);
     EXPECT_FALSE(moved);
-    EXPECT_EQ(rep.m_nWindowBase, 3200);
+    EXPECT_EQ(rep.BodyWindow().Base(), 3200);
 }
 
 TEST(BodyWindow, ShrunkFileLeavesZerosNotStaleBytes)
@@ -191,10 +192,10 @@ TEST(BodyWindow, ShrunkFileLeavesZerosNotStaleBytes)
     bool moved = false;
     const int pos = rep.LoadBodyWindowAt(70000, &moved);
     ASSERT_TRUE(moved);
-    EXPECT_EQ(rep.m_nWindowBase, 69984);
-    EXPECT_EQ(rep.m_pBodyWindow[pos], b.body[70000]);
-    for (int i = 80000 - 69984; i < rep.m_nWindowSize; ++i)
-        ASSERT_EQ(rep.m_pBodyWindow[i], 0) << i;
+    EXPECT_EQ(rep.BodyWindow().Base(), 69984);
+    EXPECT_EQ(rep.BodyWindow().Data()[pos], b.body[70000]);
+    for (int i = 80000 - 69984; i < rep.BodyWindow().WindowSize(); ++i)
+        ASSERT_EQ(rep.BodyWindow().Data()[i], 0) << i;
 }
 
 TEST(BodyWindow, NoWindowWithoutABody)
@@ -229,7 +230,7 @@ TEST(BodyWindow, NoWindowWithoutABody)
         klrtest::WriteFile(path, klrtest::BuildReport(spec));
         CKlRepObj rep;
         rep.Load(path);
-        EXPECT_EQ(rep.m_pBodyWindow, nullptr);
+        EXPECT_FALSE(rep.HasBodyWindow());
         EXPECT_EQ(rep.LoadBodyWindowAt(0), 0);
         EXPECT_FALSE(rep.WindowHolds(0, 1));
     }
@@ -247,6 +248,6 @@ TEST(BodyWindow, ShortFilesHaveAZeroKey)
         rep.Load(path);
         for (BYTE k : rep.m_fileKey)
             EXPECT_EQ(k, 0);
-        EXPECT_EQ(rep.m_pBodyWindow, nullptr);
+        EXPECT_FALSE(rep.HasBodyWindow());
     }
 }

@@ -189,7 +189,7 @@ TEST(Layout16Invariants, FoundIsDrawnAndPagesAreAsTallAsTheirDrawing)
             const std::string what = "round " + std::to_string(round) + " filter " + std::to_string(fi);
             Report16 r;
             r.rep.Load(path);
-            ASSERT_NE(r.rep.m_pBodyWindow, nullptr) << what;
+            ASSERT_TRUE(r.rep.HasBodyWindow()) << what;
             r.Apply(f);
             const int count = r.rep.m_pDoc->m_nWorkPageCount;
             // Hits before any page is drawn.

@@ -84,14 +84,14 @@ const MalformedCase kCases[] = {
          EXPECT_TRUE(l.rep.m_pLevels->m_pMap->empty());
          EXPECT_TRUE(l.rep.HeaderBlock().Size() == 0);
          // The body is taken to start at offset 0.
-         ASSERT_NE(l.rep.m_pBodyWindow, nullptr);
-         EXPECT_EQ(l.rep.m_nBodyLength, l.fileLength - 24);
+         ASSERT_TRUE(l.rep.HasBodyWindow());
+         EXPECT_EQ(l.rep.BodyWindow().BodyLength(), l.fileLength - 24);
      }},
     {"negativeHeaderLength", [](klrtest::ReportSpec& s) { s.headerLength = -5; }, nullptr,
      [](const Loaded& l) {
          EXPECT_EQ(l.rep.m_pDoc->m_nPageCount, 0);
          EXPECT_TRUE(l.rep.m_pFonts->m_pMap->empty());
-         EXPECT_EQ(l.rep.m_nBodyLength, l.fileLength - 24);
+         EXPECT_EQ(l.rep.BodyWindow().BodyLength(), l.fileLength - 24);
      }},
     {"headerLengthPastTheFile", [](klrtest::ReportSpec& s) { s.headerLength = 32000; }, nullptr, [](const Loaded&) {}},
     {"resourcesOverlapTheHeader",
@@ -100,7 +100,7 @@ const MalformedCase kCases[] = {
          EXPECT_TRUE(l.rep.m_pFonts->m_pMap->empty());
          EXPECT_EQ(l.rep.m_pPages->GetCount(), 0);
          EXPECT_TRUE(l.messages.empty());
-         EXPECT_NE(l.rep.m_pBodyWindow, nullptr);
+         EXPECT_TRUE(l.rep.HasBodyWindow());
      }},
     {"sectionsPastTheFile",
      [](klrtest::ReportSpec& s) {
@@ -118,7 +118,7 @@ const MalformedCase kCases[] = {
          EXPECT_TRUE(l.rep.m_pLevels->m_pMap->empty());
          EXPECT_TRUE(l.rep.m_operations.m_pMap->empty());
          EXPECT_EQ(l.rep.HeaderBlock().Size(), 0);
-         EXPECT_NE(l.rep.m_pBodyWindow, nullptr);
+         EXPECT_TRUE(l.rep.HasBodyWindow());
      }},
     {"blockEndPastTheFile",
      [](klrtest::ReportSpec& s) { s.adjustHeader = [](klrtest::HeaderFields& h) { h.pageEndBlockEnd = 0x7FFFFFFF; }; },
@@ -245,10 +245,10 @@ const MalformedCase kCases[] = {
     {"truncatedInTheLevels", nullptr, [](Bytes& f) { f.resize(700); }, [](const Loaded&) {}},
     {"truncatedInTheHeader", nullptr, [](Bytes& f) { f.resize(40); }, [](const Loaded&) {}},
     {"onlyTheMarker", nullptr, [](Bytes& f) { f.resize(1); },
-     [](const Loaded& l) { EXPECT_EQ(l.rep.m_pBodyWindow, nullptr); }},
+     [](const Loaded& l) { EXPECT_FALSE(l.rep.HasBodyWindow()); }},
     {"wrongMarker", [](klrtest::ReportSpec& s) { s.marker = 2; }, nullptr,
      [](const Loaded& l) {
-         EXPECT_EQ(l.rep.m_pBodyWindow, nullptr);
+         EXPECT_FALSE(l.rep.HasBodyWindow());
          EXPECT_EQ(l.rep.m_pDoc->m_nPageCount, 0);
      }},
     {"pseudoRandomBytes", nullptr,
@@ -280,13 +280,13 @@ TEST_P(MalformedReports, LoadSafely)
     rep.Load(path);
     c.expect(Loaded {rep, messages.texts, static_cast<int>(file.size())});
     // The window walks the whole body without leaving it.
-    if (rep.m_pBodyWindow) {
-        for (int x = 0; x < rep.m_nBodyLength; x += 4000) {
+    if (rep.HasBodyWindow()) {
+        for (int x = 0; x < rep.BodyWindow().BodyLength(); x += 4000) {
             bool moved = false;
             const int pos = rep.LoadBodyWindowAt(x, &moved);
             ASSERT_TRUE(moved);
             EXPECT_TRUE(rep.WindowHolds(x, 1));
-            EXPECT_LT(pos, rep.m_nWindowSize);
+            EXPECT_LT(pos, rep.BodyWindow().WindowSize());
         }
     }
 }

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(Draw16, LandscapeFirstColumnWaitsForALaterColumn)
 {
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     CRecordingDC dc;
     // The header block ends at -500: runs start 200 below it; LEFT and MID
     // share a line; ALONE is never followed by a later column and is
@@ -193,7 +193,7 @@ TEST(Draw20, LayoutCodesRollbackAndAlignment)
     klrtest::MessageRecorder messages;
     CKlRepObj20 rep;
     fixture::Load(rep, Tech20(), "draw20.klr");
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     ASSERT_NE(rep.m_operations.GetOperation(5), nullptr);
     CRecordingDC dc;
     // Codes 2 and 3 wait for a run of another code; FAR, more than 4000

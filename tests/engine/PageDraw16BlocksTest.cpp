@@ -74,7 +74,7 @@ fixture::Report TwoLandscapePages()
 TEST_F(Tech16, PageEndBlockIsFilledInMovedWholeAndFoundWhereDrawn)
 {
     fixture::Load(rep, TwoLandscapePages(), "pageend16.klr");
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     rep.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kNoLevels);
     ASSERT_EQ(rep.m_pDoc->m_nWorkPageCount, 1) << "both rows fit on one working page";
     // Two pages of stored layout make one working page: HEAD ends at -500,

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(Draw10, NoFilterDrawsEveryObjectWhereStored)
 {
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     CRecordingDC dc;
     EXPECT_EQ(Draw(1, dc, 0), 16838); // the stored height
 
@@ -308,7 +308,7 @@ TEST(HostilePages, DrawingAndSearchEndInsideTheBody)
     rep10.Load(path);
     rep16.Load(path);
     rep20.Load(path);
-    ASSERT_GT(rep10.m_nBodyLength, CKlRepObj::kMaxWindowSize);
+    ASSERT_GT(rep10.BodyWindow().BodyLength(), CKlRepObj::kMaxWindowSize);
     for (CKlRepObj* rep : {&rep10, static_cast<CKlRepObj*>(&rep16), static_cast<CKlRepObj*>(&rep20)}) {
         for (const Range& range : ranges) {
             CPageInfoObj* page = rep->m_pPages->GetPage(1);

@@ -107,7 +107,7 @@ TEST_F(PagePng, Tech10)
 {
     CKlRepObj rep;
     fixture::Load(rep, Rows(1), "png10.klr");
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     rep.ApplyFilter(1, 0, 0, 0, kLevels, -1);
     ASSERT_GE(rep.m_pDoc->m_nWorkPageCount, 1);
     for (int n = 1; n <= std::min<int>(2, rep.m_pDoc->m_nWorkPageCount); ++n) {
@@ -127,7 +127,7 @@ TEST_F(PagePng, Tech16)
 {
     CKlRepObj16 rep;
     fixture::Load(rep, Rows(2), "png16.klr");
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     rep.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kLevels);
     for (int n = 1; n <= std::min<int>(2, rep.m_pDoc->m_nWorkPageCount); ++n) {
         CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
@@ -145,7 +145,7 @@ TEST_F(PagePng, Tech20)
 {
     CKlRepObj20 rep;
     fixture::Load(rep, Rows(3), "png20.klr");
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     rep.ApplyFilter(1, 0, 0, 0, 0, 0, 0, kLevels, 0, -1);
     for (int n = 1; n <= std::min<int>(2, rep.m_pDoc->m_nWorkPageCount); ++n) {
         CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));

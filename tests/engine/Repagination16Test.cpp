@@ -57,7 +57,7 @@ TEST(Repagination16, LeadingPortraitPagesKeepTheirStoredLayout)
     const std::string path = fx.Write("lead16.KLR");
     CKlRepObj16 r;
     r.Load(path);
-    ASSERT_NE(r.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(r.HasBodyWindow());
     ApplyOfficial(r);
     EXPECT_EQ(r.m_nLeadPortraitPages, 3);
     for (int n = 1; n <= 3; ++n) {

@@ -63,7 +63,7 @@ FilterFixture Column(const std::vector<int>& codes, std::vector<int> blocks = {}
 CKlRepObj20& Loaded(CKlRepObj20& r, FilterFixture& fx, const std::string& name)
 {
     r.Load(fx.Write(name));
-    EXPECT_NE(r.m_pBodyWindow, nullptr);
+    EXPECT_TRUE(r.HasBodyWindow());
     return r;
 }
 

@@ -43,7 +43,7 @@ TEST(RepaginationAllocation, FailedPageAddEndsTheWalkOnTheCurrentPage)
     const std::string path = fx.Write("nomem.KLR");
     CKlRepObj r;
     r.Load(path);
-    ASSERT_NE(r.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(r.HasBodyWindow());
     const int levels[6] = {};
     klrtest::MessageRecorder messages;
     g_failPageCopies = true;

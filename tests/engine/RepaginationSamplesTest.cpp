@@ -42,7 +42,7 @@ TEST(RepaginationSamples, Tech10FiltersAndRestore)
 {
     CKlRepObj r;
     r.Load(std::string(KLR_SAMPLES_DIR) + "/t10_report.KLR");
-    ASSERT_NE(r.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(r.HasBodyWindow());
     const int none[6] = {};
     const int oneLevel[6] = {1, 0, 0, 0, 0, 0};
     r.ApplyFilter(1, 0, 0, 0, none, -1);
@@ -59,7 +59,7 @@ TEST(RepaginationSamples, Tech20FiltersAndRestore)
 {
     CKlRepObj20 r;
     r.Load(std::string(KLR_SAMPLES_DIR) + "/t20_report.KLR");
-    ASSERT_NE(r.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(r.HasBodyWindow());
     const int none[6] = {};
     r.ApplyFilter(1, 0, 0, 0, 0, 0, 0, none, 0, -1);
     ExpectOrdered(r);

@@ -69,7 +69,7 @@ TEST(Repagination10, ClosesGapsLeftByHiddenRunsAndKeepsTheRunAtOffsetZero)
     const std::string path = fx.Write("gaps.KLR");
     CKlRepObj r;
     r.Load(path);
-    ASSERT_NE(r.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(r.HasBodyWindow());
 
     EXPECT_EQ(ApplyObs(r), 0);
     const CPageInfoObj* p1 = r.m_pPages->GetPage(1);
@@ -289,7 +289,7 @@ TEST(Repagination10, PageLongerThanTheWindowIsWalkedByMovingIt)
     const std::string path = fx.Write("long.KLR");
     CKlRepObj r;
     r.Load(path);
-    ASSERT_LT(r.m_nWindowSize, r.m_pPages->GetPage(1)->m_nEnd);
+    ASSERT_LT(r.BodyWindow().WindowSize(), r.m_pPages->GetPage(1)->m_nEnd);
     ApplyObs(r);
     const int count = r.m_pDoc->m_nWorkPageCount;
     const CPageInfoObj* last = r.m_pPages->GetPage(static_cast<WORD>(count));
@@ -308,7 +308,7 @@ TEST(Repagination10, WindowThatCannotMoveStopsTheWalk)
     ApplyObs(r);
     const int count = r.m_pDoc->m_nWorkPageCount;
     const CPageInfoObj* last = r.m_pPages->GetPage(static_cast<WORD>(count));
-    EXPECT_LE(last->m_nWorkEnd, r.m_nWindowSize) << "nothing beyond the window is laid out";
+    EXPECT_LE(last->m_nWorkEnd, r.BodyWindow().WindowSize()) << "nothing beyond the window is laid out";
     EXPECT_GT(last->m_nWorkEnd, 0);
     ExpectConsistent(r);
 }

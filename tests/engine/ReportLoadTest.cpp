@@ -101,12 +101,14 @@ void ExpectLoaded(const CKlRepObj& rep, const klrtest::RichReport& made, const k
     EXPECT_EQ(Bytes(rep.PageEndBlock().Data(), rep.PageEndBlock().Data() + rep.PageEndBlock().Size()), eb);
 
     const Bytes& body = made.spec.body;
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
-    EXPECT_EQ(rep.m_nBodyLength, static_cast<int>(body.size()));
-    EXPECT_EQ(rep.m_nBodyLength, static_cast<int>(file.size()) - o.bodyStart - 24);
-    EXPECT_EQ(rep.m_nWindowBase, 0);
-    const std::size_t shown = std::min<std::size_t>(body.size(), static_cast<std::size_t>(rep.m_nWindowSize));
-    EXPECT_EQ(Bytes(rep.m_pBodyWindow, rep.m_pBodyWindow + shown), Bytes(body.begin(), body.begin() + shown));
+    ASSERT_TRUE(rep.HasBodyWindow());
+    EXPECT_EQ(rep.BodyWindow().BodyLength(), static_cast<int>(body.size()));
+    EXPECT_EQ(rep.BodyWindow().BodyLength(), static_cast<int>(file.size()) - o.bodyStart - 24);
+    EXPECT_EQ(rep.BodyWindow().Base(), 0);
+    const std::size_t shown =
+        std::min<std::size_t>(body.size(), static_cast<std::size_t>(rep.BodyWindow().WindowSize()));
+    EXPECT_EQ(Bytes(rep.BodyWindow().Data(), rep.BodyWindow().Data() + shown),
+              Bytes(body.begin(), body.begin() + shown));
 }
 
 template <class Rep>
@@ -168,16 +170,16 @@ TEST(ReportLoad, Tech20ObjectOnATech10FileHasNoOperations)
     klrtest::WriteRichReport(path, options);
     CKlRepObj20 rep;
     rep.Load(path);
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     EXPECT_TRUE(rep.m_operations.m_pMap->empty());
 }
 
 TEST(ReportLoad, NewObjectIsEmpty)
 {
     CKlRepObj rep;
-    EXPECT_EQ(rep.m_pBodyWindow, nullptr);
-    EXPECT_EQ(rep.m_nBodyLength, 0);
-    EXPECT_EQ(rep.m_nWindowSize, 0);
+    EXPECT_FALSE(rep.HasBodyWindow());
+    EXPECT_EQ(rep.BodyWindow().BodyLength(), 0);
+    EXPECT_EQ(rep.BodyWindow().WindowSize(), 0);
     EXPECT_EQ(rep.m_pDoc->m_nGeneration, 1);
     EXPECT_EQ(rep.m_pParag->m_nSpacingMode, 1);
     EXPECT_EQ(rep.m_pBorder->m_nSide, 6);
@@ -186,7 +188,7 @@ TEST(ReportLoad, NewObjectIsEmpty)
         EXPECT_EQ(b, 0);
     // An empty path on a new object opens nothing.
     rep.Load("");
-    EXPECT_EQ(rep.m_pBodyWindow, nullptr);
+    EXPECT_FALSE(rep.HasBodyWindow());
     rep.LoadLevels(rep.m_pLevels.get());
     EXPECT_EQ(rep.LoadBodyWindowAt(100), 0);
 }

@@ -42,7 +42,7 @@ TEST(SampleFind, Tech10WordsAreFoundOnTheirPages)
     klrtest::MessageRecorder messages;
     CKlRepObj rep;
     rep.Load(SamplePath("t10_report.KLR"));
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     const std::vector<Word> words = {{"XQ1001Z", 1, 8, 25}, {"XQ1002Z", 2, 75, 22}, {"XQ1003Z", 4, 191, 16}};
     for (const Word& w : words) {
         for (BOOL up : {0, 1}) {
@@ -82,7 +82,7 @@ TEST(SampleFind, Tech20WordsAreFoundOnTheirPages)
     klrtest::MessageRecorder messages;
     CKlRepObj20 rep;
     rep.Load(SamplePath("t20_report.KLR"));
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
+    ASSERT_TRUE(rep.HasBodyWindow());
     const std::vector<Word> words = {{"XQ2001Z", 1, 8, 25}, {"XQ2002Z", 2, 73, 9}, {"XQ2003Z", 5, 252, 10}};
     for (const Word& w : words) {
         for (BOOL up : {0, 1}) {

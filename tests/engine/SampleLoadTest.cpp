@@ -92,8 +92,8 @@ std::optional<Hit> FindWord(CKlRepObj& rep, const std::string& word)
                 rep.LoadBodyWindowAt(off);
             if (!rep.WindowHolds(off, 3))
                 return std::nullopt;
-            klr::ByteSpan w(rep.m_pBodyWindow, rep.m_nWindowSize);
-            int pos = off - rep.m_nWindowBase;
+            klr::ByteSpan w(rep.BodyWindow().Data(), rep.BodyWindow().WindowSize());
+            int pos = off - rep.BodyWindow().Base();
             const int length = w.I16(pos + 1);
             if (length < 0)
                 break;
@@ -101,10 +101,10 @@ std::optional<Hit> FindWord(CKlRepObj& rep, const std::string& word)
                 rep.LoadBodyWindowAt(off);
                 if (!rep.WindowHolds(off, 3 + length))
                     return std::nullopt;
-                pos = off - rep.m_nWindowBase;
+                pos = off - rep.BodyWindow().Base();
             }
             if (w.U8(pos) == klr::REC_TEXT) {
-                rep.m_pText->Read(rep.m_pBodyWindow + pos + 3, static_cast<WORD>(length));
+                rep.m_pText->Read(rep.BodyWindow().Data() + pos + 3, static_cast<WORD>(length));
                 const auto at = rep.m_pText->m_strText.find(word);
                 if (at != std::string::npos)
                     return Hit {n, rep.m_pText->m_nRunId, static_cast<int>(at)};
@@ -173,8 +173,8 @@ TEST_P(SampleLoad, LoadsWithEveryListedFact)
         codes.push_back(code);
     EXPECT_EQ(codes, s.operations);
 
-    ASSERT_NE(rep.m_pBodyWindow, nullptr);
-    EXPECT_EQ(rep.m_nBodyLength, static_cast<int>(file.size()) - s.body - 24);
+    ASSERT_TRUE(rep.HasBodyWindow());
+    EXPECT_EQ(rep.BodyWindow().BodyLength(), static_cast<int>(file.size()) - s.body - 24);
     for (const Word& w : s.words) {
         const auto hit = FindWord(rep, w.text);
         ASSERT_TRUE(hit.has_value()) << w.text;

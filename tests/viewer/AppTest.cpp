@@ -7,6 +7,7 @@
 #include "MultiDocTemplate.h"
 #include "Profile.h"
 #include "RecentFileList.h"
+#include "SplitFrame.h"
 #include "ViewerFixture.h"
 
 namespace {
@@ -280,7 +281,7 @@ public:
     PrintRecordingApp()
         : m_template(
               IDR_TECH10, "\nDornick\nReport tech 10\n", [] { return std::make_unique<CDocument>(); },
-              [this](QWidget* parent) { return new RecordingView(parent, &m_commands); })
+              [this](QWidget* parent) { return new RecordingView(parent, &m_commands); }, klr::CreateSplitFrame)
     { }
     CDocument* OpenDocumentFile(const std::string& path) override
     {

@@ -14,7 +14,8 @@
 #include <functional>
 
 #include "Commands.h"
-#include "DialogHooks.h"
+#include "DesktopViewServices.h"
+#include "ReportViewFind.h"
 #include "FilterDlg.h"
 #include "FindDlg.h"
 #include "MultiDocTemplate.h"
@@ -37,13 +38,11 @@ void WhenShown(std::function<void(T*)> act)
     });
 }
 
+// The views are made with the desktop's services.
 class DialogHooksTest : public klrtest::ReportViewTest {
 protected:
-    void SetUp() override
-    {
-        ReportViewTest::SetUp();
-        klr::InstallDialogHooks();
-    }
+    klr::ReportViewServices& Services() override { return m_desktop; }
+    klr::DesktopViewServices m_desktop;
     // Three pages with "Row n" near each top, a level tree of two levels.
     fixture::Report Rows(WORD generation) const { return klrtest::PagesReport(generation, klrtest::Pages(3)); }
 };
@@ -60,17 +59,19 @@ TEST_F(DialogHooksTest, FilterCommandStoresTheChosenIdsAndASecondPressClearsThem
         dlg->m_pOK->click();
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION));
-    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)),
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_filter.m_nLevelFilter), std::end(dv->m_filter.m_nLevelFilter)),
               (std::vector<int> {7, 9, 0, 0, 0, 0}));
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION)); // no dialog: cleared
-    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)), (std::vector<int>(6, 0)));
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_filter.m_nLevelFilter), std::end(dv->m_filter.m_nLevelFilter)),
+              (std::vector<int>(6, 0)));
     WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
         dlg->m_cbLevel[0].setCurrentIndex(0);
         dlg->OnSelChangeLevel(1);
         dlg->m_pCancel->click();
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_SELECTION));
-    EXPECT_EQ(std::vector<int>(std::begin(dv->m_nLevelFilter), std::end(dv->m_nLevelFilter)), (std::vector<int>(6, 0)));
+    EXPECT_EQ(std::vector<int>(std::begin(dv->m_filter.m_nLevelFilter), std::end(dv->m_filter.m_nLevelFilter)),
+              (std::vector<int>(6, 0)));
 }
 
 TEST_F(DialogHooksTest, OperationCommandStoresTheChosenCode)
@@ -90,9 +91,9 @@ TEST_F(DialogHooksTest, OperationCommandStoresTheChosenCode)
         dlg->m_pOK->click();
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_OPERATION_TYPE));
-    EXPECT_EQ(dv->m_nOperationType, 2);
+    EXPECT_EQ(dv->m_filter.m_nOperationType, 2);
     ASSERT_TRUE(dv.view->OnCommand(ID_FILTER_OPERATION_TYPE)); // set: cleared without the dialog
-    EXPECT_EQ(dv->m_nOperationType, 0);
+    EXPECT_EQ(dv->m_filter.m_nOperationType, 0);
 }
 
 TEST_F(DialogHooksTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
@@ -106,14 +107,14 @@ TEST_F(DialogHooksTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
         dlg->m_pFind->click();
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND));
-    EXPECT_EQ(dv->m_strFind, "row 2");
-    EXPECT_EQ(dv->m_nFoundRun, 101);
-    EXPECT_EQ(dv->m_nFoundPos, 0);
-    EXPECT_EQ(dv->m_nFindY, -16838 - 1000);
-    EXPECT_EQ(dv->m_bFindUp, 0);
-    EXPECT_EQ(dv->m_bMatchCase, 0);
+    EXPECT_EQ(dv->m_find.m_strFind, "row 2");
+    EXPECT_EQ(dv->m_find.m_nFoundRun, 101);
+    EXPECT_EQ(dv->m_find.m_nFoundPos, 0);
+    EXPECT_EQ(dv->m_find.m_nFindY, -16838 - 1000);
+    EXPECT_EQ(dv->m_find.m_bFindUp, 0);
+    EXPECT_EQ(dv->m_find.m_bMatchCase, 0);
     EXPECT_GT(dv.view->GetScrollPosition().y, 0);
-    EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_nFindScrollY);
+    EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_find.m_nFindScrollY);
     QComboBox* quick = Frame()->m_wndToolBar.m_wndQuickFind;
     ASSERT_GT(quick->count(), 0);
     EXPECT_EQ(quick->itemText(0), QStringLiteral("row 2"));
@@ -127,8 +128,8 @@ TEST_F(DialogHooksTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
     });
     ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND_NEXT));
     EXPECT_EQ(m_messages, (std::vector<std::string> {"Text not found\n"}));
-    EXPECT_EQ(dv->m_nFoundRun, -1);
-    EXPECT_EQ(dv->m_strFind, "row 2");
+    EXPECT_EQ(dv->m_find.m_nFoundRun, -1);
+    EXPECT_EQ(dv->m_find.m_strFind, "row 2");
 }
 
 TEST_F(DialogHooksTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCase)
@@ -148,29 +149,29 @@ TEST_F(DialogHooksTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCas
     // Upward from the top: a miss, and Retry from the bottom finds the last row.
     ASSERT_TRUE(dv.view->OnCommand(ID_EDIT_FIND));
     EXPECT_EQ(m_messages, (std::vector<std::string> {"Text not found"}));
-    EXPECT_EQ(dv->m_bFindUp, 1);
-    EXPECT_EQ(dv->m_nFoundRun, 102);
+    EXPECT_EQ(dv->m_find.m_bFindUp, 1);
+    EXPECT_EQ(dv->m_find.m_nFoundRun, 102);
 
     dv.view->OnQuickFind("ROW 1");
-    EXPECT_EQ(dv->m_bFindUp, 0);
-    EXPECT_EQ(dv->m_bMatchCase, 0);
-    EXPECT_EQ(dv->m_nFoundRun, 100);
-    EXPECT_EQ(dv->m_strFind, "ROW 1");
+    EXPECT_EQ(dv->m_find.m_bFindUp, 0);
+    EXPECT_EQ(dv->m_find.m_bMatchCase, 0);
+    EXPECT_EQ(dv->m_find.m_nFoundRun, 100);
+    EXPECT_EQ(dv->m_find.m_strFind, "ROW 1");
 }
 
 TEST_F(DialogHooksTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
 {
     auto dv = Make<CDornickDoc20, CDornickView20>(Rows(3), 750, 300);
     Paint(dv.view.get());
-    dv->m_bMatchCase = 1;
-    dv->m_bFindUp = 1;
+    dv->m_find.m_bMatchCase = 1;
+    dv->m_find.m_bFindUp = 1;
     m_app->m_pCurrentView = dv.view.get();
     QComboBox* quick = Frame()->m_wndToolBar.m_wndQuickFind;
     quick->setEditText(QStringLiteral("row 3"));
     EXPECT_TRUE(Frame()->m_wndToolBar.PreTranslateKey(Qt::Key_Return));
-    EXPECT_EQ(dv->m_nFoundRun, 102);
-    EXPECT_EQ(dv->m_bMatchCase, 0);
-    EXPECT_EQ(dv->m_bFindUp, 0);
+    EXPECT_EQ(dv->m_find.m_nFoundRun, 102);
+    EXPECT_EQ(dv->m_find.m_bMatchCase, 0);
+    EXPECT_EQ(dv->m_find.m_bFindUp, 0);
     EXPECT_EQ(quick->itemText(0), QStringLiteral("row 3"));
     EXPECT_EQ(m_app->m_strFindHistory[0], "row 3");
     m_app->m_pCurrentView = nullptr;
@@ -181,11 +182,11 @@ TEST_F(DialogHooksTest, InALongReportEachFindStartsAtTheLastHit)
     auto dv = Make<CDornickDoc, CDornickView>(klrtest::PagesReport(1, klrtest::Pages(40)), 750, 400);
     Paint(dv.view.get());
     ASSERT_GT(dv.view->m_nTotalHeightDev, 32767);
-    dv->m_bMatchCase = 1;
+    dv->m_find.m_bMatchCase = 1;
     EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -2 * 16838 - 1000);
-    EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_nFindScrollY);
+    EXPECT_EQ(dv.view->GetScrollPosition().y, dv->m_find.m_nFindScrollY);
     EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -29 * 16838 - 1000);
-    EXPECT_EQ(dv->m_nFoundRun, 129);
+    EXPECT_EQ(dv->m_find.m_nFoundRun, 129);
     EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -30 * 16838 - 1000);
 }
 
@@ -201,10 +202,10 @@ TEST_F(DialogHooksTest, InAShortReportFindNextMovesOnInEveryGeneration)
     auto t16 = Make<CDornickDoc16, CDornickView16>(r16);
     auto t20 = Make<CDornickDoc20, CDornickView20>(r20);
     auto t35 = Make<CDornickDoc35, CDornickView35>(r35);
-    const std::pair<CReportScrollView*, const int*> views[] = {{t10.view.get(), &t10->m_nFoundRun},
-                                                               {t16.view.get(), &t16->m_nFoundRun},
-                                                               {t20.view.get(), &t20->m_nFoundRun},
-                                                               {t35.view.get(), &t35->m_nFoundRun}};
+    const std::pair<CReportScrollView*, const int*> views[] = {{t10.view.get(), &t10->m_find.m_nFoundRun},
+                                                               {t16.view.get(), &t16->m_find.m_nFoundRun},
+                                                               {t20.view.get(), &t20->m_find.m_nFoundRun},
+                                                               {t35.view.get(), &t35->m_find.m_nFoundRun}};
     for (const auto& [v, foundRun] : views) {
         Paint(v);
         ASSERT_EQ(v->VerticalLimit(), 0) << v->GetRuntimeClassName();
@@ -229,10 +230,10 @@ TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)
         Paint(v);
         EXPECT_EQ(klr::FindInReportView(v, "Row 3"), -2 * 16838 - 1000) << v->GetRuntimeClassName();
     }
-    EXPECT_EQ(t10->m_nFoundRun, 102);
-    EXPECT_EQ(t16->m_nFoundRun, 102);
-    EXPECT_EQ(t20->m_nFoundRun, 102);
-    EXPECT_EQ(t35->m_nFoundRun, 102);
+    EXPECT_EQ(t10->m_find.m_nFoundRun, 102);
+    EXPECT_EQ(t16->m_find.m_nFoundRun, 102);
+    EXPECT_EQ(t20->m_find.m_nFoundRun, 102);
+    EXPECT_EQ(t35->m_find.m_nFoundRun, 102);
 }
 
 } // namespace
@@ -261,11 +262,11 @@ TEST_F(DialogCommandsThroughTheFrame, FilterAndFindReachTheActiveReportView)
         dlg->m_pFind->click();
     });
     EXPECT_TRUE(Frame()->DispatchCommand(ID_EDIT_FIND));
-    EXPECT_EQ(report->m_nFoundRun, 101);
-    EXPECT_EQ(report->m_strFind, "Row 2");
+    EXPECT_EQ(report->m_find.m_nFoundRun, 101);
+    EXPECT_EQ(report->m_find.m_strFind, "Row 2");
     EXPECT_TRUE(Frame()->DispatchCommand(ID_EDIT_FIND_NEXT));
     EXPECT_EQ(m_messages, (std::vector<std::string> {"Text not found\n"}));
-    EXPECT_EQ(report->m_nFoundRun, -1);
+    EXPECT_EQ(report->m_find.m_nFoundRun, -1);
 
     WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
         dlg->m_cbLevel[0].setCurrentIndex(0);
@@ -273,7 +274,7 @@ TEST_F(DialogCommandsThroughTheFrame, FilterAndFindReachTheActiveReportView)
         dlg->m_pOK->click();
     });
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILTER_SELECTION));
-    EXPECT_EQ(report->m_nLevelFilter[0], 7);
+    EXPECT_EQ(report->m_filter.m_nLevelFilter[0], 7);
 }
 
 } // namespace

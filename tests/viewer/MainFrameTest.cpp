@@ -247,7 +247,7 @@ protected:
         // Template 3 with probe views in place of the empty ones.
         auto t = std::make_unique<CMultiDocTemplate>(
             IDR_TECH10, "\nDornick\nReport tech 10\n", [] { return std::make_unique<CDocument>(); },
-            [](QWidget* parent) { return new ProbeView(parent); });
+            [](QWidget* parent) { return new ProbeView(parent); }, klr::CreateSplitFrame);
         CMultiDocTemplate* raw = t.get();
         m_templates.push_back(std::move(t));
         return raw;

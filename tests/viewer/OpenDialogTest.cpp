@@ -238,8 +238,9 @@ TEST(OpenDialogFilters, TemplateFilterIsAppendedInTheListForm)
 {
     OPENFILENAME ofn;
     std::string filter;
-    CMultiDocTemplate report(IDR_TECH10, "\nDornick\nReport tech 10\nHalvoran Report Files (*.KLR)\n.KLR\n", {}, {});
-    CMultiDocTemplate noExt(IDR_TECH16, "\nDornick\nReport tech 16 \nH Report Files (*.KLR)\n\n", {}, {});
+    CMultiDocTemplate report(IDR_TECH10, "\nDornick\nReport tech 10\nHalvoran Report Files (*.KLR)\n.KLR\n", {}, {},
+                             {});
+    CMultiDocTemplate noExt(IDR_TECH16, "\nDornick\nReport tech 16 \nH Report Files (*.KLR)\n\n", {}, {}, {});
     CDornickApp::AppendFilterSuffix(filter, ofn, &noExt);
     EXPECT_EQ(filter, "");
     CDornickApp::AppendFilterSuffix(filter, ofn, &report);

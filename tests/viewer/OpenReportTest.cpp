@@ -172,8 +172,8 @@ TEST_F(OpenReportTest, EachGenerationOpensInItsOwnDocument)
         case IDR_TECH10: {
             auto* d = dynamic_cast<CDornickDoc*>(doc);
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->m_nSectionLevel, -1);
-            EXPECT_EQ(d->m_nFoundRun, -1);
+            EXPECT_EQ(d->m_filter.m_nSectionLevel, -1);
+            EXPECT_EQ(d->m_find.m_nFoundRun, -1);
             header = d->m_pReport->m_pDoc.get();
             break;
         }
@@ -182,28 +182,28 @@ TEST_F(OpenReportTest, EachGenerationOpensInItsOwnDocument)
             ASSERT_NE(d, nullptr);
             header = d->m_pReport->m_pDoc.get();
             // Back to no hit after a filter change; text, direction and case stay.
-            d->m_strFind = "abc";
-            d->m_nFindY = -500;
-            d->m_nFindScrollY = 30;
-            d->m_bFindUp = 1;
-            d->m_bMatchCase = 1;
-            d->m_nFoundRun = 4;
-            d->m_nFoundPos = 7;
-            d->ResetFindState();
-            EXPECT_EQ(d->m_nFoundRun, -1);
-            EXPECT_EQ(d->m_nFindY, 0);
-            EXPECT_EQ(d->m_nFindScrollY, 0);
-            EXPECT_EQ(d->m_nFoundPos, 0);
-            EXPECT_EQ(d->m_strFind, "abc");
-            EXPECT_EQ(d->m_bFindUp, 1);
-            EXPECT_EQ(d->m_bMatchCase, 1);
+            d->m_find.m_strFind = "abc";
+            d->m_find.m_nFindY = -500;
+            d->m_find.m_nFindScrollY = 30;
+            d->m_find.m_bFindUp = 1;
+            d->m_find.m_bMatchCase = 1;
+            d->m_find.m_nFoundRun = 4;
+            d->m_find.m_nFoundPos = 7;
+            d->m_find.ResetHit();
+            EXPECT_EQ(d->m_find.m_nFoundRun, -1);
+            EXPECT_EQ(d->m_find.m_nFindY, 0);
+            EXPECT_EQ(d->m_find.m_nFindScrollY, 0);
+            EXPECT_EQ(d->m_find.m_nFoundPos, 0);
+            EXPECT_EQ(d->m_find.m_strFind, "abc");
+            EXPECT_EQ(d->m_find.m_bFindUp, 1);
+            EXPECT_EQ(d->m_find.m_bMatchCase, 1);
             break;
         }
         case IDR_TECH20: {
             auto* d = dynamic_cast<CDornickDoc20*>(doc);
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->m_nOperationType, 0);
-            EXPECT_EQ(d->m_nSectionLevel, -1);
+            EXPECT_EQ(d->m_filter.m_nOperationType, 0);
+            EXPECT_EQ(d->m_filter.m_nSectionLevel, -1);
             header = d->m_pReport->m_pDoc.get();
             ASSERT_TRUE(d->m_pReport->m_operations.m_pMap);
             EXPECT_FALSE(d->m_pReport->m_operations.m_pMap->empty()); // the tech-20 load ran

@@ -7,7 +7,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <typeinfo>
+
 #include "Commands.h"
+#include "MultiDocTemplate.h"
+#include "PageInfoObj.h"
 #include "DornickView.h"
 #include "PrintFixture.h"
 #include "PrintingDialog.h"
@@ -237,6 +241,57 @@ TEST_F(PrintCommandsTest, FileCloseAndProgramExitDuringThePreviewCloseTheReport)
     Frame()->close();
     Settle();
     EXPECT_EQ(Frame()->m_wndMdiClient.subWindowList().size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace printtest;
+
+// A report of each generation opened through its template prints, orients
+// its pages and previews by its generation's rules, reached through the
+// view's report document alone.
+class PrintEachGeneration : public klrtest::ViewerFixture { };
+
+TEST_F(PrintEachGeneration, TheViewsPrintingFollowsItsDocumentsGeneration)
+{
+    struct Case {
+        int gen;
+        UINT nID;
+        bool bWorkingWord; // orients by the working word, not the stored one
+        bool bRounds;
+        const std::type_info& preview;
+    };
+    const Case cases[] = {
+        {1, IDR_TECH10, false, false, typeid(CReportPreviewView)},
+        {2, IDR_TECH16, true, true, typeid(CReportPreviewView16)},
+        {3, IDR_TECH20, false, false, typeid(CReportPreviewView20)},
+        {4, IDR_TECH35, false, false, typeid(CReportPreviewView35)},
+    };
+    Start();
+    for (const Case& c : cases) {
+        const std::string path =
+            fixture::Write(MakeReport(c.gen, {1, 1}), "generation" + std::to_string(c.gen) + ".klr");
+        CDocument* doc = m_app->FindTemplate(c.nID)->OpenDocumentFile(path, Frame());
+        ASSERT_NE(doc, nullptr) << c.gen;
+        QCoreApplication::processEvents();
+        auto* view = dynamic_cast<CReportScrollView*>(Frame()->GetActiveView());
+        ASSERT_NE(view, nullptr) << c.gen;
+        CReportPrintView* printing = klr::PrintingOf(view);
+        EXPECT_EQ(printing->GetPrintReport(), view->GetReport()) << c.gen;
+        CPageInfoObj page;
+        page.m_nOrientation = 1;
+        page.m_nWorkOrientation = 0;
+        EXPECT_EQ(printing->PrintOrientationWord(page), c.bWorkingWord ? 0 : 1) << c.gen;
+        EXPECT_EQ(printing->RoundsPrintExtents(), c.bRounds) << c.gen;
+        std::unique_ptr<CReportPreviewView> preview = printing->CreatePreviewView();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(typeid(*preview), c.preview) << c.gen;
+        doc->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "PrintDialog.h"
 #include "PrintPageDraw.h"
 #include "PrinterSystem.h"
+#include "ReportOperations.h"
 #include "ReportPrintView.h"
 
 namespace printtest {
@@ -39,13 +40,13 @@ public:
     explicit TestPrintView(int gen) : m_gen(gen)
     {
         if (gen == 2)
-            m_rep = std::make_unique<CKlRepObj16>();
+            Make(std::make_unique<CKlRepObj16>());
         else if (gen == 3)
-            m_rep = std::make_unique<CKlRepObj20>();
+            Make(std::make_unique<CKlRepObj20>());
         else if (gen == 4)
-            m_rep = std::make_unique<CKlRepObj35>();
+            Make(std::make_unique<CKlRepObj35>());
         else
-            m_rep = std::make_unique<CKlRepObj>();
+            Make(std::make_unique<CKlRepObj>());
     }
     CKlRepObj* GetPrintReport() const override { return m_bNoReport ? nullptr : m_rep.get(); }
     void DrawPrintPage(CPageInfoObj* pPage, CDC* pDC) override
@@ -53,12 +54,7 @@ public:
         m_drawn.push_back(pPage->m_nWorkNumber);
         if (m_onDraw)
             m_onDraw(pPage->m_nWorkNumber);
-        if (m_gen == 2)
-            klr::DrawPrintPage16(static_cast<CKlRepObj16&>(*m_rep), pPage, pDC, m_filter);
-        else if (m_gen == 3)
-            klr::DrawPrintPage20(static_cast<CKlRepObj20&>(*m_rep), pPage, pDC, m_filter);
-        else
-            klr::DrawPrintPage10(*m_rep, pPage, pDC, m_filter);
+        klr::DrawPrintPage(*m_ops, pPage, pDC, m_filter);
     }
     int PrintOrientationWord(const CPageInfoObj& page) const override
     {
@@ -70,12 +66,21 @@ public:
 
     int m_gen;
     std::unique_ptr<CKlRepObj> m_rep;
+    std::unique_ptr<klr::ReportOperations> m_ops; // of m_rep, by its generation
     klr::FilterState m_filter;
     std::string m_title = "Control report";
     bool m_bNoReport = false;
     QWidget* m_pWindow = nullptr; // the view's window (the preview's place)
     std::vector<int> m_drawn; // working numbers of the pages drawn
     std::function<void(int)> m_onDraw;
+
+private:
+    template <class TReport>
+    void Make(std::unique_ptr<TReport> rep)
+    {
+        m_ops = klr::MakeReportOperations(*rep);
+        m_rep = std::move(rep);
+    }
 };
 
 // A report of generation gen whose pages have the orientation words given,

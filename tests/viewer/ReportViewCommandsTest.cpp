@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <type_traits>
+
 #include "ReportViewFixture.h"
 #include "SplitFrame.h"
 
@@ -42,7 +44,8 @@ struct State10 {
 template <class TDoc>
 State10 Get10(const TDoc& d)
 {
-    return {d.m_bWithObservation, d.m_bWithoutObservation, d.m_bNotPresented, d.m_bActionFrame};
+    return {d.m_filter.m_bWithObservation, d.m_filter.m_bWithoutObservation, d.m_filter.m_bNotPresented,
+            d.m_filter.m_bActionFrame};
 }
 
 struct Case10 {
@@ -64,10 +67,10 @@ template <class TDoc, class TView>
 void RunCases10(ReportViewCommands* t, DocView<TDoc, TView>& dv, const char* name)
 {
     for (const Case10& c : kCases10) {
-        dv->m_bWithObservation = c.before.obs;
-        dv->m_bWithoutObservation = c.before.without;
-        dv->m_bNotPresented = c.before.notPresented;
-        dv->m_bActionFrame = c.before.action;
+        dv->m_filter.m_bWithObservation = c.before.obs;
+        dv->m_filter.m_bWithoutObservation = c.before.without;
+        dv->m_filter.m_bNotPresented = c.before.notPresented;
+        dv->m_filter.m_bActionFrame = c.before.action;
         dv->m_pReport->ApplyFilter(0, 0, 0, 0, kNoLevels, -1);
         t->Paint(dv.view.get());
         dv.view->ScrollToPosition(POINT {0, 300});
@@ -97,7 +100,7 @@ TEST_F(ReportViewCommands, Tech10And35Flags)
     auto d35 = Make<CDornickDoc35, CDornickView35>(PagesReport(4, Pages(4)));
     RunCases10(this, d35, "tech 35");
     // The filter really narrows the report.
-    d10->m_bWithObservation = 0;
+    d10->m_filter.m_bWithObservation = 0;
     d10.view->OnCommand(ID_WITH_OBSERVATION);
     EXPECT_GT(d10->m_pReport->m_pDoc->m_nWorkTotalHeight, -4 * 16838);
 }
@@ -109,10 +112,10 @@ TEST_F(ReportViewCommands, Tech10ActionFrameNeedsObservationsShown)
         int obs, notPresented;
         bool enabled;
     } cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, false}, {0, 1, false}};
-    dv->m_bActionFrame = 1;
+    dv->m_filter.m_bActionFrame = 1;
     for (const Case& c : cases) {
-        dv->m_bWithObservation = c.obs;
-        dv->m_bNotPresented = c.notPresented;
+        dv->m_filter.m_bWithObservation = c.obs;
+        dv->m_filter.m_bNotPresented = c.notPresented;
         CCmdUI ui = Update(*dv.view, ID_DISPLAY_ACTION_FRAME);
         EXPECT_EQ(ui.m_bEnabled, c.enabled) << c.obs << c.notPresented;
         EXPECT_EQ(ui.m_nCheck, 1); // the mark and the value stay
@@ -121,9 +124,9 @@ TEST_F(ReportViewCommands, Tech10ActionFrameNeedsObservationsShown)
 
 TEST_F(ReportViewCommands, UpdatesWithoutADocumentDisable)
 {
-    CDornickView v10;
-    CDornickView16 v16;
-    CDornickView20 v20;
+    CDornickView v10(m_services);
+    CDornickView16 v16(m_services);
+    CDornickView20 v20(m_services);
     for (UINT id : {UINT(ID_WITH_OBSERVATION), UINT(ID_FILTER_SELECTION), UINT(ID_EDIT_FIND), UINT(ID_QUICK_FIND),
                     UINT(ID_SECTION_LEVEL1), UINT(ID_CREATE_SECTION_ON_LEVEL_CHANGE)}) {
         EXPECT_FALSE(Update(v10, id).m_bEnabled) << id;
@@ -154,11 +157,11 @@ template <class TDoc, class TView>
 void CheckFilterSelection(ReportViewCommands* t, DocView<TDoc, TView>& dv, bool refilterOnCancel)
 {
     int calls = 0;
-    CKlRepObj* seen = nullptr;
+    const CKlRepObj* seen = nullptr;
     int answer = IDCANCEL;
-    klr::ViewHooks().filterDialog = [&](CKlRepObj* pReport, int* pResult) {
+    t->m_services.filterDialog = [&](const CKlRepObj& report, int* pResult) {
         ++calls;
-        seen = pReport;
+        seen = &report;
         pResult[0] = 7;
         pResult[1] = 9;
         return answer;
@@ -169,7 +172,7 @@ void CheckFilterSelection(ReportViewCommands* t, DocView<TDoc, TView>& dv, bool 
     dv.view->OnCommand(ID_FILTER_SELECTION);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, &*dv->m_pReport);
-    EXPECT_EQ(dv->m_nLevelFilter[0], 0);
+    EXPECT_EQ(dv->m_filter.m_nLevelFilter[0], 0);
     EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, refilterOnCancel ? 0 : 300);
     EXPECT_EQ(Update(*dv.view, ID_FILTER_SELECTION).m_nCheck, 0);
     // OK writes the six ids and refilters.
@@ -177,21 +180,21 @@ void CheckFilterSelection(ReportViewCommands* t, DocView<TDoc, TView>& dv, bool 
     dv.view->ScrollToPosition(POINT {0, 300});
     dv.view->OnCommand(ID_FILTER_SELECTION);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(dv->m_nLevelFilter[0], 7);
-    EXPECT_EQ(dv->m_nLevelFilter[1], 9);
+    EXPECT_EQ(dv->m_filter.m_nLevelFilter[0], 7);
+    EXPECT_EQ(dv->m_filter.m_nLevelFilter[1], 9);
     EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 0);
     EXPECT_EQ(Update(*dv.view, ID_FILTER_SELECTION).m_nCheck, 1);
     // The next press clears all six without a dialog.
     dv.view->OnCommand(ID_FILTER_SELECTION);
     EXPECT_EQ(calls, 2);
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(dv->m_nLevelFilter[k], 0);
+        EXPECT_EQ(dv->m_filter.m_nLevelFilter[k], 0);
     // The mark counts values above 0 only; the clearing counts any value.
-    dv->m_nLevelFilter[3] = -2;
+    dv->m_filter.m_nLevelFilter[3] = -2;
     EXPECT_EQ(Update(*dv.view, ID_FILTER_SELECTION).m_nCheck, 0);
     dv.view->OnCommand(ID_FILTER_SELECTION);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(dv->m_nLevelFilter[3], 0);
+    EXPECT_EQ(dv->m_filter.m_nLevelFilter[3], 0);
 }
 
 TEST_F(ReportViewCommands, FilterSelectionEveryGeneration)
@@ -206,32 +209,33 @@ TEST_F(ReportViewCommands, FilterSelectionEveryGeneration)
     CheckFilterSelection(this, d16, false);
 }
 
-TEST_F(ReportViewCommands, NoFilterDialogCountsAsCancel)
+TEST_F(ReportViewCommands, ACancelledFilterDialogKeepsThePlaceAndTheHit)
 {
     auto dv = Make<CDornickDoc16, CDornickView16>(PagesReport(2, Pages(4)), 1100, 600);
     ScrollDown(dv.view.get());
-    dv->m_nFoundRun = 4;
+    dv->m_find.m_nFoundRun = 4;
+    m_services.filterDialog = [](const CKlRepObj&, int*) { return IDCANCEL; };
     dv.view->OnCommand(ID_FILTER_SELECTION);
     EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 300);
-    EXPECT_EQ(dv->m_nFoundRun, 4);
+    EXPECT_EQ(dv->m_find.m_nFoundRun, 4);
 }
 
 // ---- section levels
 
 template <class TDoc, class TView>
-void CheckSectionLevels(DocView<TDoc, TView>& dv)
+void CheckSectionLevels(FakeViewServices& services, DocView<TDoc, TView>& dv)
 {
     // Without an active filter nothing happens and the items are off.
     ASSERT_TRUE(dv.view->OnCommand(ID_SECTION_LEVEL1 + 1));
-    EXPECT_EQ(dv->m_nSectionLevel, -1);
+    EXPECT_EQ(dv->m_filter.m_nSectionLevel, -1);
     CCmdUI item = Update(*dv.view, ID_SECTION_LEVEL1);
     EXPECT_FALSE(item.m_bEnabled);
     EXPECT_EQ(item.m_strText, "");
     EXPECT_FALSE(Update(*dv.view, ID_CREATE_SECTION_ON_LEVEL_CHANGE).m_bEnabled);
 
-    dv->m_bWithObservation = 1;
+    dv->m_filter.m_bWithObservation = 1;
     dv.view->OnCommand(ID_SECTION_LEVEL1 + 1);
-    EXPECT_EQ(dv->m_nSectionLevel, 1);
+    EXPECT_EQ(dv->m_filter.m_nSectionLevel, 1);
     item = Update(*dv.view, ID_SECTION_LEVEL1);
     EXPECT_TRUE(item.m_bEnabled);
     EXPECT_EQ(item.m_strText, "Region");
@@ -247,15 +251,15 @@ void CheckSectionLevels(DocView<TDoc, TView>& dv)
     EXPECT_EQ(button.m_nCheck, 1);
     // Choosing the current level again switches sections off.
     dv.view->OnCommand(ID_SECTION_LEVEL1 + 1);
-    EXPECT_EQ(dv->m_nSectionLevel, -1);
+    EXPECT_EQ(dv->m_filter.m_nSectionLevel, -1);
     EXPECT_EQ(Update(*dv.view, ID_CREATE_SECTION_ON_LEVEL_CHANGE).m_nCheck, 0);
 
     // The pop-up lists the levels up to the last named one and its choice
     // goes to the section-level command.
-    dv->m_nSectionLevel = 0;
+    dv->m_filter.m_nSectionLevel = 0;
     std::vector<std::pair<std::string, UINT>> items;
     std::vector<bool> checked;
-    klr::ViewHooks().trackPopup = [&](QMenu* menu, const QPoint&) -> QAction* {
+    services.trackPopup = [&](QMenu* menu, const QPoint&) -> QAction* {
         items.clear();
         checked.clear();
         for (QAction* a : menu->actions()) {
@@ -269,21 +273,21 @@ void CheckSectionLevels(DocView<TDoc, TView>& dv)
     EXPECT_EQ(items[0], (std::pair<std::string, UINT> {"Region", ID_SECTION_LEVEL1}));
     EXPECT_EQ(items[1], (std::pair<std::string, UINT> {"Site", ID_SECTION_LEVEL1 + 1}));
     EXPECT_EQ(checked, (std::vector<bool> {true, false}));
-    EXPECT_EQ(dv->m_nSectionLevel, 1);
+    EXPECT_EQ(dv->m_filter.m_nSectionLevel, 1);
 }
 
 TEST_F(ReportViewCommands, SectionLevelsTech10And20)
 {
     auto d10 = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(3)));
-    CheckSectionLevels(d10);
+    CheckSectionLevels(m_services, d10);
     auto d20 = Make<CDornickDoc20, CDornickView20>(PagesReport(3, Pages(3)));
-    CheckSectionLevels(d20);
+    CheckSectionLevels(m_services, d20);
 }
 
 TEST_F(ReportViewCommands, LevelPopupItems)
 {
     std::vector<std::string> texts;
-    klr::ViewHooks().trackPopup = [&](QMenu* menu, const QPoint&) -> QAction* {
+    m_services.trackPopup = [&](QMenu* menu, const QPoint&) -> QAction* {
         texts.clear();
         for (QAction* a : menu->actions())
             texts.push_back(a->text().toStdString());
@@ -294,7 +298,7 @@ TEST_F(ReportViewCommands, LevelPopupItems)
     auto d1 = Make<CDornickDoc, CDornickView>(gap);
     d1.view->OnCommand(ID_CREATE_SECTION_ON_LEVEL_CHANGE);
     EXPECT_EQ(texts, (std::vector<std::string> {"Region", "", "Floor"}));
-    EXPECT_EQ(d1->m_nSectionLevel, -1);
+    EXPECT_EQ(d1->m_filter.m_nSectionLevel, -1);
 
     fixture::Report none = PagesReport(1, Pages(2));
     none.levelNames = {"", "", "", "", "", ""};
@@ -312,20 +316,21 @@ struct State16 {
 
 void Set16(CDornickDoc16& d, const State16& s)
 {
-    d.m_bWithObservation = s.obs;
-    d.m_bWithoutObservation = s.without;
-    d.m_bNotPresented = s.notPresented;
-    d.m_bWithMeasure = s.measure;
-    d.m_bWithInfraction = s.infraction;
-    d.m_bRegularControl = s.regular;
-    d.m_bNonRegularControl = s.nonRegular;
-    d.m_bOfficialReport = s.official;
+    d.m_filter.m_bWithObservation = s.obs;
+    d.m_filter.m_bWithoutObservation = s.without;
+    d.m_filter.m_bNotPresented = s.notPresented;
+    d.m_filter.m_bWithMeasure = s.measure;
+    d.m_filter.m_bWithInfraction = s.infraction;
+    d.m_filter.m_bRegularControl = s.regular;
+    d.m_filter.m_bNonRegularControl = s.nonRegular;
+    d.m_filter.m_bOfficialReport = s.official;
 }
 
 State16 Get16(const CDornickDoc16& d)
 {
-    return {d.m_bWithObservation, d.m_bWithoutObservation, d.m_bNotPresented,      d.m_bWithMeasure,
-            d.m_bWithInfraction,  d.m_bRegularControl,     d.m_bNonRegularControl, d.m_bOfficialReport};
+    return {d.m_filter.m_bWithObservation,   d.m_filter.m_bWithoutObservation, d.m_filter.m_bNotPresented,
+            d.m_filter.m_bWithMeasure,       d.m_filter.m_bWithInfraction,     d.m_filter.m_bRegularControl,
+            d.m_filter.m_bNonRegularControl, d.m_filter.m_bOfficialReport};
 }
 
 TEST_F(ReportViewCommands, Tech16Flags)
@@ -353,25 +358,25 @@ TEST_F(ReportViewCommands, Tech16Flags)
         // The full layout again, tall enough to scroll down in.
         dv->m_pReport->ApplyFilter(0, 0, 0, 0, 0, 0, 0, 0, kNoLevels);
         ScrollDown(dv.view.get());
-        dv->m_strFind = "Row";
-        dv->m_nFoundRun = 101;
-        dv->m_nFoundPos = 2;
-        dv->m_nFindY = -17000;
-        dv->m_nFindScrollY = 1100;
-        dv->m_bFindUp = 1;
-        dv->m_bMatchCase = 1;
+        dv->m_find.m_strFind = "Row";
+        dv->m_find.m_nFoundRun = 101;
+        dv->m_find.m_nFoundPos = 2;
+        dv->m_find.m_nFindY = -17000;
+        dv->m_find.m_nFindScrollY = 1100;
+        dv->m_find.m_bFindUp = 1;
+        dv->m_find.m_bMatchCase = 1;
         ASSERT_TRUE(dv.view->OnCommand(c.id));
         EXPECT_EQ(Get16(*dv.doc), c.after) << c.id;
         EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 0);
         EXPECT_EQ(dv.view->m_nTotalHeightDev, 0);
         // The last hit is forgotten; text, direction and case stay.
-        EXPECT_EQ(dv->m_nFoundRun, -1);
-        EXPECT_EQ(dv->m_nFoundPos, 0);
-        EXPECT_EQ(dv->m_nFindY, 0);
-        EXPECT_EQ(dv->m_nFindScrollY, 0);
-        EXPECT_EQ(dv->m_strFind, "Row");
-        EXPECT_EQ(dv->m_bFindUp, 1);
-        EXPECT_EQ(dv->m_bMatchCase, 1);
+        EXPECT_EQ(dv->m_find.m_nFoundRun, -1);
+        EXPECT_EQ(dv->m_find.m_nFoundPos, 0);
+        EXPECT_EQ(dv->m_find.m_nFindY, 0);
+        EXPECT_EQ(dv->m_find.m_nFindScrollY, 0);
+        EXPECT_EQ(dv->m_find.m_strFind, "Row");
+        EXPECT_EQ(dv->m_find.m_bFindUp, 1);
+        EXPECT_EQ(dv->m_find.m_bMatchCase, 1);
         EXPECT_EQ(Update(*dv.view, ID_OFFICIAL_REPORT).m_nCheck, c.after.official != 0);
         EXPECT_EQ(Update(*dv.view, ID_WITH_MEASURE).m_nCheck, c.after.measure != 0);
         EXPECT_EQ(Update(*dv.view, ID_NON_REGULAR_CONTROL).m_nCheck, c.after.nonRegular != 0);
@@ -386,14 +391,14 @@ TEST_F(ReportViewCommands, Tech16OneObjectPerPageOnlyTogglesItsFlag)
 {
     auto dv = Make<CDornickDoc16, CDornickView16>(PagesReport(2, Pages(4)), 1100, 600);
     ScrollDown(dv.view.get());
-    dv->m_nFoundRun = 101;
+    dv->m_find.m_nFoundRun = 101;
     const int height = dv.view->m_nTotalHeightDev;
     dv.view->OnCommand(ID_ONE_OBJECT_PER_PAGE);
     EXPECT_EQ(dv->m_bOneObjectPerPage, 1);
     EXPECT_EQ(Update(*dv.view, ID_ONE_OBJECT_PER_PAGE).m_nCheck, 1);
     EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 300);
     EXPECT_EQ(dv.view->m_nTotalHeightDev, height);
-    EXPECT_EQ(dv->m_nFoundRun, 101);
+    EXPECT_EQ(dv->m_find.m_nFoundRun, 101);
     EXPECT_EQ(Get16(*dv.doc), (State16 {}));
     dv.view->OnCommand(ID_ONE_OBJECT_PER_PAGE);
     EXPECT_EQ(dv->m_bOneObjectPerPage, 0);
@@ -408,19 +413,20 @@ struct State20 {
 
 void Set20(CDornickDoc20& d, const State20& s)
 {
-    d.m_bWithObservation = s.obs;
-    d.m_bWithoutObservation = s.without;
-    d.m_bNotPresented = s.notPresented;
-    d.m_bWithInfraction = s.infraction;
-    d.m_bWithMeasure = s.measure;
-    d.m_bNotApplying = s.notApplying;
-    d.m_bActionFrame = s.action;
+    d.m_filter.m_bWithObservation = s.obs;
+    d.m_filter.m_bWithoutObservation = s.without;
+    d.m_filter.m_bNotPresented = s.notPresented;
+    d.m_filter.m_bWithInfraction = s.infraction;
+    d.m_filter.m_bWithMeasure = s.measure;
+    d.m_filter.m_bNotApplying = s.notApplying;
+    d.m_filter.m_bActionFrame = s.action;
 }
 
 State20 Get20(const CDornickDoc20& d)
 {
-    return {d.m_bWithObservation, d.m_bWithoutObservation, d.m_bNotPresented, d.m_bWithInfraction,
-            d.m_bWithMeasure,     d.m_bNotApplying,        d.m_bActionFrame};
+    return {d.m_filter.m_bWithObservation, d.m_filter.m_bWithoutObservation, d.m_filter.m_bNotPresented,
+            d.m_filter.m_bWithInfraction,  d.m_filter.m_bWithMeasure,        d.m_filter.m_bNotApplying,
+            d.m_filter.m_bActionFrame};
 }
 
 TEST_F(ReportViewCommands, Tech20Flags)
@@ -461,16 +467,16 @@ TEST_F(ReportViewCommands, Tech20ActionFrameEnabledWhileAFilterIsActive)
 {
     auto dv = Make<CDornickDoc20, CDornickView20>(PagesReport(3, Pages(2)));
     EXPECT_FALSE(Update(*dv.view, ID_DISPLAY_ACTION_FRAME).m_bEnabled);
-    dv->m_bWithMeasure = 1;
+    dv->m_filter.m_bWithMeasure = 1;
     EXPECT_TRUE(Update(*dv.view, ID_DISPLAY_ACTION_FRAME).m_bEnabled);
-    dv->m_bWithMeasure = 0;
-    dv->m_nOperationType = 4;
+    dv->m_filter.m_bWithMeasure = 0;
+    dv->m_filter.m_nOperationType = 4;
     EXPECT_TRUE(Update(*dv.view, ID_DISPLAY_ACTION_FRAME).m_bEnabled);
-    dv->m_nOperationType = 0;
-    dv->m_nLevelFilter[5] = 3;
+    dv->m_filter.m_nOperationType = 0;
+    dv->m_filter.m_nLevelFilter[5] = 3;
     EXPECT_TRUE(Update(*dv.view, ID_DISPLAY_ACTION_FRAME).m_bEnabled);
-    dv->m_nLevelFilter[5] = 0;
-    dv->m_bActionFrame = 1; // the frame flag alone is no filter
+    dv->m_filter.m_nLevelFilter[5] = 0;
+    dv->m_filter.m_bActionFrame = 1; // the frame flag alone is no filter
     EXPECT_FALSE(Update(*dv.view, ID_DISPLAY_ACTION_FRAME).m_bEnabled);
     EXPECT_EQ(Update(*dv.view, ID_DISPLAY_ACTION_FRAME).m_nCheck, 1);
 }
@@ -482,7 +488,7 @@ TEST_F(ReportViewCommands, Tech20OperationType)
     int calls = 0;
     int answer = IDOK;
     const COperationMap* seen = nullptr;
-    klr::ViewHooks().operationTypeDialog = [&](const COperationMap& ops, WORD* pCode) {
+    m_services.operationTypeDialog = [&](const COperationMap& ops, WORD* pCode) {
         ++calls;
         seen = &ops;
         *pCode = 12;
@@ -492,20 +498,20 @@ TEST_F(ReportViewCommands, Tech20OperationType)
     dv.view->OnCommand(ID_FILTER_OPERATION_TYPE);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, &dv->m_pReport->m_operations);
-    EXPECT_EQ(dv->m_nOperationType, 12);
+    EXPECT_EQ(dv->m_filter.m_nOperationType, 12);
     EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 0);
     EXPECT_EQ(Update(*dv.view, ID_FILTER_OPERATION_TYPE).m_nCheck, 1);
     // Set: one press clears it without the dialog.
     dv.view->OnCommand(ID_FILTER_OPERATION_TYPE);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(dv->m_nOperationType, 0);
+    EXPECT_EQ(dv->m_filter.m_nOperationType, 0);
     EXPECT_EQ(Update(*dv.view, ID_FILTER_OPERATION_TYPE).m_nCheck, 0);
     // Cancel leaves 0 and still refilters.
     answer = IDCANCEL;
     ScrollDown(dv.view.get());
     dv.view->OnCommand(ID_FILTER_OPERATION_TYPE);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(dv->m_nOperationType, 0);
+    EXPECT_EQ(dv->m_filter.m_nOperationType, 0);
     EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 0);
 }
 
@@ -514,7 +520,7 @@ TEST_F(ReportViewCommands, Tech20OperationType)
 TEST_F(ReportViewCommands, RefilterReturnsEveryViewToTheTop)
 {
     auto dv = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(4)));
-    CDornickView second;
+    CDornickView second(m_services);
     dv->AddView(&second);
     second.resize(750, 400);
     second.OnInitialUpdate();
@@ -571,14 +577,21 @@ namespace {
 
 using namespace klrtest;
 
+// A report view is made with the services it hands over to, or not at all.
+static_assert(!std::is_default_constructible_v<CDornickView>);
+static_assert(!std::is_default_constructible_v<CDornickView16>);
+static_assert(!std::is_default_constructible_v<CDornickView20>);
+static_assert(!std::is_default_constructible_v<CDornickView35>);
+static_assert(!std::is_constructible_v<CDornickView, QWidget*>);
+
 TEST_F(ReportViewCommands, ContextMenuAndHandOverHooks)
 {
     // Commands other code gives the views reach it with the view.
     std::vector<std::pair<UINT, CReportScrollView*>> ran;
     for (UINT id : {UINT(ID_EDIT_FIND), UINT(ID_FILE_PRINT_PREVIEW)})
-        klr::ViewHooks().commands[id] = [&ran, id](CReportScrollView* v) { ran.emplace_back(id, v); };
+        m_services.commands[id] = [&ran, id](CReportScrollView* v) { ran.emplace_back(id, v); };
     std::string quick;
-    klr::ViewHooks().quickFind = [&](CReportScrollView*, const std::string& text) { quick = text; };
+    m_services.quickFind = [&](CReportScrollView*, const std::string& text) { quick = text; };
     auto dv = Make<CDornickDoc20, CDornickView20>(PagesReport(3, Pages(2)));
     EXPECT_TRUE(dv.view->OnCommand(ID_EDIT_FIND));
     dv.view->OnQuickFind("Row 2");
@@ -587,7 +600,7 @@ TEST_F(ReportViewCommands, ContextMenuAndHandOverHooks)
     // Right button: menu 105 at the click, its choice sent as a command.
     std::vector<std::string> texts;
     QPoint where;
-    klr::ViewHooks().trackPopup = [&](QMenu* menu, const QPoint& at) -> QAction* {
+    m_services.trackPopup = [&](QMenu* menu, const QPoint& at) -> QAction* {
         where = at;
         for (QAction* a : menu->actions())
             if (!a->isSeparator())

@@ -2,21 +2,92 @@
 // status bar, tool bar) and views made on their own, sized at will, each on
 // a document whose report was loaded from a fixture file.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QImage>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../engine/PageFixture.h"
+#include "Commands.h"
+#include "Document.h"
 #include "DornickView.h"
 #include "DornickView16.h"
 #include "DornickView20.h"
 #include "DornickView35.h"
-#include "ViewHooks.h"
+#include "ReportViewServices.h"
 #include "ViewerFixture.h"
 
 namespace klrtest {
+
+// The services a test hands its views. A dialog or pop-up no test set up
+// fails the test; a command without a handler set does nothing (Close
+// closes the document); the wheel takes the desktop's lines unless set.
+class FakeViewServices : public klr::ReportViewServices {
+public:
+    std::function<int(const CKlRepObj& report, int* pResult)> filterDialog;
+    std::function<int(const COperationMap& operations, WORD* pCode)> operationTypeDialog;
+    std::map<UINT, std::function<void(CReportScrollView*)>> commands;
+    std::function<void(CReportScrollView*, const std::string&)> quickFind;
+    std::function<QAction*(QMenu* pMenu, const QPoint& screenPos)> trackPopup;
+    std::function<UINT()> wheelScrollLines;
+
+    int FilterDialog(const CKlRepObj& report, int* pResult) override
+    {
+        if (filterDialog)
+            return filterDialog(report, pResult);
+        ADD_FAILURE() << "the filter dialog was not expected";
+        return IDCANCEL;
+    }
+    int OperationTypeDialog(const COperationMap& operations, WORD* pCode) override
+    {
+        if (operationTypeDialog)
+            return operationTypeDialog(operations, pCode);
+        ADD_FAILURE() << "the operation-type dialog was not expected";
+        return IDCANCEL;
+    }
+    void EditFind(CReportScrollView& view) override { Run(ID_EDIT_FIND, view); }
+    void EditFindNext(CReportScrollView& view) override { Run(ID_EDIT_FIND_NEXT, view); }
+    void QuickFind(CReportScrollView& view, const std::string& text) override
+    {
+        if (quickFind)
+            quickFind(&view, text);
+    }
+    void FilePrint(CReportScrollView& view) override { Run(ID_FILE_PRINT, view); }
+    void PrintTwoPages(CReportScrollView& view) override { Run(ID_FILE_PRINT_TWO_PAGES, view); }
+    void FilePrintPreview(CReportScrollView& view) override { Run(ID_FILE_PRINT_PREVIEW, view); }
+    void FileClose(CReportScrollView& view) override
+    {
+        if (commands.count(ID_FILE_CLOSE))
+            Run(ID_FILE_CLOSE, view);
+        else if (CDocument* doc = view.GetDocument())
+            doc->OnCloseDocument();
+    }
+    QAction* TrackPopup(QMenu* pMenu, const QPoint& screenPos) override
+    {
+        if (trackPopup)
+            return trackPopup(pMenu, screenPos);
+        ADD_FAILURE() << "the pop-up menu was not expected";
+        return nullptr;
+    }
+    UINT WheelScrollLines() override
+    {
+        return wheelScrollLines ? wheelScrollLines() : static_cast<UINT>(QApplication::wheelScrollLines());
+    }
+
+private:
+    void Run(UINT id, CReportScrollView& view)
+    {
+        auto it = commands.find(id);
+        if (it != commands.end())
+            it->second(&view);
+    }
+};
 
 // One text run near the top of every page ("Row n"; even pages hold an
 // object with observation, odd ones an object without), pages of the given
@@ -57,13 +128,9 @@ protected:
     {
         ViewerFixture::SetUp();
         Start();
-        klr::ViewHooks() = klr::ReportViewHooks {};
     }
-    void TearDown() override
-    {
-        klr::ViewHooks() = klr::ReportViewHooks {};
-        ViewerFixture::TearDown();
-    }
+    // The services the views are made with.
+    virtual klr::ReportViewServices& Services() { return m_services; }
 
     template <class TDoc, class TView>
     DocView<TDoc, TView> Make(const fixture::Report& report, int width = 750, int height = 600)
@@ -71,7 +138,7 @@ protected:
         DocView<TDoc, TView> dv;
         dv.doc = std::make_unique<TDoc>();
         dv.doc->m_pReport->Load(fixture::Write(report, "view" + std::to_string(++m_nFiles) + ".klr"));
-        dv.view = std::make_unique<TView>();
+        dv.view = std::make_unique<TView>(Services());
         dv.doc->AddView(dv.view.get());
         dv.view->resize(width, height);
         dv.view->OnInitialUpdate();
@@ -86,6 +153,9 @@ protected:
     std::string Pane() const { return Frame()->m_wndStatusBar.GetPaneText(1); }
 
     int m_nFiles = 0;
+
+public:
+    FakeViewServices m_services;
 };
 
 // Dark pixels in a rectangle of the image.

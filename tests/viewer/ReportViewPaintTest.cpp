@@ -21,6 +21,7 @@ struct DrawCall {
 template <class Base>
 class Recording : public Base {
 public:
+    using Base::Base;
     short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnits) override
     {
         calls.push_back(DrawCall {pPage->m_nWorkNumber, yTop, yBottom, nUnits, pDC->GetViewportOrg()});
@@ -78,7 +79,7 @@ TEST_F(ReportViewPaint, PagesStackUnderEachOtherUntilTheWindowIsFull)
     // A filter change repaginates and returns to the top; the pane counts
     // the working pages.
     v->ScrollToPosition(POINT {0, 500});
-    dv->m_bWithObservation = 1;
+    dv->m_filter.m_bWithObservation = 1;
     v->ApplyFilter();
     EXPECT_EQ(v->GetDeviceScrollPosition().y, 0);
     v->calls.clear();
@@ -91,6 +92,7 @@ TEST_F(ReportViewPaint, PagesStackUnderEachOtherUntilTheWindowIsFull)
 // A page draw that reports a reach of its own; the view does not go by it.
 class ShortReach : public Rec10 {
 public:
+    using Rec10::Rec10;
     short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnits) override
     {
         Rec10::DrawReportPage(pPage, pDC, yTop, yBottom, nUnits);
@@ -104,7 +106,7 @@ TEST_F(ReportViewPaint, EveryPageStandsAtItsWorkingTop)
     ShortReach* v = dv.view.get();
     const double s = 96.0 / 1440;
     for (BOOL obs : {0, 1}) {
-        dv->m_bWithObservation = obs;
+        dv->m_filter.m_bWithObservation = obs;
         v->ApplyFilter();
         v->calls.clear();
         Paint(v);
@@ -191,7 +193,7 @@ TEST_F(ReportViewPaint, EveryGenerationDrawsItsRuns)
 TEST_F(ReportViewPaint, ReportNotLoadedDrawsNothing)
 {
     CDornickDoc doc;
-    CDornickView view;
+    CDornickView view(m_services);
     doc.AddView(&view);
     view.resize(750, 600);
     view.OnInitialUpdate();

@@ -343,7 +343,7 @@ void Wheel(QWidget* w, QPoint angle, QPoint pixels = QPoint(), Qt::KeyboardModif
 TEST_F(ReportViewScroll, WheelNotchesAndPixels)
 {
     UINT lines = 3;
-    klr::ViewHooks().wheelScrollLines = [&] { return lines; };
+    m_services.wheelScrollLines = [&] { return lines; };
     View10 dv = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(3)));
     CDornickView* v = dv.view.get();
     Paint(v);

@@ -10,21 +10,14 @@
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
 #include "LevelTreeFixture.h"
+#include "MessageBox.h"
 #include "RecordingDC.h"
 #include "ViewFind.h"
 
 namespace {
 
 // The find state of a document.
-struct Doc {
-    std::string m_strFind;
-    int m_nFindY = 0;
-    int m_nFindScrollY = 0;
-    int m_bFindUp = 0;
-    int m_bMatchCase = 0;
-    int m_nFoundRun = -1;
-    int m_nFoundPos = 0;
-};
+using Doc = klr::FindState;
 
 // A view's scrolling in device pixels: positions 0 .. range - client height.
 struct View {

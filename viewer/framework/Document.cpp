@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Commands.h"
+#include "FrameWnd.h"
+#include "FrameworkIds.h"
 #include "MultiDocTemplate.h"
-#include "SplitFrame.h"
 #include "View.h"
 
 CDocument::CDocument()
@@ -14,13 +14,13 @@ CDocument::CDocument()
 
 void CDocument::OnCloseDocument()
 {
-    std::vector<CSplitFrame*> frames;
+    std::vector<CMDIChildWnd*> frames;
     for (CView* v : m_viewList) {
-        CSplitFrame* f = v->GetParentFrame();
+        CMDIChildWnd* f = v->GetParentFrame();
         if (f && std::find(frames.begin(), frames.end(), f) == frames.end())
             frames.push_back(f);
     }
-    for (CSplitFrame* f : frames)
+    for (CMDIChildWnd* f : frames)
         f->close(); // deleted once control returns to the event loop
 }
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "DornickApp.h"
-#include "MainFrame.h"
-#include "ReportDocument.h"
-#include "SplitFrame.h"
+#include "FilePath.h"
+#include "FrameWnd.h"
 #include "View.h"
+#include "WinApp.h"
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, std::string docString, DocumentFactory newDocument,
-                                     ViewFactory newView)
+                                     ViewFactory newView, FrameFactory newFrame)
     : m_nIDResource(nIDResource),
       m_newDocument(std::move(newDocument)),
-      m_newView(std::move(newView))
+      m_newView(std::move(newView)),
+      m_newFrame(std::move(newFrame))
 {
     std::size_t pos = 0;
     while (true) {
@@ -60,23 +60,18 @@ CDocument* CMultiDocTemplate::CreateNewDocument()
     return m_docList.back().get();
 }
 
-CSplitFrame* CMultiDocTemplate::CreateNewFrame(CDocument* pDoc, CMainFrame* pMainFrame)
+CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CDocument* pDoc, CMDIFrameWnd* pMainFrame)
 {
-    if (!pMainFrame)
+    if (!pMainFrame || !m_newFrame)
         return nullptr;
     CCreateContext context;
     context.m_pCurrentDoc = pDoc;
     context.m_pNewViewClass = m_newView;
     context.m_pNewDocTemplate = this;
-    auto* frame = new CSplitFrame(this);
-    if (!frame->Create(pMainFrame, &context)) {
-        delete frame;
-        return nullptr;
-    }
-    return frame;
+    return m_newFrame(this, pMainFrame, &context);
 }
 
-void CMultiDocTemplate::InitialUpdateFrame(CSplitFrame* pFrame, CDocument* pDoc)
+void CMultiDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc)
 {
     if (!pFrame)
         return;
@@ -87,12 +82,12 @@ void CMultiDocTemplate::InitialUpdateFrame(CSplitFrame* pFrame, CDocument* pDoc)
             v->OnInitialUpdate();
 }
 
-CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path, CMainFrame* pMainFrame)
+CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path, CMDIFrameWnd* pMainFrame)
 {
     CDocument* doc = CreateNewDocument();
     if (!doc)
         return nullptr;
-    CSplitFrame* frame = CreateNewFrame(doc, pMainFrame);
+    CMDIChildWnd* frame = CreateNewFrame(doc, pMainFrame);
     if (!frame) {
         RemoveDocument(doc);
         return nullptr;
@@ -104,7 +99,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path, CMainFra
         return nullptr;
     }
     doc->SetPathName(path);
-    if (CDornickApp* app = AfxGetApp())
+    if (CWinApp* app = AfxGetApp())
         app->AddToRecentFileList(path);
     InitialUpdateFrame(frame, doc);
     return doc;

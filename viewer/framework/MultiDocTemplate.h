@@ -1,6 +1,6 @@
 // A document template: the document string of a report generation, its
-// menu, and the factories of its document and view. Every report window is
-// a CSplitFrame. The template owns its open documents.
+// menu, and the factories of its document, its view and the child frame
+// that holds the views. The template owns its open documents.
 #pragma once
 #include <functional>
 #include <memory>
@@ -11,8 +11,8 @@
 #include "Document.h"
 
 class CView;
-class CSplitFrame;
-class CMainFrame;
+class CMDIChildWnd;
+class CMDIFrameWnd;
 class QWidget;
 
 using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
@@ -24,6 +24,12 @@ struct CCreateContext {
     ViewFactory m_pNewViewClass;
     class CMultiDocTemplate* m_pNewDocTemplate = nullptr;
 };
+
+// Creates the child frame of a document in the main frame's workspace with
+// its first view, as the context says; nullptr (nothing left behind) when
+// it cannot.
+using FrameFactory =
+    std::function<CMDIChildWnd*(CMultiDocTemplate* pTemplate, CMDIFrameWnd* pMainFrame, CCreateContext* pContext)>;
 
 class CMultiDocTemplate : public CCmdTarget {
 public:
@@ -38,7 +44,8 @@ public:
         regFileTypeName,
     };
 
-    CMultiDocTemplate(UINT nIDResource, std::string docString, DocumentFactory newDocument, ViewFactory newView);
+    CMultiDocTemplate(UINT nIDResource, std::string docString, DocumentFactory newDocument, ViewFactory newView,
+                      FrameFactory newFrame);
     ~CMultiDocTemplate() override;
 
     UINT GetResourceId() const { return m_nIDResource; }
@@ -50,13 +57,13 @@ public:
     CDocument* FindDocument(const std::string& path) const;
     // Creates a document, its child frame in pMainFrame and its view, and
     // opens path in it; nullptr (nothing left behind) when any step fails.
-    CDocument* OpenDocumentFile(const std::string& path, CMainFrame* pMainFrame);
+    CDocument* OpenDocumentFile(const std::string& path, CMDIFrameWnd* pMainFrame);
     // Creates a document owned by this template, or nullptr.
     CDocument* CreateNewDocument();
     // Creates the child frame of pDoc with its splitter and first view.
-    CSplitFrame* CreateNewFrame(CDocument* pDoc, CMainFrame* pMainFrame);
+    CMDIChildWnd* CreateNewFrame(CDocument* pDoc, CMDIFrameWnd* pMainFrame);
     // Shows the frame and runs the initial update of its views.
-    void InitialUpdateFrame(CSplitFrame* pFrame, CDocument* pDoc);
+    void InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc);
 
     const std::vector<std::unique_ptr<CDocument>>& GetDocuments() const { return m_docList; }
     // Deletes a document this template owns.
@@ -71,5 +78,6 @@ private:
     std::vector<std::string> m_docStrings;
     DocumentFactory m_newDocument;
     ViewFactory m_newView;
+    FrameFactory m_newFrame;
     std::vector<std::unique_ptr<CDocument>> m_docList;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "AnsiText.h"
-#include "Commands.h"
+#include "FrameworkIds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "View.h"
 
-#include "DornickApp.h"
-#include "SplitFrame.h"
+#include "FrameWnd.h"
+#include "WinApp.h"
 
 CView::CView(QWidget* parent) : QWidget(parent)
 {
@@ -16,18 +16,18 @@ CView::CView(QWidget* parent) : QWidget(parent)
 CView::~CView()
 {
     // The application never keeps naming a destroyed view.
-    if (CDornickApp* app = AfxGetApp())
+    if (CWinApp* app = AfxGetApp())
         app->ResetMainFrame(this);
-    if (CSplitFrame* frame = GetParentFrame())
+    if (CMDIChildWnd* frame = GetParentFrame())
         frame->ViewDestroyed(this);
     if (m_pDocument)
         m_pDocument->RemoveView(this);
 }
 
-CSplitFrame* CView::GetParentFrame() const
+CMDIChildWnd* CView::GetParentFrame() const
 {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = dynamic_cast<CSplitFrame*>(w))
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(w))
             return frame;
     return nullptr;
 }
@@ -52,9 +52,9 @@ void CView::focusInEvent(QFocusEvent* event)
 
 void CView::OnSetFocus()
 {
-    if (CSplitFrame* frame = GetParentFrame())
+    if (CMDIChildWnd* frame = GetParentFrame())
         frame->SetActiveView(this);
-    CDornickApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd)
+    CWinApp* app = AfxGetApp();
+    if (app && app->GetMainWnd())
         app->m_pCurrentView = this;
 }

@@ -8,7 +8,7 @@
 #include "CmdTarget.h"
 #include "Document.h"
 
-class CSplitFrame;
+class CMDIChildWnd;
 
 class CView : public QWidget, public CCmdTarget {
 public:
@@ -18,7 +18,7 @@ public:
 
     CDocument* GetDocument() const { return m_pDocument; }
     // The child frame around the view (through the splitter), or nullptr.
-    CSplitFrame* GetParentFrame() const;
+    CMDIChildWnd* GetParentFrame() const;
 
     // First update after the frame and the view were created.
     virtual void OnInitialUpdate();

@@ -9,19 +9,20 @@
 #include <QScrollBar>
 
 #include "Brush.h"
-#include "Commands.h"
 #include "DC.h"
-#include "DornickApp.h"
+#include "FrameWnd.h"
+#include "FrameworkIds.h"
 #include "ImageDC.h"
 #include "KlRepObj.h"
-#include "MainFrame.h"
 #include "PageInfoObj.h"
 #include "PagedDC.h"
 #include "Pen.h"
 #include "PreviewDC.h"
 #include "PrintInfo.h"
-#include "ReportPrintView.h"
+#include "PrintProtocol.h"
+#include "PrintText.h"
 #include "WidgetDC.h"
+#include "WinApp.h"
 
 CReportPreviewView::CReportPreviewView(QWidget* parent) : QWidget(parent), m_pPageInfo(m_pageInfoArray)
 {
@@ -129,7 +130,7 @@ void CReportPreviewView::UpdateToolBar()
     }
 }
 
-bool CReportPreviewView::SetPrintView(CReportPrintView* pPrintView)
+bool CReportPreviewView::SetPrintView(CPrintProtocol* pPrintView)
 {
     m_pPrintView = pPrintView;
     m_pPreviewInfo = std::make_unique<CPrintInfo>();
@@ -321,9 +322,9 @@ void CReportPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed)
         return;
     m_strPageNumber = nPagesDisplayed == 1 ? klr::FormatPrintText(format.c_str(), nPage)
                                            : klr::FormatPrintText(format.c_str(), nPage, nPage + nPagesDisplayed - 1);
-    if (CDornickApp* app = AfxGetApp())
-        if (app->m_pMainWnd)
-            app->m_pMainWnd->m_wndStatusBar.SetPaneText(0, m_strPageNumber);
+    if (CWinApp* app = AfxGetApp())
+        if (CMDIFrameWnd* main = app->GetMainWnd())
+            main->SetMessageText(m_strPageNumber);
 }
 
 void CReportPreviewView::OnDraw(CDC* pDC)
@@ -339,10 +340,8 @@ void CReportPreviewView::OnDraw(CDC* pDC)
     const CKlRepObj* rep = m_pPrintView->GetPrintReport();
     for (UINT i = 0; i < m_nPages && i < 2; ++i) {
         const UINT nPage = m_nCurrentPage + i;
-        CPageInfoObj* page =
-            (rep && rep->m_pPages && nPage <= 0xFFFF) ? rep->m_pPages->GetPage(static_cast<WORD>(nPage)) : nullptr;
-        if (page &&
-            !CReportPrintView::SwitchPageOrientation(m_pPreviewDC.get(), info, page->m_nWorkOrientation, nullptr))
+        CPageInfoObj* page = (rep && nPage <= 0xFFFF) ? rep->Pages().GetPage(static_cast<WORD>(nPage)) : nullptr;
+        if (page && !CPrintProtocol::SwitchPageOrientation(m_pPreviewDC.get(), info, page->m_nWorkOrientation, nullptr))
             m_dcPrint = info->m_pPD->m_pd.hDC; // the preview DC already measures with it
         if (!m_dcPrint)
             return;
@@ -538,7 +537,7 @@ void CReportPreviewView::OnPrevPage()
 void CReportPreviewView::OnNumPageChange()
 {
     m_nPages = 3 - m_nPages;
-    if (CDornickApp* app = AfxGetApp())
+    if (CWinApp* app = AfxGetApp())
         app->m_nNumPreviewPages = static_cast<int>(m_nPages);
     m_nZoomOutPages = m_nPages;
     SetCurrentPage(m_nCurrentPage, true);
@@ -571,12 +570,12 @@ void CReportPreviewView::OnPreviewClose()
 
 void CReportPreviewView::OnPreviewPrint()
 {
-    CReportPrintView* view = m_pOrigView;
+    CPrintProtocol* view = m_pOrigView;
     OnPreviewClose();
     // The main window routes Print to the active report view; without one
     // the view that showed the preview prints.
-    CDornickApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd && app->m_pMainWnd->DispatchCommand(ID_FILE_PRINT))
+    CWinApp* app = AfxGetApp();
+    if (app && app->GetMainWnd() && app->GetMainWnd()->DispatchCommand(ID_FILE_PRINT))
         return;
     if (view)
         view->OnFilePrint();

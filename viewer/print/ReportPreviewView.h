@@ -18,7 +18,7 @@
 class CDC;
 class CPreviewDC;
 class CPrintInfo;
-class CReportPrintView;
+class CPrintProtocol;
 class QPushButton;
 class QScrollBar;
 
@@ -60,7 +60,7 @@ public:
     explicit CReportPreviewView(QWidget* parent = nullptr);
     ~CReportPreviewView() override;
 
-    bool SetPrintView(CReportPrintView* pPrintView);
+    bool SetPrintView(CPrintProtocol* pPrintView);
     void SetCurrentPage(UINT nPage, bool bClearRatios);
     SIZE CalcPageDisplaySize();
     virtual SIZE CalcScaleRatio(SIZE windowSize, SIZE actualSize);
@@ -85,8 +85,8 @@ public:
     QWidget* CreateToolBar(QWidget* parent);
     QPushButton* Button(UINT nID) const;
 
-    CReportPrintView* m_pOrigView = nullptr;
-    CReportPrintView* m_pPrintView = nullptr;
+    CPrintProtocol* m_pOrigView = nullptr;
+    CPrintProtocol* m_pPrintView = nullptr;
     std::unique_ptr<CPreviewDC> m_pPreviewDC;
     CDC* m_dcPrint = nullptr; // the printer DC; owned by the print information
     CPrintPreviewState* m_pPreviewState = nullptr;

@@ -1,7 +1,6 @@
 #include "ReportPrintView.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -13,57 +12,22 @@
 #include <QWidget>
 
 #include "DC.h"
-#include "DornickApp.h"
+#include "FrameWnd.h"
 #include "KlRepObj.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
 #include "PagedDC.h"
 #include "PageInfoObj.h"
-#include "PreviewDC.h"
 #include "PrintingDialog.h"
 #include "ReportPreviewView.h"
-
-namespace klr {
-
-std::string FormatPrintText(const char* format, unsigned n)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
-std::string FormatPrintText(const char* format, unsigned n1, unsigned n2)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, n1, n2);
-    return buf;
-}
-
-bool ExtractSubString(std::string& out, const std::string& text, int n)
-{
-    std::size_t start = 0;
-    for (int i = 0; i < n; ++i) {
-        start = text.find('\n', start);
-        if (start == std::string::npos)
-            return false;
-        ++start;
-    }
-    if (start >= text.size())
-        return false;
-    const std::size_t end = text.find('\n', start);
-    out = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return true;
-}
-
-} // namespace klr
+#include "WinApp.h"
 
 namespace {
 
 CPageInfoObj* PageOf(const CKlRepObj* rep, long number)
 {
-    if (!rep || !rep->m_pPages || number < 1 || number > 0xFFFF)
+    if (!rep || number < 1 || number > 0xFFFF)
         return nullptr;
-    return rep->m_pPages->GetPage(static_cast<WORD>(number));
+    return rep->Pages().GetPage(static_cast<WORD>(number));
 }
 
 POINT PrintingOffset(CDC* pDC)
@@ -76,9 +40,9 @@ POINT PrintingOffset(CDC* pDC)
 
 void SetMainWindowEnabled(bool bEnable)
 {
-    if (CDornickApp* app = AfxGetApp())
-        if (app->m_pMainWnd)
-            app->m_pMainWnd->setEnabled(bEnable);
+    if (CWinApp* app = AfxGetApp())
+        if (CMDIFrameWnd* main = app->GetMainWnd())
+            main->setEnabled(bEnable);
 }
 
 } // namespace
@@ -95,9 +59,9 @@ std::vector<int> CReportPrintView::PrintOrientationWords() const
 {
     std::vector<int> words;
     const CKlRepObj* rep = GetPrintReport();
-    if (!rep || !rep->m_pDoc)
+    if (!rep)
         return words;
-    const int count = rep->m_pDoc->m_nWorkPageCount;
+    const int count = rep->Doc().m_nWorkPageCount;
     words.reserve(static_cast<std::size_t>(count));
     for (int k = 1; k <= count; ++k) {
         const CPageInfoObj* page = PageOf(rep, k);
@@ -117,17 +81,17 @@ void CReportPrintView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    CDornickApp* app = AfxGetApp();
+    CWinApp* app = AfxGetApp();
     if (!app || !pInfo) {
         m_bTwoPagesPerSheet = 0;
         return false;
     }
     const CKlRepObj* rep = GetPrintReport();
-    if (rep && rep->m_pDoc) {
+    if (rep) {
         if (!m_bTwoPagesPerSheet) {
             // A square page counts as landscape.
-            app->SetOrientation(rep->m_pDoc->m_nPageWidth >= rep->m_pDoc->m_nPageHeight ? 1 : 0);
-        } else if (rep->m_pPages && rep->m_pPages->HasLandscapePage()) {
+            app->SetOrientation(rep->Doc().m_nPageWidth >= rep->Doc().m_nPageHeight ? 1 : 0);
+        } else if (rep->Pages().HasLandscapePage()) {
             app->SetOrientation(0);
             m_bPagesStacked = 1;
         } else {
@@ -163,10 +127,10 @@ void CReportPrintView::OnBeginPrinting(CDC*, CPrintInfo* pInfo)
 {
     m_pSheets.reset();
     const CKlRepObj* rep = GetPrintReport();
-    if (!rep || !rep->m_pDoc || !pInfo)
+    if (!rep || !pInfo)
         return;
     if (!m_bTwoPagesPerSheet) {
-        pInfo->SetMaxPage(rep->m_pDoc->m_nWorkPageCount);
+        pInfo->SetMaxPage(rep->Doc().m_nWorkPageCount);
         return;
     }
     m_pSheets =
@@ -222,7 +186,7 @@ void CReportPrintView::PrintOnePage(CDC* pDC, CPrintInfo* pInfo)
 void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
 {
     const CKlRepObj* rep = GetPrintReport();
-    if (!m_pSheets || !rep || !rep->m_pDoc || pInfo->m_nCurPage < 1 || pInfo->m_nCurPage > m_pSheets->size())
+    if (!m_pSheets || !rep || pInfo->m_nCurPage < 1 || pInfo->m_nCurPage > m_pSheets->size())
         return;
     const SheetEntry sheet = (*m_pSheets)[pInfo->m_nCurPage - 1];
     CPageInfoObj* first = PageOf(rep, sheet.nFirstPage);
@@ -256,7 +220,7 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     const POINT vOrg = pDC->GetViewportOrg();
     const SIZE vExt = pDC->GetViewportExt();
     pDC->SetMapMode(MM_ANISOTROPIC);
-    const int pw = rep->m_pDoc->m_nPageWidth, ph = rep->m_pDoc->m_nPageHeight;
+    const int pw = rep->Doc().m_nPageWidth, ph = rep->Doc().m_nPageHeight;
     int cx = klr::FitExtent(klr::ScaleExtent(vExt.cx, pw, ph), W, off.x);
     int cy = klr::FitExtent(klr::ScaleExtent(vExt.cy, pw, ph), H, off.y);
     pDC->SetViewportExt(cx, cy);
@@ -294,46 +258,6 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     pDC->SetViewportOrg(vOrg);
     pDC->SetMapMode(oldMode);
     pDC->RestoreDC(saved);
-}
-
-bool CReportPrintView::SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPageOrientation, DOCINFO* pDocInfo)
-{
-    if (!pInfo || !pInfo->m_pPD)
-        return true;
-    CPrintDialog* pd = pInfo->m_pPD.get();
-    klr::DevMode* mode = pd->GetDevMode();
-    if (!mode || !klr::NeedsOrientationSwitch(mode->dmOrientation, nPageOrientation))
-        return true;
-    // The dialog's device mode is the application's: its setting changes too.
-    mode->dmOrientation = klr::OrientationForWord(nPageOrientation);
-    if (pInfo->m_bPreview) {
-        CPreviewDC* preview = dynamic_cast<CPreviewDC*>(pDC);
-        if (preview)
-            preview->ReleaseAttribDC();
-        else if (pDC)
-            pDC->ReleaseAttribDC();
-        CDC* printer = pd->CreatePrinterDC();
-        if (printer)
-            printer->SetPrinting(true);
-        if (preview && printer)
-            preview->SetAttribDC(printer);
-        else if (pDC && printer)
-            pDC->SetAttribDC(printer);
-    } else if (pInfo->IsFileOutput()) {
-        // A PDF page carries its own orientation: the one file goes on,
-        // its next page in the other orientation.
-        if (CPagedDC* printer = pd->m_pd.hDC)
-            printer->SetLandscape(nPageOrientation == 0);
-    } else {
-        // The pages so far go to the spooler as one job; the next job runs
-        // on a new printer DC with the same document information.
-        pInfo->EndDoc();
-        if (CDC* printer = pd->CreatePrinterDC())
-            printer->SetPrinting(true);
-        if (pDocInfo)
-            pInfo->StartDoc(*pDocInfo);
-    }
-    return false;
 }
 
 void CReportPrintView::OnFilePrint()
@@ -576,8 +500,8 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
     m_pPreviewFilter = new PreviewModeFilter(host, pane, frame, pv);
     // The report cannot change under the preview: the main frame's
     // commands wait until it ends.
-    if (CDornickApp* app = AfxGetApp(); app && app->m_pMainWnd)
-        app->m_pMainWnd->SetPreviewLock(true);
+    if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
+        app->GetMainWnd()->SetPreviewLock(true);
 
     if (!pv->SetPrintView(pPrintView)) {
         pv->OnPreviewClose(); // ends again at once, without a message
@@ -618,9 +542,9 @@ void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CRe
     }
     m_pPreviewPane = nullptr;
     m_pPreview = nullptr;
-    if (CDornickApp* app = AfxGetApp())
-        if (app->m_pMainWnd) {
-            app->m_pMainWnd->SetPreviewLock(false);
-            app->m_pMainWnd->m_wndStatusBar.SetPaneText(0, kIdleMessage);
+    if (CWinApp* app = AfxGetApp())
+        if (CMDIFrameWnd* main = app->GetMainWnd()) {
+            main->SetPreviewLock(false);
+            main->SetMessageText(kIdleMessage);
         }
 }

@@ -11,6 +11,8 @@
 
 #include "PrintInfo.h"
 #include "PrintPlan.h"
+#include "PrintProtocol.h"
+#include "PrintText.h"
 
 class CDC;
 class CKlRepObj;
@@ -27,16 +29,16 @@ inline constexpr const char* kPrintPageText = "Page %u"; // 61507
 inline constexpr const char* kPrintPageDesc = "Page %u\nPages %u-%u\n"; // 61508
 inline constexpr const char* kCouldNotStartPrintJob = "Could not start print job."; // 61702
 
-class CReportPrintView {
+class CReportPrintView : public CPrintProtocol {
 public:
     CReportPrintView();
-    virtual ~CReportPrintView();
+    ~CReportPrintView() override;
     CReportPrintView(const CReportPrintView&) = delete;
     CReportPrintView& operator=(const CReportPrintView&) = delete;
 
     // What the generation's view gives its printing.
     // The report object of the view's document, or nullptr.
-    virtual CKlRepObj* GetPrintReport() const = 0;
+    const CKlRepObj* GetPrintReport() const override = 0;
     // The generation's DrawPage of a page onto a printer (or preview) DC:
     // band 0 to -20000, not for the screen, the document's filter state, no
     // find hit, 1440 units per inch.
@@ -55,16 +57,16 @@ public:
     // The view's mapping for printing: text mapping, the origin at the
     // printable area's top left; printing goes on while a maximum page is
     // set or the page is page 1.
-    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
 
     // The printing protocol.
-    virtual bool OnPreparePrinting(CPrintInfo* pInfo);
-    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
-    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
     // Print (57607): the print loop with the orientation switch.
-    void OnFilePrint();
+    void OnFilePrint() override;
     // "Print two pages on one" (32778): the print loop without switches,
     // two pages on each sheet.
     void OnPrintTwoPages();
@@ -75,18 +77,11 @@ public:
     // The generation's preview class.
     virtual std::unique_ptr<CReportPreviewView> CreatePreviewView();
     virtual bool DoPrintPreview(UINT nIDResource, CReportPrintView* pPrintView, CPrintPreviewState* pState);
-    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CReportPreviewView* pView);
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CReportPreviewView* pView) override;
     // Ends the running preview, if any, as its Close button does.
     void EndPrintPreview();
     // The running preview, or nullptr.
     CReportPreviewView* GetPreview() const { return m_pPreview; }
-
-    // Makes the printer DC of pInfo match a page's orientation word: false
-    // when it switched (printing: the job was ended and a new one started
-    // on a new printer DC with the same document information; preview:
-    // the preview DC pDC takes the new printer DC as attribute DC), true
-    // when nothing changed.
-    static bool SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPageOrientation, DOCINFO* pDocInfo);
 
     // The progress dialog of the running print, or nullptr.
     CPrintingDialog* GetPrintingDialog() const { return m_pPrinting; }
@@ -115,12 +110,7 @@ private:
 };
 
 namespace klr {
-// "%u" (and "%1") texts of the printing.
-std::string FormatPrintText(const char* format, unsigned n);
-std::string FormatPrintText(const char* format, unsigned n1, unsigned n2);
 // The progress dialog's port field: "on <port>", or the printer's name
 // when it has no port.
 std::string PortText(const std::string& device, const std::string& port);
-// Sub-string n of a newline-separated text; false when it has none.
-bool ExtractSubString(std::string& out, const std::string& text, int n);
 } // namespace klr

@@ -1,0 +1,85 @@
+// The base of the documents of the four report generations. A document owns
+// its report and the operations made for it from construction to the end,
+// and holds the reader's filter and the last search; the views, printing
+// and the dialogs reach the report, and what differs by generation, through
+// this class alone.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Document.h"
+#include "FilterState.h"
+#include "FindState.h"
+#include "ReportDocument.h"
+#include "ReportOperations.h"
+
+class CDC;
+class CKlRepObj;
+class CPageInfoObj;
+class CReportPreviewView;
+
+class CReportDocument : public CDocument {
+public:
+    ~CReportDocument() override;
+
+    // A report document cannot be created empty.
+    bool OnNewDocument() override { return false; }
+    // Verifies the report's trailer check (with retries) and loads it.
+    bool OnOpenDocument(const std::string& path) override;
+    // Save copy as: path is the document's own file.
+    virtual bool OnSaveDocument(const std::string& path);
+    // The document is never modified, so closing never asks to save.
+    bool IsModified() const { return false; }
+
+    // The operations of the report, by the rules of its generation.
+    virtual klr::ReportOperations& Operations() = 0;
+    virtual const klr::ReportOperations& Operations() const = 0;
+    // The report, to read.
+    const CKlRepObj& Report() const { return Operations().Report(); }
+
+    // The drawing of a screen band with the document's filter and hit.
+    klr::DrawRequest ScreenDrawRequest(CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) const;
+    // Repaginates the report under the document's filter.
+    void ApplyFilter() { Operations().ApplyFilter(m_filter); }
+
+    // What differs by generation.
+    // How a search in a view of the document goes.
+    virtual const klr::FindVariant& GetFindVariant() const = 0;
+    // The orientation word printing pairs and switches pages by: the stored
+    // one (tech 16: the working one).
+    virtual int PrintOrientationWord(const CPageInfoObj& page) const;
+    // Tech 16: one page per sheet, the print extents become multiples of 15.
+    virtual bool RoundsPrintExtents() const { return false; }
+    // The print preview of the generation.
+    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView() const = 0;
+
+    klr::FilterState m_filter;
+    klr::FindState m_find;
+    // The report file as it was opened; Save copy as copies only that.
+    klr::ReportStamp m_openedStamp;
+
+protected:
+    CReportDocument();
+    // Loads the report from the file at path.
+    virtual void LoadReport(const std::string& path) = 0;
+};
+
+// A report document over a report of type TReport, made with the document.
+template <class TReport>
+class CReportDocumentT : public CReportDocument {
+public:
+    klr::ReportOperations& Operations() override { return *m_pOperations; }
+    const klr::ReportOperations& Operations() const override { return *m_pOperations; }
+
+    // The report with its generation's named operations.
+    const std::unique_ptr<TReport> m_pReport;
+
+protected:
+    CReportDocumentT()
+        : m_pReport(std::make_unique<TReport>()),
+          m_pOperations(klr::MakeReportOperations(*m_pReport)) { }
+    void LoadReport(const std::string& path) override { m_pReport->Load(path); }
+
+private:
+    const std::unique_ptr<klr::ReportOperations> m_pOperations;
+};

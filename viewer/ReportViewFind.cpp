@@ -1,0 +1,71 @@
+#include "ReportViewFind.h"
+
+#include <algorithm>
+
+#include "KlRepObj.h"
+#include "ReportDocBase.h"
+#include "ReportScrollView.h"
+#include "ViewFind.h"
+
+namespace klr {
+
+namespace {
+
+// What a search reads of its view; the variant tells whether the client
+// height is the window's own, scroll bars included.
+FindGeometry GeometryOf(const CReportScrollView& v, const CReportDocument& doc)
+{
+    FindGeometry g;
+    g.nScrollY = v.GetScrollPosition().y;
+    g.nScrollHeight = v.m_totalDev.cy;
+    g.nDeviceScrollY = v.GetDeviceScrollPosition().y;
+    g.nScrollLimit = std::max(0, v.VerticalLimit());
+    g.nClientHeight = doc.GetFindVariant().bTrueClientHeight ? v.height() : v.ClientSize().cy;
+    g.dScale = v.m_dScale;
+    g.nReportBottom = doc.Report().Doc().m_nWorkTotalHeight;
+    return g;
+}
+
+// The search of view's document, text from y, by its generation's rules.
+std::function<int(const std::string&)> FindOf(CReportScrollView& v, CReportDocument& doc)
+{
+    return [&v, &doc](const std::string& text) {
+        return FindInView(
+            doc.m_find, text, GeometryOf(v, doc), doc.GetFindVariant(),
+            [&doc](const std::string& t, int y, int* run, int* pos, BOOL matchCase, BOOL up) {
+                return doc.Operations().FindText(FindRequest {t, y, doc.m_filter, matchCase, up}, run, pos);
+            },
+            [&v](int y) {
+                v.ScrollToPosition(POINT {0, y});
+            },
+            [&v] { v.repaint(); });
+    };
+}
+
+} // namespace
+
+int FindInReportView(CReportScrollView* pView, const std::string& text)
+{
+    CReportDocument* doc = pView ? pView->GetReportDocument() : nullptr;
+    return doc ? FindOf(*pView, *doc)(text) : 0;
+}
+
+void EditFindInView(CReportScrollView& view)
+{
+    if (CReportDocument* doc = view.GetReportDocument())
+        OnEditFind(doc->m_find, FindOf(view, *doc));
+}
+
+void EditFindNextInView(CReportScrollView& view)
+{
+    if (CReportDocument* doc = view.GetReportDocument())
+        OnEditFindNext(doc->m_find, FindOf(view, *doc));
+}
+
+void QuickFindInView(CReportScrollView& view, const std::string& text)
+{
+    if (CReportDocument* doc = view.GetReportDocument())
+        OnQuickFind(doc->m_find, text, FindOf(view, *doc));
+}
+
+} // namespace klr
