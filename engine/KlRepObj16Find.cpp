@@ -89,26 +89,25 @@ struct Search16 {
     // drawn.
     void StoredPage(const CPageInfoObj& page)
     {
-        klr::WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, klr::PageWalkRules::Drawing, st.done,
-                             [&](const klr::WalkRecord& rec) -> int {
-                                 const WORD len = static_cast<WORD>(rec.length);
-                                 switch (rec.type) {
-                                 case klr::REC_PARAGRAPH:
-                                     return parag.Parse(rec.payload, len);
-                                 case klr::REC_BORDER:
-                                     return border.Parse(rec.payload, len);
-                                 case klr::REC_PICTURE:
-                                     return picture.Parse(rec.payload, len);
-                                 case klr::REC_TEXT: {
-                                     const int used = run.Read(rec.payload, len);
-                                     if (used != 0 && !run.m_bActionFrame)
-                                         Candidate(klr::PageTop(page) + run.m_rect.top, run);
-                                     return used;
-                                 }
-                                 default:
-                                     return rec.length;
-                                 }
-                             });
+        klr::WalkPageRecords(rep, page.m_nWorkStart, page.m_nWorkEnd, st.done, [&](const klr::WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            switch (rec.type) {
+            case klr::REC_PARAGRAPH:
+                return parag.Parse(rec.payload, len);
+            case klr::REC_BORDER:
+                return border.Parse(rec.payload, len);
+            case klr::REC_PICTURE:
+                return picture.Parse(rec.payload, len);
+            case klr::REC_TEXT: {
+                const int used = run.Read(rec.payload, len);
+                if (used != 0 && !run.m_bActionFrame)
+                    Candidate(klr::PageTop(page) + run.m_rect.top, run);
+                return used;
+            }
+            default:
+                return rec.length;
+            }
+        });
     }
 
     // A page laid out under the filter, then its page-end block where the

@@ -25,7 +25,7 @@ void ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code)
     CTextObj run;
     run.m_nLayoutCode = code;
     const bool noStop = false;
-    klr::WalkPageRecords(rep, start, end, klr::PageWalkRules::Drawing, noStop, [&](const klr::WalkRecord& rec) {
+    klr::WalkPageRecords(rep, start, end, noStop, [&](const klr::WalkRecord& rec) {
         if (rec.type != klr::REC_TEXT)
             return rec.length;
         return static_cast<int>(klr::ReadRunForLayout(run, rec.payload, static_cast<WORD>(rec.length)));

@@ -2,6 +2,7 @@
 // page number, the page count, an extract title, a description of the
 // reader's filter or level names, in the report's language. The texts are
 // Windows-1252 bytes.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -145,6 +146,26 @@ void ComposeLevelLine(CKlRepObj& rep, const int* levels)
     }
 }
 
+// The shown states' texts of a FILTEROBS$ line in language lang (1 to 3),
+// in their order: the first two as they are, each later one after subject
+// when it comes first, after last when it is the last one, else after ", ".
+template <std::size_t N>
+void JoinFilterItems(const bool (&flags)[N], const char* const (&items)[N][3], const char* subject, const char* last,
+                     int lang, std::string& r)
+{
+    int n = 0;
+    for (bool on : flags)
+        n += on ? 1 : 0;
+    int k = 0;
+    for (std::size_t item = 0; item < N; ++item) {
+        if (!flags[item])
+            continue;
+        if (item >= 2)
+            r += k == 0 ? subject : (k == n - 1 ? last : ", ");
+        r += items[item][lang - 1];
+        ++k;
+    }
+}
 // FILTEROBS$ of tech 10/35 and 16.
 void FilterObs10(const klr::FilterState& f, int lang, std::string& r)
 {
@@ -184,18 +205,7 @@ void FilterObs10(const klr::FilterState& f, int lang, std::string& r)
     static const char* const kLast[3] = {" et ", " en ", " and "};
     const bool flags[5] = {On(f.m_bWithObservation), On(f.m_bWithoutObservation), On(f.m_bWithMeasure),
                            On(f.m_bWithInfraction), On(f.m_bNotPresented)};
-    int n = 0;
-    for (bool f : flags)
-        n += f ? 1 : 0;
-    int k = 0;
-    for (int item = 0; item < 5; ++item) {
-        if (!flags[item])
-            continue;
-        if (item >= 2)
-            r += k == 0 ? kSubject[lang - 1] : (k == n - 1 ? kLast[lang - 1] : ", ");
-        r += kItems[item][lang - 1];
-        ++k;
-    }
+    JoinFilterItems(flags, kItems, kSubject[lang - 1], kLast[lang - 1], lang, r);
 }
 
 // FILTEROBS$ of tech 20.
@@ -215,18 +225,7 @@ void FilterObs20(const klr::FilterState& f, int lang, std::string& r)
     static const char* const kLast[3] = {" et ", " en ", " and "};
     const bool flags[6] = {On(f.m_bWithObservation), On(f.m_bWithoutObservation), On(f.m_bWithMeasure),
                            On(f.m_bWithInfraction),  On(f.m_bNotPresented),       On(f.m_bNotApplying)};
-    int n = 0;
-    for (bool f : flags)
-        n += f ? 1 : 0;
-    int k = 0;
-    for (int item = 0; item < 6; ++item) {
-        if (!flags[item])
-            continue;
-        if (item >= 2)
-            r += k == 0 ? kSubject[lang - 1] : (k == n - 1 ? kLast[lang - 1] : ", ");
-        r += kItems[item][lang - 1];
-        ++k;
-    }
+    JoinFilterItems(flags, kItems, kSubject[lang - 1], kLast[lang - 1], lang, r);
 }
 
 // One placeholder of a run filled in: the text before the "$$" stays, the

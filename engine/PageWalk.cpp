@@ -16,14 +16,9 @@ bool BringIntoWindow(CKlRepObj& rep, int offset, int count)
     return window.MoveTo(offset) && window.Holds(offset, count);
 }
 
-bool ReadBodyRecord(CKlRepObj& rep, int pos, int reloadMargin, WalkRecord& rec)
+bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec)
 {
     ReportBodyWindow& window = rep.BodyWindow();
-    if (reloadMargin > 0 && window.Holds(pos, 0)) {
-        const long long windowEnd = static_cast<long long>(window.Base()) + window.WindowSize();
-        if (windowEnd - pos < reloadMargin && windowEnd < window.BodyLength())
-            window.MoveTo(pos);
-    }
     if (!BringIntoWindow(rep, pos, kRecordHeadSize))
         return false;
     const BYTE* head = window.At(pos);

@@ -28,28 +28,23 @@ bool BringIntoWindow(CKlRepObj& rep, int offset, int count);
 // Reads the record whose head is at body offset pos, bringing head and
 // payload into the window. False when the walk must end: no bytes, a
 // negative length, or a window that cannot hold the record.
-// reloadMargin: the search's rule of reloading the window at the record
-// when fewer bytes than that remain in it (0 for none).
-bool ReadBodyRecord(CKlRepObj& rep, int pos, int reloadMargin, WalkRecord& rec);
+bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec);
 
-// Walks the body records of [start, end) for a page drawing or search.
-// visit(rec) returns the bytes of the payload it consumed (the parser's
-// count; 0 for a refused record) or -1 to end the walk. The walk ends
-// before a record when stop is set, when (drawing) the record would start
-// more than the body length - 24 bytes into the body, or (search) its type
-// byte is 128 or more, and at a negative length or a record the window
-// cannot hold. True when the whole range was read.
-enum class PageWalkRules { Drawing, Search };
+// Walks the body records of [start, end) for a page drawing, search or
+// measure. visit(rec) returns the bytes of the payload it consumed (the
+// parser's count; 0 for a refused record) or -1 to end the walk. The walk
+// ends before a record when stop is set or the record would start more
+// than the body length - 24 bytes into the body, and at a negative length
+// or a record the window cannot hold. True when the whole range was read.
 template <class Visit>
-bool WalkPageRecords(CKlRepObj& rep, int start, int end, PageWalkRules rules, const bool& stop, Visit&& visit)
+bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit&& visit)
 {
     // Offsets come from the file: all range arithmetic in 64 bits.
     const long long last = end;
     if (last - start <= 0)
         return true;
-    const bool search = rules == PageWalkRules::Search;
     ReportBodyWindow& window = rep.BodyWindow();
-    if (!search && (!window.IsValid() || last - window.Base() > window.WindowSize() || start < window.Base()))
+    if (!window.IsValid() || last - window.Base() > window.WindowSize() || start < window.Base())
         window.LoadAt(start, nullptr);
     long long pos = start;
     for (;;) {
@@ -57,14 +52,12 @@ bool WalkPageRecords(CKlRepObj& rep, int start, int end, PageWalkRules rules, co
             return true;
         if (stop)
             return false;
-        if (!search && pos > static_cast<long long>(window.BodyLength()) - 24)
+        if (pos > static_cast<long long>(window.BodyLength()) - 24)
             return false;
         if (pos < 0 || pos > window.BodyLength())
             return false;
         WalkRecord rec;
-        if (!ReadBodyRecord(rep, static_cast<int>(pos), search ? 128 : 0, rec))
-            return false;
-        if (search && rec.type >= 128)
+        if (!ReadBodyRecord(rep, static_cast<int>(pos), rec))
             return false;
         const int used = visit(rec);
         if (used < 0)
@@ -189,7 +182,7 @@ template <class Text, class Border, class Picture>
 bool WalkPageObjects(CKlRepObj& rep, int start, int end, const PageObjects& o, const bool& stop, Text&& text,
                      Border&& border, Picture&& picture)
 {
-    return WalkPageRecords(rep, start, end, PageWalkRules::Drawing, stop, [&](const WalkRecord& rec) -> int {
+    return WalkPageRecords(rep, start, end, stop, [&](const WalkRecord& rec) -> int {
         const WORD len = static_cast<WORD>(rec.length);
         int used = rec.length;
         switch (rec.type) {

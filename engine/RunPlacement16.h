@@ -291,7 +291,7 @@ public:
     PageEnd16 Walk(const bool& stop)
     {
         PageEnd16 end;
-        end.whole = WalkPageRecords(m_rep, m_page.m_nWorkStart, m_page.m_nWorkEnd, PageWalkRules::Drawing, stop,
+        end.whole = WalkPageRecords(m_rep, m_page.m_nWorkStart, m_page.m_nWorkEnd, stop,
                                     [&](const WalkRecord& rec) -> int { return Record(rec); });
         End(end);
         return end;
