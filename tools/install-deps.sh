@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
+  qt6-base-dev libgl-dev libx11-dev fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libssl-dev libgcrypt20-dev zlib1g-dev
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   xvfb xauth scrot x11-utils xdotool

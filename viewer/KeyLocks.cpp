@@ -2,14 +2,11 @@
 
 #include <QGuiApplication>
 
-#ifdef KLR_HAVE_X11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#endif
 
 namespace klr {
 
-#ifdef KLR_HAVE_X11
 namespace {
 
 Display* LockDisplay()
@@ -32,12 +29,10 @@ bool Indicator(Display* d, const char* name)
 }
 
 } // namespace
-#endif
 
 bool QueryKeyLocks(bool& caps, bool& num, bool& scroll)
 {
     caps = num = scroll = false;
-#ifdef KLR_HAVE_X11
     Display* d = LockDisplay();
     if (!d)
         return false;
@@ -45,9 +40,6 @@ bool QueryKeyLocks(bool& caps, bool& num, bool& scroll)
     num = Indicator(d, "Num Lock");
     scroll = Indicator(d, "Scroll Lock");
     return true;
-#else
-    return false;
-#endif
 }
 
 } // namespace klr
