@@ -584,7 +584,7 @@ static_assert(!std::is_default_constructible_v<CDornickView20>);
 static_assert(!std::is_default_constructible_v<CDornickView35>);
 static_assert(!std::is_constructible_v<CDornickView, QWidget*>);
 
-TEST_F(ReportViewCommands, ContextMenuAndHandOverHooks)
+TEST_F(ReportViewCommands, ContextMenuAndHandOverServices)
 {
     // Commands other code gives the views reach it with the view.
     std::vector<std::pair<UINT, CReportScrollView*>> ran;

@@ -39,7 +39,7 @@ void WhenShown(std::function<void(T*)> act)
 }
 
 // The views are made with the desktop's services.
-class DialogHooksTest : public klrtest::ReportViewTest {
+class DesktopViewServicesTest : public klrtest::ReportViewTest {
 protected:
     klr::ReportViewServices& Services() override { return m_desktop; }
     klr::DesktopViewServices m_desktop;
@@ -47,7 +47,7 @@ protected:
     fixture::Report Rows(WORD generation) const { return klrtest::PagesReport(generation, klrtest::Pages(3)); }
 };
 
-TEST_F(DialogHooksTest, FilterCommandStoresTheChosenIdsAndASecondPressClearsThem)
+TEST_F(DesktopViewServicesTest, FilterCommandStoresTheChosenIdsAndASecondPressClearsThem)
 {
     auto dv = Make<CDornickDoc, CDornickView>(Rows(1));
     WhenShown<CFilterDlg>([](CFilterDlg* dlg) {
@@ -74,7 +74,7 @@ TEST_F(DialogHooksTest, FilterCommandStoresTheChosenIdsAndASecondPressClearsThem
               (std::vector<int>(6, 0)));
 }
 
-TEST_F(DialogHooksTest, OperationCommandStoresTheChosenCode)
+TEST_F(DesktopViewServicesTest, OperationCommandStoresTheChosenCode)
 {
     fixture::Report r = Rows(3);
     klrtest::OperationRecord b, a;
@@ -96,7 +96,7 @@ TEST_F(DialogHooksTest, OperationCommandStoresTheChosenCode)
     EXPECT_EQ(dv->m_filter.m_nOperationType, 0);
 }
 
-TEST_F(DialogHooksTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
+TEST_F(DesktopViewServicesTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
 {
     auto dv = Make<CDornickDoc, CDornickView>(Rows(1), 750, 300);
     Paint(dv.view.get());
@@ -132,7 +132,7 @@ TEST_F(DialogHooksTest, FindCommandSearchesScrollsAndFillsTheQuickFindBox)
     EXPECT_EQ(dv->m_find.m_strFind, "row 2");
 }
 
-TEST_F(DialogHooksTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCase)
+TEST_F(DesktopViewServicesTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCase)
 {
     auto dv = Make<CDornickDoc16, CDornickView16>(Rows(2), 750, 300);
     Paint(dv.view.get());
@@ -159,7 +159,7 @@ TEST_F(DialogHooksTest, FindDialogUpAndMatchCaseThenQuickFindGoesDownIgnoringCas
     EXPECT_EQ(dv->m_find.m_strFind, "ROW 1");
 }
 
-TEST_F(DialogHooksTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
+TEST_F(DesktopViewServicesTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
 {
     auto dv = Make<CDornickDoc20, CDornickView20>(Rows(3), 750, 300);
     Paint(dv.view.get());
@@ -177,7 +177,7 @@ TEST_F(DialogHooksTest, EnterInTheQuickFindBoxSearchesTheCurrentView)
     m_app->m_pCurrentView = nullptr;
 }
 
-TEST_F(DialogHooksTest, InALongReportEachFindStartsAtTheLastHit)
+TEST_F(DesktopViewServicesTest, InALongReportEachFindStartsAtTheLastHit)
 {
     auto dv = Make<CDornickDoc, CDornickView>(klrtest::PagesReport(1, klrtest::Pages(40)), 750, 400);
     Paint(dv.view.get());
@@ -190,7 +190,7 @@ TEST_F(DialogHooksTest, InALongReportEachFindStartsAtTheLastHit)
     EXPECT_EQ(klr::FindInReportView(dv.view.get(), "Row 3"), -30 * 16838 - 1000);
 }
 
-TEST_F(DialogHooksTest, InAShortReportFindNextMovesOnInEveryGeneration)
+TEST_F(DesktopViewServicesTest, InAShortReportFindNextMovesOnInEveryGeneration)
 {
     // Three short pages: the whole report fits the window.
     const fixture::Report r = klrtest::PagesReport(1, klrtest::Pages(3, 2000));
@@ -219,7 +219,7 @@ TEST_F(DialogHooksTest, InAShortReportFindNextMovesOnInEveryGeneration)
     }
 }
 
-TEST_F(DialogHooksTest, EveryGenerationFindsThroughItsOwnSearch)
+TEST_F(DesktopViewServicesTest, EveryGenerationFindsThroughItsOwnSearch)
 {
     auto t10 = Make<CDornickDoc, CDornickView>(Rows(1));
     auto t16 = Make<CDornickDoc16, CDornickView16>(Rows(2));
