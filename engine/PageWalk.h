@@ -52,9 +52,7 @@ bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit
             return true;
         if (stop)
             return false;
-        if (pos > static_cast<long long>(window.BodyLength()) - 24)
-            return false;
-        if (pos < 0 || pos > window.BodyLength())
+        if (pos < 0 || pos > static_cast<long long>(window.BodyLength()) - 24)
             return false;
         WalkRecord rec;
         if (!ReadBodyRecord(rep, static_cast<int>(pos), rec))
