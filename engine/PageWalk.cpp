@@ -6,20 +6,10 @@
 
 namespace klr {
 
-bool BringIntoWindow(CKlRepObj& rep, int offset, int count)
-{
-    ReportBodyWindow& window = rep.BodyWindow();
-    if (window.Holds(offset, count))
-        return true;
-    if (offset < 0 || count < 0 || static_cast<long long>(offset) + count > window.BodyLength())
-        return false;
-    return window.MoveTo(offset) && window.Holds(offset, count);
-}
-
 bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec)
 {
     ReportBodyWindow& window = rep.BodyWindow();
-    if (!BringIntoWindow(rep, pos, kRecordHeadSize))
+    if (!window.BringIn(pos, kRecordHeadSize))
         return false;
     const BYTE* head = window.At(pos);
     rec.type = head[0];
@@ -28,7 +18,7 @@ bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec)
     if (rec.length < 0)
         return false;
     const int payload = pos + kRecordHeadSize;
-    if (!BringIntoWindow(rep, payload, rec.length))
+    if (!window.BringIn(payload, rec.length))
         return false;
     rec.payload = window.At(payload);
     return true;

@@ -20,11 +20,6 @@ struct WalkRecord {
     const BYTE* payload = nullptr;
 };
 
-// Brings the body bytes [offset, offset + count) into the window, moving it
-// when needed; false when they cannot be had (no window, outside the body,
-// a failed move).
-bool BringIntoWindow(CKlRepObj& rep, int offset, int count);
-
 // Reads the record whose head is at body offset pos, bringing head and
 // payload into the window. False when the walk must end: no bytes, a
 // negative length, or a window that cannot hold the record.

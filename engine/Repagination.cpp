@@ -268,7 +268,7 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
 {
     if (pos < 0 || end - pos < kRecordHeadSize)
         return false;
-    if (!body.Holds(pos, kRecordHeadSize) && (!body.MoveTo(pos) || !body.Holds(pos, kRecordHeadSize))) {
+    if (!body.BringIn(pos, kRecordHeadSize)) {
         m_bStopped = true;
         return false;
     }
@@ -280,7 +280,7 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
     const int recordSize = kRecordHeadSize + length;
     if (recordSize > end - pos)
         return false;
-    if (!body.Holds(pos, recordSize) && (!body.MoveTo(pos) || !body.Holds(pos, recordSize))) {
+    if (!body.BringIn(pos, recordSize)) {
         m_bStopped = true;
         return false;
     }

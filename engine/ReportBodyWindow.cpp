@@ -114,4 +114,13 @@ bool ReportBodyWindow::Holds(int bodyOffset, int count) const
         to <= m_nBodyLength;
 }
 
+bool ReportBodyWindow::BringIn(int bodyOffset, int count)
+{
+    if (Holds(bodyOffset, count))
+        return true;
+    if (bodyOffset < 0 || count < 0 || static_cast<std::int64_t>(bodyOffset) + count > m_nBodyLength)
+        return false;
+    return MoveTo(bodyOffset) && Holds(bodyOffset, count);
+}
+
 } // namespace klr

@@ -47,6 +47,10 @@ public:
     // True when the body bytes [bodyOffset, bodyOffset + count) are in the
     // current window and hold the body's bytes.
     bool Holds(int bodyOffset, int count) const;
+    // Brings the body bytes [bodyOffset, bodyOffset + count) into the
+    // window, moving it to bodyOffset when needed; false when they cannot
+    // be had (no window, outside the body, a failed move).
+    bool BringIn(int bodyOffset, int count);
     // The window's bytes from bodyOffset on (only valid where Holds says so).
     const BYTE* At(int bodyOffset) const { return m_pBodyWindow + (bodyOffset - m_nWindowBase); }
     // The window's WindowSize() bytes; null until the window was made.
