@@ -223,9 +223,10 @@ private:
         bool atWindowEnd = false; // the walk read up to the window's end without closing
         for (int attempt = 0; attempt < 2; ++attempt) {
             ReportBodyWindow& window = m_rep.BodyWindow();
-            if (attempt == 1)
+            if (attempt == 1) {
                 window.LoadAt(start, nullptr);
-            finder = BreakFinder {start, length, m_headerBottom, false, &m_run};
+                finder = BreakFinder {start, length, m_headerBottom, false, &m_run};
+            }
             const int windowEnd = window.Holds(start, 0) ? window.Base() + window.WindowSize() : start;
             const int end = std::min(m_walkEnd, std::max(windowEnd, start + 1));
             const PageEnd16 laid = Walk(page, end, finder);
