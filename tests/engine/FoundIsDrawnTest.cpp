@@ -18,6 +18,15 @@ using fixture::RunSpec;
 const int kNoLevels[6] = {};
 const int kLevel7[6] = {7, 0, 0, 0, 0, 0};
 
+// The text and y of each text drawn on dc.
+std::vector<std::pair<std::string, int>> Texts(CRecordingDC& dc)
+{
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& t : dc.Device().texts)
+        out.push_back({t.text, t.y});
+    return out;
+}
+
 // The y of each text drawn on page n (paper, the whole page; tech 10 with
 // action frames shown).
 std::vector<std::pair<std::string, int>> Drawn10(CKlRepObj& rep, int n, BOOL obs, const int* levels,
@@ -28,10 +37,7 @@ std::vector<std::pair<std::string, int>> Drawn10(CKlRepObj& rep, int n, BOOL obs
                                  0, 0, levels, 1440);
     if (result)
         *result = r;
-    std::vector<std::pair<std::string, int>> out;
-    for (const auto& t : dc.Device().texts)
-        out.push_back({t.text, t.y});
-    return out;
+    return Texts(dc);
 }
 
 std::vector<std::pair<std::string, int>> Drawn20(CKlRepObj20& rep, int n, BOOL obs, const int* levels,
@@ -42,10 +48,7 @@ std::vector<std::pair<std::string, int>> Drawn20(CKlRepObj20& rep, int n, BOOL o
                                  0, 0, 0, 0, 0, levels, 0, 1440);
     if (result)
         *result = r;
-    std::vector<std::pair<std::string, int>> out;
-    for (const auto& t : dc.Device().texts)
-        out.push_back({t.text, t.y});
-    return out;
+    return Texts(dc);
 }
 
 RunSpec Spec(const std::string& text, int top, int height, int id, std::uint8_t flags, std::vector<std::int32_t> levels,
