@@ -96,6 +96,7 @@ TEST(FoundIsDrawn, Tech10HitsStandWhereTheRunsAreDrawn)
     } cases[] = {{0, kLevel7}, {1, kNoLevels}, {1, kLevel7}};
     for (const auto& c : cases) {
         rep.ApplyFilter(c.obs, 0, 0, 1, c.levels, -1);
+        int searched = 0; // texts drawn and searched for
         for (int n = 1; n <= rep.m_pDoc->m_nWorkPageCount; ++n) {
             const CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
             short result = 0;
@@ -109,8 +110,10 @@ TEST(FoundIsDrawn, Tech10HitsStandWhereTheRunsAreDrawn)
                 EXPECT_EQ(rep.FindText(text, page->m_nWorkTop + y, c.obs, 0, 0, 1, c.levels, &run, &pos, 1, 0),
                           FIND_NOT_FOUND)
                     << text;
+                ++searched;
             }
         }
+        EXPECT_GT(searched, 0) << "obs " << c.obs;
     }
 }
 
@@ -214,6 +217,7 @@ TEST(FoundIsDrawn, Tech20LayoutCodeComesFromTheBodyRunBefore)
     EXPECT_EQ(rep.LayoutCodeAt(s2->m_nEnd), 4);
     // Page 1 draws the same after page 2 was drawn.
     const auto first = Drawn20(rep, 1, 1, kNoLevels);
+    ASSERT_EQ(first.size(), 2u);
     Drawn20(rep, 2, 1, kNoLevels);
     EXPECT_EQ(Drawn20(rep, 1, 1, kNoLevels), first);
 }
