@@ -11,53 +11,38 @@
 #include <unistd.h>
 
 #include "KlRepObj20.h"
+#include "PageWalk.h"
 #include "SecurityObj.h"
 #include "ScratchReport.h"
 
 namespace {
 
-// Parses the records of [start, end) as a page walker does.
+// Parses the records of [start, end), read as a page walker reads them.
 void WalkRange(CKlRepObj& rep, int start, int end)
 {
     int off = start;
     for (int steps = 0; off < end && steps < 4096; ++steps) {
-        if (!rep.WindowHolds(off, 3)) {
-            bool moved = false;
-            rep.LoadBodyWindowAt(off, &moved);
-            if (!moved || !rep.WindowHolds(off, 3))
-                return;
-        }
-        const klr::ByteSpan w(rep.BodyWindow().Data(), rep.BodyWindow().WindowSize());
-        int pos = off - rep.BodyWindow().Base();
-        const int length = w.I16(pos + 1);
-        if (length < 0)
+        klr::WalkRecord rec;
+        if (!klr::ReadBodyRecord(rep, off, rec))
             return;
-        if (!rep.WindowHolds(off, 3 + length)) {
-            bool moved = false;
-            rep.LoadBodyWindowAt(off, &moved);
-            if (!moved || !rep.WindowHolds(off, 3 + length))
-                return;
-            pos = off - rep.BodyWindow().Base();
-        }
-        const BYTE* payload = rep.BodyWindow().Data() + pos + 3;
-        const WORD n = static_cast<WORD>(length);
-        switch (w.U8(pos)) {
+        const WORD n = static_cast<WORD>(rec.length);
+        switch (rec.type) {
         case klr::REC_PARAGRAPH:
-            rep.m_pParag->Parse(payload, n);
+            rep.m_pParag->Parse(rec.payload, n);
             break;
         case klr::REC_BORDER:
-            rep.m_pBorder->Parse(payload, n);
+            rep.m_pBorder->Parse(rec.payload, n);
             break;
         case klr::REC_TEXT:
-            rep.m_pText->Read(payload, n);
+            rep.m_pText->Read(rec.payload, n);
             break;
         case klr::REC_PICTURE:
-            rep.m_pPicture->Parse(payload, n);
+            rep.m_pPicture->Parse(rec.payload, n);
             break;
         default:
             break;
         }
-        off += 3 + length;
+        off += klr::kRecordHeadSize + rec.length;
     }
 }
 

@@ -2,6 +2,7 @@
 // line's interpretation, the generation detection of the open path (the
 // input as a file), and print planning (sheets, page ranges, spool jobs,
 // page fitting) on orientation words and numbers taken from the input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -127,7 +127,6 @@ public:
         return std::string_view(m_data).substr(m_lines[i].start, m_lines[i].length);
     }
     const std::vector<Line>& Lines() const { return m_lines; }
-    std::size_t BodyStart() const { return m_bodyStart; }
 
     std::optional<SectionRange> FindSection(std::string_view section) const
     {
@@ -160,8 +159,7 @@ private:
     void Index()
     {
         // A byte-order mark (an editor's UTF-8 file) is no part of the text.
-        m_bodyStart = m_data.rfind(kUtf8Bom, 0) == 0 ? 3 : 0;
-        std::size_t pos = m_bodyStart;
+        std::size_t pos = m_data.rfind(kUtf8Bom, 0) == 0 ? 3 : 0;
         while (pos < m_data.size()) {
             std::size_t nl = m_data.find('\n', pos);
             if (nl == std::string::npos) {
@@ -199,7 +197,6 @@ private:
     }
 
     std::string m_data;
-    std::size_t m_bodyStart = 0;
     std::vector<Line> m_lines;
     std::unordered_map<std::string, SectionRange> m_sections;
     std::unordered_map<std::string, std::size_t> m_keys;

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "DocObj.h"
 #include "DornickApp.h"
+#include "HeaderProbe.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "ReportProbe.h"
@@ -188,7 +189,7 @@ void CKLROpenDlg::OnFileNameEdited(const QString& text)
 std::string CKLROpenDlg::ReadReportDescription(const std::string& path)
 {
     CDocObj header;
-    if (!klr::ReadReportHeader(path, header))
+    if (!klr::ProbeReportHeader(path, header))
         return {};
     return header.m_strTitle;
 }

@@ -22,8 +22,6 @@ class CReportDocument : public CDocument {
 public:
     ~CReportDocument() override;
 
-    // A report document cannot be created empty.
-    bool OnNewDocument() override { return false; }
     // Verifies the report's trailer check (with retries) and loads it.
     bool OnOpenDocument(const std::string& path) override;
     // Save copy as: path is the document's own file.

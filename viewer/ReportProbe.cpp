@@ -12,11 +12,6 @@
 
 namespace klr {
 
-bool ReadReportHeader(const std::string& path, CDocObj& header)
-{
-    return ProbeReportHeader(path, header);
-}
-
 bool IsOtherThanFile(const std::string& path)
 {
     struct stat st { };
@@ -58,7 +53,7 @@ std::string ReportFileProblemLine(const std::string& path)
 std::string ReportGeneration(const std::string& path)
 {
     CDocObj header;
-    if (!ReadReportHeader(path, header))
+    if (!ProbeReportHeader(path, header))
         return "INVALID";
     switch (header.m_nGeneration) {
     case 0:

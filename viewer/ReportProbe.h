@@ -1,21 +1,12 @@
 // A first look at a file that may be a report, before any document exists:
-// the header record as the engine's probe reads it, and why a file does not
-// open. The generation detection and the open dialog's description use it.
+// its generation, read from the header record by the engine's probe, and
+// why a file does not open.
 #pragma once
 #include <string>
 
 #include "FilePath.h"
 
-class CDocObj;
-
 namespace klr {
-
-// Reads the header record of the report at path into header, as the
-// engine's ProbeReportHeader does: false when the file cannot be opened or
-// read, does not start with the marker 1 or is 24 bytes long or shorter;
-// true otherwise, also when the header record itself was not parsed (the
-// header then keeps its defaults). Other programs may hold the file open.
-bool ReadReportHeader(const std::string& path, CDocObj& header);
 
 // True when path names something that exists and is not a regular file (a
 // folder, a FIFO, a device): no wait can make it a report.

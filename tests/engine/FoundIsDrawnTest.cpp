@@ -18,6 +18,15 @@ using fixture::RunSpec;
 const int kNoLevels[6] = {};
 const int kLevel7[6] = {7, 0, 0, 0, 0, 0};
 
+// The text and y of each text drawn on dc.
+std::vector<std::pair<std::string, int>> Texts(CRecordingDC& dc)
+{
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& t : dc.Device().texts)
+        out.push_back({t.text, t.y});
+    return out;
+}
+
 // The y of each text drawn on page n (paper, the whole page; tech 10 with
 // action frames shown).
 std::vector<std::pair<std::string, int>> Drawn10(CKlRepObj& rep, int n, BOOL obs, const int* levels,
@@ -28,10 +37,7 @@ std::vector<std::pair<std::string, int>> Drawn10(CKlRepObj& rep, int n, BOOL obs
                                  0, 0, levels, 1440);
     if (result)
         *result = r;
-    std::vector<std::pair<std::string, int>> out;
-    for (const auto& t : dc.Device().texts)
-        out.push_back({t.text, t.y});
-    return out;
+    return Texts(dc);
 }
 
 std::vector<std::pair<std::string, int>> Drawn20(CKlRepObj20& rep, int n, BOOL obs, const int* levels,
@@ -42,10 +48,7 @@ std::vector<std::pair<std::string, int>> Drawn20(CKlRepObj20& rep, int n, BOOL o
                                  0, 0, 0, 0, 0, levels, 0, 1440);
     if (result)
         *result = r;
-    std::vector<std::pair<std::string, int>> out;
-    for (const auto& t : dc.Device().texts)
-        out.push_back({t.text, t.y});
-    return out;
+    return Texts(dc);
 }
 
 RunSpec Spec(const std::string& text, int top, int height, int id, std::uint8_t flags, std::vector<std::int32_t> levels,
@@ -93,6 +96,7 @@ TEST(FoundIsDrawn, Tech10HitsStandWhereTheRunsAreDrawn)
     } cases[] = {{0, kLevel7}, {1, kNoLevels}, {1, kLevel7}};
     for (const auto& c : cases) {
         rep.ApplyFilter(c.obs, 0, 0, 1, c.levels, -1);
+        int searched = 0; // texts drawn and searched for
         for (int n = 1; n <= rep.m_pDoc->m_nWorkPageCount; ++n) {
             const CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
             short result = 0;
@@ -106,8 +110,10 @@ TEST(FoundIsDrawn, Tech10HitsStandWhereTheRunsAreDrawn)
                 EXPECT_EQ(rep.FindText(text, page->m_nWorkTop + y, c.obs, 0, 0, 1, c.levels, &run, &pos, 1, 0),
                           FIND_NOT_FOUND)
                     << text;
+                ++searched;
             }
         }
+        EXPECT_GT(searched, 0) << "obs " << c.obs;
     }
 }
 
@@ -211,6 +217,7 @@ TEST(FoundIsDrawn, Tech20LayoutCodeComesFromTheBodyRunBefore)
     EXPECT_EQ(rep.LayoutCodeAt(s2->m_nEnd), 4);
     // Page 1 draws the same after page 2 was drawn.
     const auto first = Drawn20(rep, 1, 1, kNoLevels);
+    ASSERT_EQ(first.size(), 2u);
     Drawn20(rep, 2, 1, kNoLevels);
     EXPECT_EQ(Drawn20(rep, 1, 1, kNoLevels), first);
 }

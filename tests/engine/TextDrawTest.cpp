@@ -94,6 +94,8 @@ TEST_F(TextDraw, AdvancesAddUpToEachPiecesTarget)
         const std::vector<int> adv = Advances(c.text, c.width, c.tabs, &ok);
         EXPECT_EQ(adv, c.advances) << c.name;
         EXPECT_EQ(ok, c.applies) << c.name;
+        if (adv.size() != c.advances.size())
+            continue; // already failed above; the pieces would read past adv
         for (const auto& [from, to, target] : c.pieces) {
             int sum = 0;
             for (int k = from; k < to; ++k) {

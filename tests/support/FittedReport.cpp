@@ -39,16 +39,6 @@ constexpr int kPageHeight = 16838;
 constexpr int kLeft = 800;
 constexpr int kTabGap = 300; // advance of each TAB of a run with TABs
 
-FontRecord Font(std::uint16_t id, std::int16_t style, std::uint16_t size, const char* face)
-{
-    FontRecord f;
-    f.id = id;
-    f.style = style;
-    f.size = size;
-    f.face = face;
-    return f;
-}
-
 } // namespace
 
 FittedReport MakeFittedReport(WORD generation)

@@ -23,6 +23,16 @@ struct FontRecord {
     Bytes Payload() const;
 };
 
+inline FontRecord Font(std::uint16_t id, std::int16_t style, std::uint16_t size, const std::string& face)
+{
+    FontRecord f;
+    f.id = id;
+    f.style = style;
+    f.size = size;
+    f.face = face;
+    return f;
+}
+
 struct PageRecord {
     std::int32_t start = 0;
     std::int32_t end = 0;

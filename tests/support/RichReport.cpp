@@ -19,32 +19,7 @@ RichReport MakeRichReport(const RichReportOptions& o)
     const int pageHeight = 16838;
     h.totalHeight = -pageHeight * o.pages;
 
-    r.fonts = {
-        [] {
-            FontRecord f;
-            f.id = 1;
-            f.style = 1;
-            f.size = 10;
-            f.face = "Arial";
-            return f;
-        }(),
-        [] {
-            FontRecord f;
-            f.id = 2;
-            f.style = 2;
-            f.size = 12;
-            f.face = "Times New Roman";
-            return f;
-        }(),
-        [] {
-            FontRecord f;
-            f.id = 3;
-            f.style = 4;
-            f.size = 9;
-            f.face = "Courier";
-            return f;
-        }(),
-    };
+    r.fonts = {Font(1, 1, 10, "Arial"), Font(2, 2, 12, "Times New Roman"), Font(3, 4, 9, "Courier")};
 
     auto level = [](WORD lv, int id, int parent, const char* name) {
         LevelRecord l;

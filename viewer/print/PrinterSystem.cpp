@@ -155,6 +155,8 @@ void ReadChoices(const QPrinter& printer, PRINTDLG& pd, const PrinterOptions& di
         if (name == "page-ranges") {
             ParsePageList(value, c.pageList);
         } else if (name == "page-set") {
+            // Odd and even count by the report's page numbers, as its pages
+            // show: the viewer picks the pages, not the print system.
             c.pageSet = value == "odd" ? PageSet::Odd : value == "even" ? PageSet::Even : PageSet::All;
         } else if (name != "copies" && name != "collate" && name != "outputorder" &&
                    name != "multiple-document-handling") {
@@ -163,7 +165,6 @@ void ReadChoices(const QPrinter& printer, PRINTDLG& pd, const PrinterOptions& di
     }
     if (c.pageList.empty() && !printer.pageRanges().isEmpty())
         ParsePageList(printer.pageRanges().toString().toStdString(), c.pageList);
-    // Odd and even count by the report's page numbers, as its pages show.
     if (printer.duplex() == QPrinter::DuplexLongSide || printer.duplex() == QPrinter::DuplexAuto)
         pd.options.emplace_back("sides", "two-sided-long-edge");
     else if (printer.duplex() == QPrinter::DuplexShortSide)

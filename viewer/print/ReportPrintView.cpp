@@ -314,7 +314,6 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         AfxMessageBox(kCouldNotStartPrintJob);
         return;
     }
-    m_pPrinting = progress.get();
     SetMainWindowEnabled(false);
 
     // The pages of the whole print: range or page list, odd or even pages,
@@ -357,7 +356,6 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         printInfo.EndDoc();
     else
         printInfo.AbortDoc();
-    m_pPrinting = nullptr;
     SetMainWindowEnabled(true);
     OnEndPrinting(dc, &printInfo);
     progress.reset();

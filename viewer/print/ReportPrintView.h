@@ -20,7 +20,6 @@ class CPageInfoObj;
 class QObject;
 class QWidget;
 class CReportPreviewView;
-class CPrintingDialog;
 struct CPrintPreviewState;
 
 // Texts of the printing.
@@ -83,9 +82,6 @@ public:
     // The running preview, or nullptr.
     CReportPreviewView* GetPreview() const { return m_pPreview; }
 
-    // The progress dialog of the running print, or nullptr.
-    CPrintingDialog* GetPrintingDialog() const { return m_pPrinting; }
-
     // The orientation words of the working pages 1..count (kNoPageWord for
     // a page without record).
     std::vector<int> PrintOrientationWords() const;
@@ -98,7 +94,6 @@ public:
     std::vector<RECT> m_lastSheetPageRects;
 
 private:
-    CPrintingDialog* m_pPrinting = nullptr;
     CReportPreviewView* m_pPreview = nullptr;
     QWidget* m_pPreviewPane = nullptr; // tool bar and preview, over the frame's pane
     QObject* m_pPreviewFilter = nullptr;
