@@ -5,6 +5,8 @@
 
 class CKlRepObj16 : public CKlRepObj {
 public:
+    klr::Generation Generation() const override { return klr::Generation::Tech16; }
+
     // Filter predicates and repagination of tech 16 (KlRepObj16Filter.cpp).
     static bool MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                             int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "File.h"
+#include "Generation.h"
 #include "KlRepObj20.h"
 #include "MessageBox.h"
 #include "ReportLayout.h"
@@ -52,13 +53,13 @@ void PrintLoad(const std::string& path)
     std::printf("margins:       left %d top %d bottom %d\n", d.m_nLeftMargin, d.m_nTopMargin, d.m_nBottomMargin);
     std::printf("layout step:   %d\n", d.m_nLayoutStep);
     std::printf("total height:  %d\n", d.m_nTotalHeight);
-    if (d.m_nGeneration == 2)
+    if (klr::GenerationOfCode(d.m_nGeneration) == klr::Generation::Tech16)
         std::printf("columns:       %d %d\n", d.m_nColumn2Left, d.m_nColumn3Left);
     std::printf("body:          at %d, %d bytes\n", d.m_nBodyStart, rep.BodyWindow().BodyLength());
     std::printf("levels:        %d..%d\n", d.m_nLevelsStart, d.m_nLevelsEnd);
     std::printf("header block:  %d..%d\n", d.m_nHeaderBlockStart, d.m_nHeaderBlockEnd);
     std::printf("page-end block: %d..%d\n", d.m_nPageEndBlockStart, d.m_nPageEndBlockEnd);
-    if (d.m_nGeneration == 3)
+    if (klr::GenerationOfCode(d.m_nGeneration) == klr::Generation::Tech20)
         std::printf("operations:    %d..%d\n", d.m_nOperationsStart, d.m_nOperationsEnd);
     std::printf("fonts:        ");
     for (const auto& [id, font] : *rep.m_pFonts->m_pMap)
