@@ -60,8 +60,7 @@ struct BreakFinder {
         }
         if (placed.held && heldFrom < 0)
             heldFrom = rec.start;
-        // A run held back counts too: the block it starts can move the
-        // page's end down.
+        // A run held back counts as shown: a later column may show it.
         if (!Fits(placed.pageEndAt))
             Close(placed.blockStart, rec.start);
         if (!placed.held)

@@ -7,6 +7,7 @@
 // page-end block goes.
 #pragma once
 #include <climits>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -99,7 +100,9 @@ struct RunPlacement16 {
         short prevBottom = 0; // the previous bottom before the run (stored)
         bool dropped = false; // the held-back runs were dropped (rollback)
         bool held = false; // the run is held back until a later column shows
-        short pageEndAt = 0; // where the page-end block goes when the page ends after the run
+        // Where the page-end block goes when the page ends after the run;
+        // for a run held back, once a later column shows it.
+        short pageEndAt = 0;
     };
 
     const short tm; // the start value of the bottoms (minus the top margin)
@@ -346,6 +349,17 @@ struct RunPlacement16 {
             at = lowestInk;
         return at;
     }
+
+    // Where the page-end block goes when the page ends after the runs held
+    // back have been shown: under them too.
+    short PageEndAtShown() const
+    {
+        short at = PageEndAt();
+        for (const short y : {runY, borderLine, heldInk})
+            if (y < at)
+                at = y;
+        return at;
+    }
 };
 
 // How a laid-out page ends.
@@ -464,7 +478,7 @@ private:
                 m_hooks.Substitute(run, at);
         }
         RunPlacement16::Placed placed = m_p.Place(top, bottom, left, right, run.m_bBlockStart, m_lead, m_landscape);
-        placed.pageEndAt = m_p.PageEndAt();
+        placed.pageEndAt = placed.held ? m_p.PageEndAtShown() : m_p.PageEndAt();
         run.m_rect.top = placed.top;
         run.m_rect.bottom = placed.bottom;
         m_hooks.Run(run, ParagraphArgs::Of(m_o.parag), placed, rec);

@@ -189,6 +189,35 @@ TEST_F(Tech16Fit, PageClosesBeforeTheFirstColumnRunsWaitingForALaterColumn)
     }
 }
 
+// First-column runs held back on a landscape page that no later column
+// shows are not drawn, but they fill the page all the same: the portrait
+// pages after it start their own working pages and are drawn.
+TEST_F(Tech16Fit, HeldBackRunsFillALandscapePage)
+{
+    fixture::Report r;
+    r.generation = 2;
+    for (int p = 0; p < 4; ++p) {
+        fixture::Page page;
+        page.orientation = p == 1 ? 0 : 1;
+        page.height = p == 1 ? 11906 : 16838;
+        for (int k = 0; k < 12; ++k) {
+            const int top = -1000 - 1200 * k;
+            page.records.push_back(fixture::Run("P" + std::to_string(p) + " " + std::to_string(k), 600, top, 3000,
+                                                top - 900, 100 * p + k, kWithObs));
+        }
+        r.pages.push_back(page);
+    }
+    fixture::Load(rep, r, "heldfill16.klr");
+    ASSERT_TRUE(rep.HasBodyWindow());
+    Apply(kObs);
+    std::vector<std::string> drawn;
+    for (int n = 1; n <= rep.m_pDoc->m_nWorkPageCount; ++n)
+        for (const auto& [text, x, y] : Texts(n))
+            drawn.push_back(text);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "P3 " + std::to_string(k)), 1) << k;
+}
+
 // The page reaches down to the lowest object of its page-end block, not
 // to the last one in block order.
 TEST_F(Tech16Fit, PageReachesDownToItsPageEndBlocksLowestObject)
