@@ -52,11 +52,6 @@ public:
     // reaches when its first object stands at yStart (yStart at the least).
     short HeaderBlockBottom(BOOL bOfficialReport);
     short PageEndBlockLowest(short yStart);
-    // The extent of a working page as its drawing lays it out under the
-    // filter: the lowest y of its page-end block, or its running y.
-    short LaidOutPageBottom(const CPageInfoObj& page, BOOL bWithObservation, BOOL bWithoutObservation,
-                            BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
-                            BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter);
     short DrawPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, BOOL bScreen, BOOL bWithObservation,
                    BOOL bWithoutObservation, BOOL bNotPresented, int nFoundRun, short nFoundPos, short nFindLength,
                    BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl, BOOL bNonRegularControl,
@@ -71,7 +66,6 @@ public:
     int FindInPageEndBlock(const klr::FindRequest& find, int nPageTop, short yBlockStart, int nPage, int* pFoundRun,
                            int* pFoundPos);
     short DrawPageEndBlock(const klr::BlockRequest& request, short yStart);
-    short LaidOutPageBottom(const CPageInfoObj& page, const klr::FilterState& filter);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
     int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
     int ApplyFilter(const klr::FilterState& filter);

@@ -59,17 +59,6 @@ struct DrawHooks16 {
     }
 };
 
-// The hooks of a layout that only measures: the page-header block's bottom
-// as it is drawn.
-struct MeasureHooks16 {
-    short header;
-    short Header(bool) { return header; }
-    void Substitute(CTextObj&, int) { }
-    void Run(CTextObj&, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed&, const klr::WalkRecord&) { }
-    void Border(CBorderObj&, const klr::WalkRecord&, short) { }
-    void Picture() { }
-};
-
 // The length of the page's separator: the page's height for a landscape
 // page, its width otherwise.
 int SeparatorLength(const CKlRepObj& rep, const CPageInfoObj& page)
@@ -152,28 +141,4 @@ short CKlRepObj16::DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& r)
     }
     const short runY = DrawLaidOutPage(*this, *pPage, r, f);
     return f.RunYResult() ? runY : stored;
-}
-
-short CKlRepObj16::LaidOutPageBottom(const CPageInfoObj& page, BOOL bWithObservation, BOOL bWithoutObservation,
-                                     BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
-                                     BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter)
-{
-    return LaidOutPageBottom(page,
-                             klr::FilterState::Of16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure,
-                                                    bWithInfraction, bRegularControl, bNonRegularControl,
-                                                    bOfficialReport, nLevelFilter));
-}
-
-short CKlRepObj16::LaidOutPageBottom(const CPageInfoObj& page, const klr::FilterState& filter)
-{
-    const klr::Filter16 f(filter);
-    MeasureHooks16 hooks {HeaderBlockBottom(f.s.m_bOfficialReport)};
-    CParagObj parag;
-    CTextObj run;
-    CBorderObj border;
-    CPictureObj picture;
-    const bool stop = false;
-    const klr::PageEnd16 end = klr::LayOutPage16(*this, page, f, m_nLeadPortraitPages,
-                                                 klr::PageObjects16 {parag, run, border, picture}, stop, hooks);
-    return end.pageEnd ? PageEndBlockLowest(end.runY) : end.runY;
 }

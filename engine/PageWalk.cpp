@@ -6,10 +6,10 @@
 
 namespace klr {
 
-bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec)
+bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec, int keepFrom)
 {
     ReportBodyWindow& window = rep.BodyWindow();
-    if (!window.BringIn(pos, kRecordHeadSize))
+    if (!window.BringIn(pos, kRecordHeadSize, keepFrom))
         return false;
     const BYTE* head = window.At(pos);
     rec.type = head[0];
@@ -18,7 +18,11 @@ bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec)
     if (rec.length < 0)
         return false;
     const int payload = pos + kRecordHeadSize;
-    if (!window.BringIn(payload, rec.length))
+    // Kept with its head where the window holds both, so that a walk
+    // keeping an offset does not move the window twice for one record.
+    const bool whole = keepFrom >= 0 && kRecordHeadSize + rec.length <= window.WindowSize() &&
+        window.BringIn(pos, kRecordHeadSize + rec.length, keepFrom);
+    if (!whole && !window.BringIn(payload, rec.length, keepFrom))
         return false;
     rec.payload = window.At(payload);
     return true;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "KlRepObj.h"
 #include "ReportLayout.h"
@@ -22,25 +23,24 @@ struct WalkRecord {
 
 // Reads the record whose head is at body offset pos, bringing head and
 // payload into the window. False when the walk must end: no bytes, a
-// negative length, or a window that cannot hold the record.
-bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec);
+// negative length, or a window that cannot hold the record. keepFrom: a
+// walk that may come back to that offset keeps it in the window where the
+// record fits with it (ReportBodyWindow::BringIn); negative for none.
+bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec, int keepFrom = -1);
 
-// Walks the body records of [start, end) for a page drawing, search or
-// measure. visit(rec) returns the bytes of the payload it consumed (the
-// parser's count; 0 for a refused record) or -1 to end the walk. The walk
-// ends before a record when stop is set or the record would start more
-// than the body length - 24 bytes into the body, and at a negative length
-// or a record the window cannot hold. True when the whole range was read.
+// Walks the body records of [start, end) wherever the window stands,
+// keeping keepFrom in it as ReadBodyRecord does. visit(rec) returns the
+// bytes of the payload it consumed (the parser's count; 0 for a refused
+// record) or -1 to end the walk. The walk ends before a record when stop
+// is set or the record would start more than the body length - 24 bytes
+// into the body, and at a negative length or a record the window cannot
+// hold. True when the whole range was read.
 template <class Visit>
-bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit&& visit)
+bool WalkBodyRecords(CKlRepObj& rep, int start, int end, int keepFrom, const bool& stop, Visit&& visit)
 {
     // Offsets come from the file: all range arithmetic in 64 bits.
     const long long last = end;
-    if (last - start <= 0)
-        return true;
-    ReportBodyWindow& window = rep.BodyWindow();
-    if (!window.IsValid() || last - window.Base() > window.WindowSize() || start < window.Base())
-        window.LoadAt(start, nullptr);
+    const ReportBodyWindow& window = rep.BodyWindow();
     long long pos = start;
     for (;;) {
         if (pos >= last)
@@ -50,13 +50,27 @@ bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit
         if (pos < 0 || pos > static_cast<long long>(window.BodyLength()) - 24)
             return false;
         WalkRecord rec;
-        if (!ReadBodyRecord(rep, static_cast<int>(pos), rec))
+        if (!ReadBodyRecord(rep, static_cast<int>(pos), rec, keepFrom))
             return false;
         const int used = visit(rec);
         if (used < 0)
             return false;
         pos += kRecordHeadSize + (used < rec.length ? used : rec.length);
     }
+}
+
+// The same for a page drawing, search or measure: a window that does not
+// hold the whole range is first moved to its start.
+template <class Visit>
+bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit&& visit)
+{
+    const long long last = end;
+    if (last - start <= 0)
+        return true;
+    ReportBodyWindow& window = rep.BodyWindow();
+    if (!window.IsValid() || last - window.Base() > window.WindowSize() || start < window.Base())
+        window.LoadAt(start, nullptr);
+    return WalkBodyRecords(rep, start, end, -1, stop, std::forward<Visit>(visit));
 }
 
 // A block's length from its offsets, as a signed 16-bit number.

@@ -25,8 +25,13 @@ struct StoredSpan {
     WORD orientation = 1;
 };
 
-// The hooks of a layout walk that looks for where a working page closes.
-// With findFirst set it only finds the first object shown.
+struct BreakFinder;
+using Layout16 = PageLayOut16<BreakFinder>;
+
+// The hooks of a layout walk that looks for where a working page closes,
+// and how the page ends there: the walk asks the layout, at every object
+// shown, how the page would end after it. With findFirst set it only finds
+// the first object shown.
 struct BreakFinder {
     int workStart = 0;
     // An object fits while what the page draws with it, its page-end block
@@ -37,6 +42,7 @@ struct BreakFinder {
     bool findFirst = false;
     const CTextObj* lastRun = nullptr; // the last text run read
     bool stop = false;
+    const Layout16* layout = nullptr; // the walk this finder is the hooks of
 
     int first = -1; // body offset of the first object shown
     int lastEnd = 0; // body offset just past the last object shown
@@ -44,6 +50,10 @@ struct BreakFinder {
     bool blockRecorded = false;
     int blockOffset = 0;
     int heldFrom = -1; // body offset of the first of the first-column runs held back
+    // How the page ends: after the last object shown, before the object
+    // being shown, before the recorded block start, before the first of the
+    // runs held back, and where it closes.
+    PageEnd16 last {}, before {}, beforeBlock {}, beforeHeld {}, atClose {};
 
     short Header(bool) { return headerBottom; }
     void Substitute(CTextObj&, int) { }
@@ -57,9 +67,12 @@ struct BreakFinder {
         if (placed.blockStart && placed.storedBottom != placed.prevBottom) {
             blockRecorded = true;
             blockOffset = rec.start;
+            beforeBlock = before;
         }
-        if (placed.held && heldFrom < 0)
+        if (placed.held && heldFrom < 0) {
             heldFrom = rec.start;
+            beforeHeld = before;
+        }
         // A run held back counts as shown: a later column may show it.
         if (!Fits(placed.pageEndAt))
             Close(placed.blockStart, rec.start);
@@ -76,15 +89,7 @@ struct BreakFinder {
 
 private:
     // Notes a shown record; true when the walk is to look no further.
-    bool Shown(const WalkRecord& rec)
-    {
-        if (first < 0)
-            first = rec.start;
-        lastEnd = rec.start + kRecordHeadSize + rec.length;
-        if (findFirst)
-            stop = true;
-        return findFirst;
-    }
+    bool Shown(const WalkRecord& rec);
     // Whether the page ending here, with its page-end block at pageEndAt,
     // stays within its length.
     bool Fits(short pageEndAt) const { return pageEndAt + endDepth >= limit; }
@@ -92,20 +97,40 @@ private:
     // when the page began before it, so that the block moves whole to the
     // next page. First-column runs held back before the record go with it
     // (the page would drop them). A page never closes where it starts: it
-    // goes on filling.
+    // goes on filling. The records between where it closes and the record
+    // lay nothing out, so the page ends as it did before the object shown
+    // at that place.
     void Close(bool beforeRecord, int recordStart)
     {
         int at = recordStart;
-        if (!beforeRecord && blockRecorded && workStart < blockOffset)
+        const PageEnd16* end = &before;
+        if (!beforeRecord && blockRecorded && workStart < blockOffset) {
             at = blockOffset;
-        else if (heldFrom > workStart)
+            end = &beforeBlock;
+        } else if (heldFrom > workStart) {
             at = heldFrom;
+            end = &beforeHeld;
+        }
         if (at <= workStart)
             return;
         closeAt = at;
+        atClose = *end;
         stop = true;
     }
 };
+
+bool BreakFinder::Shown(const WalkRecord& rec)
+{
+    if (first < 0)
+        first = rec.start;
+    lastEnd = rec.start + kRecordHeadSize + rec.length;
+    before = last;
+    if (layout)
+        last = layout->EndHere();
+    if (findFirst)
+        stop = true;
+    return findFirst;
+}
 
 // The repagination of a tech-16 report under an active filter: the lead
 // pages kept, then the stored pages after them walked as one run of
@@ -194,12 +219,18 @@ private:
         return m_spans.empty() ? WORD {0} : m_spans[m_span].orientation;
     }
 
-    // Walks the working page from its working start to at most end.
+    // Walks the working page from its working start to at most end, wherever
+    // the body window stands, keeping the working start in the window.
     PageEnd16 Walk(CPageInfoObj& page, int end, BreakFinder& finder)
     {
         page.m_nWorkEnd = end;
-        return LayOutPage16(m_rep, page, m_f, m_leadPortraitPages, PageObjects16 {m_parag, m_run, m_border, m_picture},
-                            finder.stop, finder);
+        Layout16 layout(m_rep, page, m_f, m_leadPortraitPages, PageObjects16 {m_parag, m_run, m_border, m_picture},
+                        finder);
+        finder.layout = &layout;
+        finder.last = layout.EndHere();
+        const PageEnd16 laid = layout.WalkKeepingStart(finder.stop);
+        finder.layout = nullptr;
+        return laid;
     }
 
     // The body offset of the first object shown after the kept pages, -1
@@ -233,13 +264,16 @@ private:
         m_w.doc.m_nWorkTotalHeight = static_cast<int>(m_top);
     }
 
-    // Lays the working page out from start until an object no longer
-    // fits. The walk reaches at most to the end of the body window, so that
-    // it does not move the window at every page; a page that runs past the
-    // window is walked again from a window moved to its start, and ends at
-    // the window's end when it does not close before. Returns where the
-    // page closes, -1 when the walk ends on it.
-    int FillPage(CPageInfoObj& page, int start)
+    // Lays the working page out from start until an object no longer fits,
+    // and gives its height: the extent its drawing covers, from the same
+    // walk. The walk reaches at most to the end of a window put at the
+    // page's start; a page that runs past it without closing ends there.
+    // The window moves on only where a record lies past its end, and then
+    // to the page's start when the record fits with it, so that each part
+    // of the body is read from the file once, and the next page, which
+    // starts on this one, is in the window. Returns where the page closes,
+    // -1 when the walk ends on it.
+    int FillPage(CPageInfoObj& page, int start, short& height)
     {
         const int length = m_official && page.m_nWorkOrientation == 1 ? m_w.doc.m_nPageHeight : m_w.doc.m_nPageWidth;
         // What is drawn stays on the paper of the page's orientation, above
@@ -247,23 +281,15 @@ private:
         const int paper = page.m_nWorkOrientation == 0 ? m_w.doc.m_nPageWidth : m_w.doc.m_nPageHeight;
         const int limit = -std::min(length, paper - m_w.doc.m_nBottomMargin);
         BreakFinder finder {start, limit, m_headerBottom, m_endDepth, false, &m_run};
-        bool atWindowEnd = false; // the walk read up to the window's end without closing
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            ReportBodyWindow& window = m_rep.BodyWindow();
-            if (attempt == 1) {
-                window.LoadAt(start, nullptr);
-                finder = BreakFinder {start, limit, m_headerBottom, m_endDepth, false, &m_run};
-            }
-            const int windowEnd = window.Holds(start, 0) ? window.Base() + window.WindowSize() : start;
-            const int end = std::min(m_walkEnd, std::max(windowEnd, start + 1));
-            const PageEnd16 laid = Walk(page, end, finder);
-            atWindowEnd = finder.closeAt < 0 && end < m_walkEnd && laid.whole;
-            if (!atWindowEnd)
-                break;
-        }
-        if (atWindowEnd && finder.lastEnd > start)
+        const ReportBodyWindow& window = m_rep.BodyWindow();
+        const long long windowEnd = static_cast<long long>(window.BaseFor(start)) + window.WindowSize();
+        const int end = static_cast<int>(std::min<long long>(m_walkEnd, std::max<long long>(windowEnd, start + 1LL)));
+        const PageEnd16 laid = Walk(page, end, finder);
+        const PageEnd16 pageEnd = finder.closeAt >= 0 ? finder.atClose : finder.last;
+        if (finder.closeAt < 0 && end < m_walkEnd && laid.whole && finder.lastEnd > start)
             finder.closeAt = finder.lastEnd; // a page longer than the window ends with it
         page.m_nWorkEnd = finder.closeAt >= 0 ? finder.closeAt : std::max(finder.lastEnd, start);
+        height = pageEnd.pageEnd ? m_rep.PageEndBlockLowest(pageEnd.runY) : pageEnd.runY;
         return finder.closeAt;
     }
 
@@ -277,8 +303,8 @@ private:
             page.m_nWorkTop = static_cast<int>(m_top);
             page.m_nWorkNumber = static_cast<WORD>(m_i);
             page.m_nWorkOrientation = OrientationAt(start);
-            const bool more = FillPage(page, start) >= 0;
-            const short height = m_rep.LaidOutPageBottom(page, m_fs);
+            short height = 0;
+            const bool more = FillPage(page, start, height) >= 0;
             page.m_nWorkHeight = static_cast<WORD>(height);
             // The next page always lies below this one.
             m_top += height < 0 ? height : -1;

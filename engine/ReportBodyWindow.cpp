@@ -58,6 +58,7 @@ void ReportBodyWindow::Load()
         return; // the window stays zero-filled and holds no body bytes
     file.Seek(bodyStart, CFile::begin);
     const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(windowSize));
+    ++m_nReads;
     CSecurityObj security;
     security.Decipher(m_pBodyWindow, windowSize, CRYPT_XOR, m_pKey);
     // Bytes past the end of the file stay zero.
@@ -76,21 +77,14 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
     if (!file.Open(m_strPath, kReadFlags))
         return 0; // window, contents and base unchanged
 
-    int base = bodyOffset / kWindowStep * kWindowStep;
-    // The last base is the first step at which the window reaches the end
-    // of the body, so that every body byte can be brought into the window.
-    // Where the body minus the window is a whole number of steps this is
-    // the last base at which the window lies wholly inside the body.
-    const int spare = m_nBodyLength - m_nWindowSize;
-    const int lastBase = spare > 0 ? (spare + kWindowStep - 1) / kWindowStep * kWindowStep : 0;
-    if (base > lastBase)
-        base = lastBase;
+    const int base = BaseFor(bodyOffset);
 
     // From here on the window's bytes no longer match m_nWindowBase until
     // the read has completed (a read error throws CFileException).
     m_bWindowValid = false;
     file.Seek(static_cast<std::int64_t>(m_nBodyStart) + base, CFile::begin);
     const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(m_nWindowSize));
+    ++m_nReads;
     CSecurityObj security;
     security.Decipher(m_pBodyWindow, m_nWindowSize, CRYPT_XOR, m_pKey);
     // A short read (past the end of the file) leaves zeros, not the bytes
@@ -102,6 +96,18 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
     if (pMoved)
         *pMoved = true;
     return bodyOffset - base;
+}
+
+int ReportBodyWindow::BaseFor(int bodyOffset) const
+{
+    const int base = bodyOffset / kWindowStep * kWindowStep;
+    // The last base is the first step at which the window reaches the end
+    // of the body, so that every body byte can be brought into the window.
+    // Where the body minus the window is a whole number of steps this is
+    // the last base at which the window lies wholly inside the body.
+    const int spare = m_nBodyLength - m_nWindowSize;
+    const int lastBase = spare > 0 ? (spare + kWindowStep - 1) / kWindowStep * kWindowStep : 0;
+    return base > lastBase ? lastBase : base;
 }
 
 bool ReportBodyWindow::Holds(int bodyOffset, int count) const
@@ -120,6 +126,18 @@ bool ReportBodyWindow::BringIn(int bodyOffset, int count)
         return true;
     if (bodyOffset < 0 || count < 0 || static_cast<std::int64_t>(bodyOffset) + count > m_nBodyLength)
         return false;
+    return MoveTo(bodyOffset) && Holds(bodyOffset, count);
+}
+
+bool ReportBodyWindow::BringIn(int bodyOffset, int count, int keepFrom)
+{
+    if (keepFrom < 0 || keepFrom > bodyOffset || Holds(bodyOffset, count))
+        return BringIn(bodyOffset, count);
+    if (bodyOffset < 0 || count < 0 || static_cast<std::int64_t>(bodyOffset) + count > m_nBodyLength)
+        return false;
+    const std::int64_t keptEnd = static_cast<std::int64_t>(BaseFor(keepFrom)) + m_nWindowSize;
+    if (keptEnd >= static_cast<std::int64_t>(bodyOffset) + count)
+        return MoveTo(keepFrom) && Holds(bodyOffset, count);
     return MoveTo(bodyOffset) && Holds(bodyOffset, count);
 }
 

@@ -51,6 +51,13 @@ public:
     // window, moving it to bodyOffset when needed; false when they cannot
     // be had (no window, outside the body, a failed move).
     bool BringIn(int bodyOffset, int count);
+    // The same for a walk that may come back to keepFrom (at or before
+    // bodyOffset): a move puts the window at keepFrom when it then holds
+    // the bytes, so that the walk finds keepFrom's bytes without reading
+    // the window again. A negative keepFrom moves to bodyOffset.
+    bool BringIn(int bodyOffset, int count, int keepFrom);
+    // The base that a move to bodyOffset gives the window.
+    int BaseFor(int bodyOffset) const;
     // The window's bytes from bodyOffset on (only valid where Holds says so).
     const BYTE* At(int bodyOffset) const { return m_pBodyWindow + (bodyOffset - m_nWindowBase); }
     // The window's WindowSize() bytes; null until the window was made.
@@ -61,6 +68,8 @@ public:
     int WindowSize() const { return m_nWindowSize; }
     // Length of the body in bytes.
     int BodyLength() const { return m_nBodyLength; }
+    // How many times the window was filled from the file.
+    long long ReadCount() const { return m_nReads; }
 
 private:
     const std::string& m_strPath;
@@ -73,6 +82,7 @@ private:
     BYTE* m_pBodyWindow = nullptr; // the window's bytes; null until loaded
     std::vector<BYTE> m_hBodyWindow; // storage of the window
     bool m_bWindowValid = false; // the window's bytes are those of m_nWindowBase
+    long long m_nReads = 0;
 };
 
 } // namespace klr

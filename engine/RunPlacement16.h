@@ -416,6 +416,26 @@ public:
         End(end);
         return end;
     }
+    // The same wherever the window stands, keeping the page's working start
+    // in the window while its records fit with it (a walk that goes on past
+    // the window's end).
+    PageEnd16 WalkKeepingStart(const bool& stop)
+    {
+        PageEnd16 end;
+        end.whole = WalkBodyRecords(m_rep, m_page.m_nWorkStart, m_page.m_nWorkEnd, m_page.m_nWorkStart, stop,
+                                    [&](const WalkRecord& rec) -> int { return Record(rec); });
+        End(end);
+        return end;
+    }
+
+    // How the page would end if it ended here, after the records walked so
+    // far (whole left false).
+    PageEnd16 EndHere() const
+    {
+        PageEnd16 end;
+        End(end);
+        return end;
+    }
 
 private:
     static constexpr int kNoLevels[6] = {};
