@@ -33,6 +33,7 @@ using Layout16 = PageLayOut16<BreakFinder>;
 // shown, how the page would end after it. With findFirst set it only finds
 // the first object shown.
 struct BreakFinder {
+    static constexpr bool kLayoutOnly = true; // runs are read without their text
     int workStart = 0;
     // An object fits while what the page draws with it, its page-end block
     // included, stays at or above this y.

@@ -389,7 +389,9 @@ struct PageObjects16 {
 //     block would go under it);
 //   void Border(CBorderObj& border, const WalkRecord&, short pageEndAt): a
 //     shown border, moved, and where the page-end block would go under it;
-//   void Picture(): a picture of a lead page (pictures vanish elsewhere).
+//   void Picture(): a picture of a lead page (pictures vanish elsewhere);
+//   static constexpr bool kLayoutOnly (optional): true when the hooks
+//     only lay out, so that the runs are read without their text.
 // stop ends the walk before the next record.
 template <class Hooks>
 class PageLayOut16 {
@@ -439,6 +441,15 @@ public:
 
 private:
     static constexpr int kNoLevels[6] = {};
+    // Hooks that say kLayoutOnly neither draw nor search: the runs are read
+    // without their text.
+    static constexpr bool LayoutOnly()
+    {
+        return requires
+        {
+            requires Hooks::kLayoutOnly;
+        };
+    }
 
     // One record of the page; returns the bytes its parser used.
     int Record(const WalkRecord& rec)
@@ -448,7 +459,8 @@ private:
         case REC_PARAGRAPH:
             return m_o.parag.Parse(rec.payload, len);
         case REC_TEXT: {
-            const int used = m_o.run.Read(rec.payload, len);
+            const int used =
+                LayoutOnly() ? ReadRunForLayout(m_o.run, rec.payload, len) : m_o.run.Read(rec.payload, len);
             if (used != 0)
                 Text(rec);
             return used;
