@@ -406,7 +406,7 @@ public:
         t.fontId = static_cast<std::uint16_t>(font);
         t.left = static_cast<std::int16_t>(x);
         t.top = static_cast<std::int16_t>(top);
-        t.bottom = static_cast<std::int16_t>(top - Height(font));
+        t.bottom = static_cast<std::int16_t>(top - (boxHeight ? boxHeight : Height(font)));
         int at = x;
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             if (k > 0) {
@@ -501,6 +501,8 @@ public:
         pic.y = static_cast<std::uint16_t>(y);
         pic.width = static_cast<std::uint16_t>(width);
         pic.height = static_cast<std::uint16_t>(height);
+        pic.extX = pic.width; // played at the frame's own size
+        pic.extY = pic.height;
         PutBytes(Out(), Record(10, pic.Payload()));
     }
 
@@ -552,6 +554,8 @@ public:
         return r.spec.body;
     }
 
+    // Height of the runs' boxes when not 0 (else their font's line).
+    int boxHeight = 0;
     SampleReport& r;
     const Profile& p;
     WORD gen;
@@ -587,7 +591,7 @@ public:
             BuildPortraitReport();
         }
         std::array<std::string, 6> names = {w.T(kLevelNames[0]), w.T(kLevelNames[1]), "", "", "", ""};
-        w.Finish(w.T(kTitle) + " " + w.C(w.p.company), names);
+        w.Finish(w.T(kTitle) + " \x96 " + w.C(w.p.company), names);
     }
 
     int Pages() const { return static_cast<int>(w.pages.size()); }
@@ -716,11 +720,16 @@ private:
             frame.actionFrame = true; // shown in the official report only
             const std::string official = w.T(kOfficial);
             w.Field(Heading, right - w.Width(Heading, official), -850, official, official, frame);
-            const int y = -2300;
+            // The column heads come last, the rows start under the block's
+            // last object: their boxes are
+            // as tall as a row of heads with the space under it.
+            const int y = -2330;
+            w.Border(kLeft - 100, right + 100, y + 60, y + 60, 0, 20);
+            w.boxHeight = 400;
             w.Text(Bold, kLeft, y, w.T(kColumns16[0]));
             w.Text(Bold, 7400, y, w.T(kColumns16[1]));
             w.Text(Bold, 12000, y, w.T(kColumns16[2]));
-            w.Border(kLeft - 100, right + 100, y - 300, y - 300, 0, 20);
+            w.boxHeight = 0;
         } else {
             w.Border(kLeft - 100, right + 100, -2330, -2330, 0, 20);
         }
@@ -801,8 +810,8 @@ private:
         w.Tabbed(Body, c1, y, {w.T(kNumber), w.C(w.p.reference), w.T(kPages), std::to_string(w.total)}, {c2, c3, c4},
                  plain, true);
         y -= 290;
-        w.Border(kLeft, w.Right(), top + 60, y + 60, 6, 10, plain);
-        y -= 200;
+        w.Border(kLeft, w.Right(), top + 60, y - 50, 6, 10, plain);
+        y -= 250;
     }
 
     void Summary()
@@ -960,7 +969,7 @@ private:
         }
         y -= 500;
         w.Text(Body, kLeft + 100, y,
-               w.T(kDoneAt) + " " + w.C(w.p.city) + (w.lang == 3 ? " " : ", ") + w.T(kOn) + " " + w.C(w.p.signedOn),
+               w.T(kDoneAt) + " " + w.C(w.p.city) + (w.lang == 1 ? ", " : " ") + w.T(kOn) + " " + w.C(w.p.signedOn),
                plain, true);
         y -= 400;
         w.Text(Body, 6500, y, w.T(kTheInspector), plain);
@@ -987,8 +996,8 @@ private:
         }
         y -= 300;
         Summary();
-        PerBuilding();
         NewPage(true);
+        PerBuilding();
         Conclusion();
         NewPage(false);
         Heads16();
