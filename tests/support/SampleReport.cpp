@@ -686,7 +686,7 @@ private:
         if (gen == 3)
             o.layoutCode = 1;
         if (gen == 2)
-            o.officialOrNotApplying = true; // the lead pages belong to the official report
+            o.officialOrNotApplying = w.Portrait(); // the lead pages belong to the official report
         return o;
     }
 

@@ -1,7 +1,7 @@
 // The bundled sample reports in their views: every filter command of the
 // generation's menu and keys, given to the view as the reader gives it,
-// changes what the report's pages show, and F4 adds the action frames to
-// what a state filter shows.
+// changes what the report's pages show, F4 adds the action frames to what a
+// state filter shows, and no text is drawn over another.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -96,7 +96,16 @@ protected:
 
     // Every page of the working layout drawn on paper under the document's
     // filter.
-    Shown Pages(CReportDocument& doc) const
+    // Pairs of texts drawn on top of each other (their boxes overlap), as
+    // "page: text / text".
+    std::vector<std::string> Piled(CReportDocument& doc) const
+    {
+        std::vector<std::string> piled;
+        Pages(doc, &piled);
+        return piled;
+    }
+
+    Shown Pages(CReportDocument& doc, std::vector<std::string>* piled = nullptr) const
     {
         Shown shown;
         const CKlRepObj& report = doc.Report();
@@ -111,9 +120,17 @@ protected:
             request.yBottom = -32000;
             request.filter = doc.m_filter;
             doc.Operations().DrawPage(page, request);
-            for (const auto& t : dc.Device().texts)
+            const auto& texts = dc.Device().texts;
+            for (const auto& t : texts)
                 if (std::binary_search(m_objectTexts.begin(), m_objectTexts.end(), t.text))
                     shown.emplace_back(n, t.text);
+            for (std::size_t a = 0; piled && a < texts.size(); ++a)
+                for (std::size_t b = a + 1; b < texts.size(); ++b) {
+                    const RECT &p = texts[a].clip, &q = texts[b].clip;
+                    if (std::min(p.right, q.right) - std::max(p.left, q.left) > 10 &&
+                        std::min(p.bottom, q.bottom) - std::max(p.top, q.top) > 10)
+                        piled->push_back(std::to_string(n) + ": " + texts[a].text + " / " + texts[b].text);
+                }
         }
         return shown;
     }
@@ -142,6 +159,7 @@ protected:
         auto dv = Open<TDoc, TView>(generation);
         const Shown all = Pages(*dv.doc);
         ASSERT_FALSE(all.empty());
+        EXPECT_EQ(Piled(*dv.doc), std::vector<std::string>()) << "generation " << generation;
         for (const Command& c : commands) {
             dv->m_filter = klr::FilterState();
             dv->ApplyFilter();
@@ -151,6 +169,7 @@ protected:
                 ASSERT_TRUE(dv.view->OnCommand(id)) << c.name;
             }
             const Shown after = Pages(*dv.doc);
+            EXPECT_EQ(Piled(*dv.doc), std::vector<std::string>()) << "generation " << generation << ": " << c.name;
             EXPECT_GT(after.size(), 0u) << "generation " << generation << ": " << c.name << " shows no object";
             if (c.pagesOnly) {
                 EXPECT_EQ(Texts(after), Texts(before)) << c.name;
@@ -171,6 +190,7 @@ protected:
         ASSERT_TRUE(dv.view->OnCommand(ID_DISPLAY_ACTION_FRAME));
         const Shown framed = Pages(*dv.doc);
         ASSERT_EQ(dv->m_filter.m_bActionFrame, 1);
+        EXPECT_EQ(Piled(*dv.doc), std::vector<std::string>()) << "generation " << generation;
         EXPECT_GT(framed.size(), observed.size()) << "generation " << generation;
         const auto before = Texts(observed), after = Texts(framed);
         EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
