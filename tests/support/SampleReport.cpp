@@ -1127,20 +1127,6 @@ const FontRecord* SampleFont(const SampleReport& report, int id)
     return nullptr;
 }
 
-std::vector<int> SamplePieceWidths(const FontRecord& font, const std::string& text)
-{
-    std::vector<int> widths;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t tab = text.find('\t', from);
-        widths.push_back(
-            FittedWidth(font, text.substr(from, tab == std::string::npos ? std::string::npos : tab - from)));
-        if (tab == std::string::npos)
-            return widths;
-        from = tab + 1;
-    }
-}
-
 SampleReport MakeSampleReport(WORD generation)
 {
     if (generation < 1 || generation > 4)

@@ -44,8 +44,4 @@ SampleReport MakeSampleReport(WORD generation);
 // The font record of id in report, or nullptr.
 const FontRecord* SampleFont(const SampleReport& report, int id);
 
-// The widths a run's rectangle is made of: one per piece between TABs
-// (a run without TABs has one piece), as the samples measure them.
-std::vector<int> SamplePieceWidths(const FontRecord& font, const std::string& text);
-
 } // namespace klrtest
