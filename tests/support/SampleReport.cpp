@@ -778,11 +778,21 @@ private:
         PageHead();
     }
 
+    // Whether a run starts a block that the repagination keeps together: not
+    // when it follows a heading, which it joins.
+    bool Start()
+    {
+        const bool start = !keepWithNext;
+        keepWithNext = false;
+        return start;
+    }
+
     // A section title; keep with it the height of what comes first under it.
     void SectionTitle(const std::string& text, const Obj& o = {}, int keep = 0)
     {
         Need(700 + keep);
-        w.Text(Heading, kLeft, y, text, o, true);
+        w.Text(Heading, kLeft, y, text, o, Start());
+        keepWithNext = true;
         y -= 380;
         w.Border(kLeft - 100, w.Right() + 100, y, y, 0, 10, o);
         y -= 150;
@@ -796,7 +806,7 @@ private:
         const int top = y;
         y -= 120;
         auto row = [&](const Tr& label, const std::string& value) {
-            w.Text(Body, c1, y, w.T(label), plain, true);
+            w.Text(Body, c1, y, w.T(label), plain, Start());
             w.Text(Bold, c2, y, value, plain);
             y -= 290;
         };
@@ -804,11 +814,11 @@ private:
         row(kAddress, w.C(w.p.address));
         row(kActivity, w.C(w.p.activity));
         w.Tabbed(Body, c1, y, {w.T(kDate), w.C(w.p.date), w.T(kInspector), w.C(w.p.inspector)}, {c2, c3, c4}, plain,
-                 true);
+                 Start());
         y -= 290;
         row(kKind, w.T(kKindValue));
         w.Tabbed(Body, c1, y, {w.T(kNumber), w.C(w.p.reference), w.T(kPages), std::to_string(w.total)}, {c2, c3, c4},
-                 plain, true);
+                 plain, Start());
         y -= 290;
         w.Border(kLeft, w.Right(), top + 60, y - 50, 6, 10, plain);
         y -= 250;
@@ -827,12 +837,12 @@ private:
         SectionTitle(w.T(kSummary), plain);
         const int c1 = kLeft + 200, c2 = 4000, c3 = 6900, c4 = 9700;
         w.Tabbed(Body, c1, y, {w.T(kInspected), std::to_string(inspected), w.T(kWithObs), std::to_string(observed)},
-                 {c2, c3, c4}, plain, true);
+                 {c2, c3, c4}, plain, Start());
         y -= 290;
         w.Tabbed(
             Body, c1, y,
             {w.T(kNotPresentedCount), std::to_string(notPresented), w.T(kCompliantCount), std::to_string(compliant)},
-            {c2, c3, c4}, plain, true);
+            {c2, c3, c4}, plain, Start());
         y -= 400;
     }
 
@@ -852,7 +862,7 @@ private:
     {
         const Obj o = ItemObj(it);
         const int c1 = kLeft + 200, c2 = 3300, c3 = 6900, c4 = 8400;
-        w.Text(Bold, c1, y, w.T(kKinds[it.kind]), o, true);
+        w.Text(Bold, c1, y, w.T(kKinds[it.kind]), o, Start());
         w.Text(Body, c3, y, w.T(kResult), o);
         w.Text(Bold, c4, y, w.T(kStatus[it.outcome == NotApplying && gen != 3 ? Compliant : it.outcome]), o);
         y -= 280;
@@ -902,7 +912,9 @@ private:
             for (int k = 0; k < 2; ++k) {
                 const Obj room = GroupObj(b, k);
                 Need(300 + ItemHeight(kItems[b * 6 + k * 3]));
-                w.Text(Bold, kLeft, y, w.T(kLevelNames[1]) + (w.lang == 3 ? ": " : " : ") + RoomName(b, k), room, true);
+                w.Text(Bold, kLeft, y, w.T(kLevelNames[1]) + (w.lang == 3 ? ": " : " : ") + RoomName(b, k), room,
+                       Start());
+                keepWithNext = true;
                 y -= 330;
                 for (const Item& it : kItems)
                     if (it.building == b && it.room == k) {
@@ -929,7 +941,7 @@ private:
         const int cols[5] = {kLeft, 2900, 5300, 8700, 12900};
         const int right = w.Right();
         for (int c = 0; c < 5; ++c)
-            w.Text(Bold, cols[c], y, w.T(kRecapColumns[c]), plain, c == 0);
+            w.Text(Bold, cols[c], y, w.T(kRecapColumns[c]), plain, c == 0 && Start());
         y -= 300;
         w.Border(kLeft - 100, right + 100, y + 20, y + 20, 0, 15, plain);
         y -= 100;
@@ -945,7 +957,7 @@ private:
             const auto meas = w.Wrap(Body, measure, right - cols[4]);
             const auto kind = w.Wrap(Body, w.T(kKinds[it.kind]), cols[3] - cols[2] - 250);
             const int lines = static_cast<int>(std::max({obs.size(), meas.size(), kind.size(), std::size_t {1}}));
-            w.Text(Body, cols[0], y, std::string(1, static_cast<char>('A' + it.building)), o, true);
+            w.Text(Body, cols[0], y, std::string(1, static_cast<char>('A' + it.building)), o, Start());
             w.Text(Body, cols[1], y, RoomName(it.building, it.room), o);
             for (std::size_t k = 0; k < kind.size(); ++k)
                 w.Text(Body, cols[2], y - 260 * static_cast<int>(k), kind[k], o);
@@ -964,13 +976,13 @@ private:
         const Obj plain = Plain();
         SectionTitle(w.T(kConclusion), plain);
         for (const std::string& line : w.Wrap(Body, w.T(kConclusionText), w.Right() - kLeft - 200)) {
-            w.Text(Body, kLeft + 100, y, line, plain, true);
+            w.Text(Body, kLeft + 100, y, line, plain, Start());
             y -= 290;
         }
         y -= 500;
         w.Text(Body, kLeft + 100, y,
                w.T(kDoneAt) + " " + w.C(w.p.city) + (w.lang == 1 ? ", " : " ") + w.T(kOn) + " " + w.C(w.p.signedOn),
-               plain, true);
+               plain, Start());
         y -= 400;
         w.Text(Body, 6500, y, w.T(kTheInspector), plain);
         y -= 300;
@@ -1033,7 +1045,7 @@ private:
             w.Tabbed(Body, kLeft + 200, y,
                      {BuildingName(b), std::to_string(objects) + " " + w.T(kObjects),
                       std::to_string(observed) + " " + w.T(kObservations)},
-                     {6000, 8400}, plain, true);
+                     {6000, 8400}, plain, Start());
             y -= 290;
         }
         y -= 200;
@@ -1115,6 +1127,7 @@ private:
     Writer w;
     WORD gen;
     int y = 0;
+    bool keepWithNext = false;
 };
 
 } // namespace
