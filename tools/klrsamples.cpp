@@ -20,13 +20,17 @@ namespace {
 
 const char* const kGenerationNames[] = {"tech10", "tech16", "tech20", "tech35"};
 
+// The rich report of a generation, in French, Dutch, English and English.
 klrtest::Bytes FixtureReport(WORD generation)
 {
     klrtest::RichReportOptions options;
     options.generation = generation;
     options.pages = 3;
     options.extraRunsPerPage = 4;
-    return klrtest::BuildReport(klrtest::MakeRichReport(options).spec);
+    klrtest::RichReport report = klrtest::MakeRichReport(options);
+    report.spec.header.language = generation < 3 ? generation : WORD {3};
+    report.spec.header.title = std::string("Fixture ") + kGenerationNames[generation - 1];
+    return klrtest::BuildReport(report.spec);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ struct Command {
     const char* name;
     std::vector<UINT> ids; // given in turn to a view with no filter set
     bool pagesOnly = false; // changes where the objects stand, not which
+    int room = 0; // the level-2 value the filter dialog chooses, with building 1
 };
 
 // The objects' texts, sorted, without their pages.
@@ -43,7 +44,8 @@ const std::vector<Command> kCommands10 = {
     {"F7 object without observation", {ID_WITHOUT_OBSERVATION}},
     {"F8 object with observation", {ID_WITH_OBSERVATION}},
     {"F9 object not presented", {ID_NOT_PRESENTED}},
-    {"F10 filter", {ID_FILTER_SELECTION}},
+    {"F10 filter on a building", {ID_FILTER_SELECTION}},
+    {"F10 filter on a room", {ID_FILTER_SELECTION}, false, 12},
     {"section on a change of level 1", {ID_WITH_OBSERVATION, ID_SECTION_LEVEL1}, true},
 };
 
@@ -56,7 +58,8 @@ const std::vector<Command> kCommands16 = {
     {"object with measure", {ID_WITH_MEASURE}},
     {"F8 object with observation", {ID_WITH_OBSERVATION}},
     {"F9 object not presented", {ID_NOT_PRESENTED}},
-    {"F10 filter", {ID_FILTER_SELECTION}},
+    {"F10 filter on a building", {ID_FILTER_SELECTION}},
+    {"F10 filter on a room", {ID_FILTER_SELECTION}, false, 12},
 };
 
 const std::vector<Command> kCommands20 = {
@@ -66,7 +69,8 @@ const std::vector<Command> kCommands20 = {
     {"F8 object with observation", {ID_WITH_OBSERVATION}},
     {"F9 object not presented", {ID_NOT_PRESENTED}},
     {"object not applying", {ID_NOT_APPLYING}},
-    {"F10 filter", {ID_FILTER_SELECTION}},
+    {"F10 filter on a building", {ID_FILTER_SELECTION}},
+    {"F10 filter on a room", {ID_FILTER_SELECTION}, false, 12},
     {"operation", {ID_FILTER_OPERATION_TYPE}},
     {"section on a change of level 1", {ID_WITH_OBSERVATION, ID_SECTION_LEVEL1}, true},
 };
@@ -135,13 +139,14 @@ protected:
         return shown;
     }
 
-    // The dialogs answer as a reader choosing the first building, and the
-    // first operation type.
+    // The dialogs answer as a reader choosing the first building (and
+    // m_room in it), and the first operation type.
     void Answer()
     {
-        m_services.filterDialog = [](const CKlRepObj&, int* pResult) {
+        m_services.filterDialog = [this](const CKlRepObj&, int* pResult) {
             std::fill(pResult, pResult + 6, 0);
             pResult[0] = 1;
+            pResult[1] = m_room;
             return IDOK;
         };
         m_services.operationTypeDialog = [](const COperationMap&, WORD* pCode) {
@@ -151,6 +156,7 @@ protected:
     }
 
     std::vector<std::string> m_objectTexts;
+    int m_room = 0;
 
     template <class TDoc, class TView>
     void CheckCommands(WORD generation, const std::vector<Command>& commands)
@@ -163,6 +169,7 @@ protected:
         for (const Command& c : commands) {
             dv->m_filter = klr::FilterState();
             dv->ApplyFilter();
+            m_room = c.room;
             Shown before = all;
             for (UINT id : c.ids) {
                 before = Pages(*dv.doc);
