@@ -374,6 +374,33 @@ TEST_F(ViewFindTest, FindNextGoesOnInTheSameRunAndToTheValueBesideItsLabel)
     EXPECT_EQ(hit(), std::make_tuple(-2000, 1, 0));
 }
 
+TEST_F(ViewFindTest, InTheLongestReportFindNextScrollsToTheLastPage)
+{
+    // 65,535 pages: past 2^30 report units the hits keep their own places.
+    constexpr int kPages = 65535;
+    fixture::Report r;
+    r.pages.resize(kPages);
+    for (int p = 0; p < kPages; ++p)
+        r.pages[static_cast<std::size_t>(p)].records = {
+            fixture::Run("Page " + std::to_string(p + 1), 600, -600, 4000, -800, 100 + p)};
+    for (int p : {0, 1, kPages - 1})
+        r.pages[static_cast<std::size_t>(p)].records.push_back(
+            fixture::Run("a Needle here", 600, -3000, 6000, -3200, 10 + p));
+    Load(r, "find_longest.KLR");
+    m_view.range = static_cast<int>(static_cast<long long>(kPages) * kPage * m_view.scale) + 50;
+    ScriptedBoxes boxes({});
+    Find("Needle");
+    FindNext("Needle");
+    EXPECT_EQ(FindNext("Needle"), -(kPages - 1) * kPage - 3000);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(m_doc.m_nFoundRun, 10 + kPages - 1);
+    EXPECT_EQ(m_view.pos, m_doc.m_nFindScrollY);
+    // The window's top stands on the last page, at the hit.
+    const int top = klr::ReportYOfScroll(m_view.Geometry(), m_view.pos);
+    EXPECT_EQ(m_rep.m_pPages->PageAtPosition(top, m_rep.m_pDoc->m_nWorkPageCount), kPages);
+    EXPECT_NEAR(top, m_doc.m_nFindY, 1.0 / m_view.scale + 1);
+}
+
 TEST_F(ViewFindTest, TheHitIsDrawnHighlighted)
 {
     Load(NeedleReport(), "find_draw.KLR");
