@@ -233,16 +233,24 @@ void FindState::Offer(long long y, int runX, const CTextObj& candidate, const st
         return;
     const int order = RunOrder(y, runX, id, from);
     int at = -1;
+    // In the run of the last hit, the occurrences after it (downward) or
+    // before it (upward) that do not overlap it.
+    const long long length = find.empty() ? 1 : static_cast<long long>(find.size());
     if (!up) {
         if (order < 0)
             return;
+        const long long after = static_cast<long long>(from.pos) + length;
         at = order == 0
-            ? FindInRunTextFrom(find, candidate.m_strText, matchCase, from.pos < INT_MAX ? from.pos + 1 : from.pos)
+            ? (after > INT_MAX ? -1 : FindInRunTextFrom(find, candidate.m_strText, matchCase, static_cast<int>(after)))
             : FindInRunText(find, candidate.m_strText, matchCase);
     } else {
         if (order > 0)
             return;
-        at = FindLastInRunTextBefore(find, candidate.m_strText, matchCase, order == 0 ? from.pos : INT_MAX);
+        const long long before = static_cast<long long>(from.pos) - length + 1;
+        at = order == 0
+            ? (before <= 0 ? -1
+                           : FindLastInRunTextBefore(find, candidate.m_strText, matchCase, static_cast<int>(before)))
+            : FindLastInRunTextBefore(find, candidate.m_strText, matchCase, INT_MAX);
     }
     if (at >= 0)
         KeepCloser(static_cast<int>(y), runX, id, at);

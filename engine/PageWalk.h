@@ -284,10 +284,9 @@ int FindLastInRunTextBefore(const std::string& find, const std::string& text, bo
 // the last one above it. Find Next goes on from the last hit (resume) in
 // reading order: lines from the top down, on a line from left to right,
 // in a run by position; downward the next occurrence, upward the one
-// before. Candidates are compared by (y, x, run id, position): downward
-// the search takes the first one after the last hit and ends with the
-// page that has one; upward the last one before it, up to the last hit's
-// page.
+// before (in the last hit's run, one that does not overlap it). Candidates are compared by (y, x, run id, position):
+// downward the search takes the first one after the last hit and ends with the page that has one; upward the last one
+// before it, up to the last hit's page.
 struct FindState {
     int yStart = 0;
     bool up = false;

@@ -1,7 +1,8 @@
 // Find Next in reading order, in every generation, with and without a
 // filter: a second occurrence in the same run and a value stored before
-// the label it stands beside are reached in turn, both ways; a new search
-// from a y keeps its rule (strictly below, one hit per run).
+// the label it stands beside are reached in turn, both ways; occurrences
+// in one run do not overlap; a new search from a y keeps its rule
+// (strictly below, one hit per run).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,7 +35,8 @@ fixture::Report Lines(WORD generation)
                   fixture::Run("Box 3 and Box 4", 600, -2000, 3400, -2200, 3, 0x02),
                   fixture::Run("Box 5", 600, -3000, 1700, -3200, 4, 0x02)};
     fixture::Page p2;
-    p2.records = {fixture::Run("Box 6 Seal", 600, -4000, 2600, -4200, 5, 0x02)};
+    p2.records = {fixture::Run("Box 6 Seal", 600, -4000, 2600, -4200, 5, 0x02),
+                  fixture::Run("WWWWW", 600, -5000, 2600, -5200, 6, 0x02)};
     r.pages = {p1, p2};
     return r;
 }
@@ -109,6 +111,7 @@ TEST(FindNext, GoesOnInReadingOrderInEveryGenerationWithAndWithoutAFilter)
     const struct {
         const char* text;
         std::vector<Hit> down;
+        std::vector<Hit> up = {}; // none: down backwards
     } cases[] = {
         // The label, then its value beside it, stored first.
         {"Seal", {{1, 0}, {2, 0}, {5, 6}}},
@@ -116,6 +119,9 @@ TEST(FindNext, GoesOnInReadingOrderInEveryGenerationWithAndWithoutAFilter)
         {"Box", {{3, 0}, {3, 10}, {4, 0}, {5, 0}}},
         // Letter case ignored: both of the label's, then the value's.
         {"E", {{1, 1}, {1, 9}, {2, 1}, {5, 7}}},
+        // In one run the next occurrence begins after the last one ends,
+        // going up the one before ends before the last one begins.
+        {"WW", {{6, 0}, {6, 2}}, {{6, 3}, {6, 1}}},
     };
     for (const auto& g : generations)
         for (const auto& f : filters) {
@@ -125,7 +131,7 @@ TEST(FindNext, GoesOnInReadingOrderInEveryGenerationWithAndWithoutAFilter)
             for (const auto& c : cases) {
                 SCOPED_TRACE(std::string(g.name) + ", " + f.name + ", \"" + c.text + "\"");
                 EXPECT_EQ(Chain(*r.ops, f.filter, c.text, false), c.down);
-                std::vector<Hit> up(c.down.rbegin(), c.down.rend());
+                const std::vector<Hit> up = c.up.empty() ? std::vector<Hit>(c.down.rbegin(), c.down.rend()) : c.up;
                 EXPECT_EQ(Chain(*r.ops, f.filter, c.text, true), up);
             }
         }
