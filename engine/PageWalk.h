@@ -283,10 +283,11 @@ int FindLastInRunTextBefore(const std::string& find, const std::string& text, bo
 // the search ends at the first candidate at or below yStart and the hit is
 // the last one above it. Find Next goes on from the last hit (resume) in
 // reading order: lines from the top down, on a line from left to right,
-// in a run by position; downward the next occurrence, upward the one
-// before (in the last hit's run, one that does not overlap it). Candidates are compared by (y, x, run id, position):
-// downward the search takes the first one after the last hit and ends with the page that has one; upward the last one
-// before it, up to the last hit's page.
+// in a run by position. Candidates are compared by (y, x, run id,
+// position); in the last hit's run only occurrences that do not overlap
+// it count. Downward the search takes the first occurrence after the last
+// hit and ends with the page that holds one; upward it takes the last one
+// before it, walking up to the last hit's page.
 struct FindState {
     int yStart = 0;
     bool up = false;
