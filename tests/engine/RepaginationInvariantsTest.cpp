@@ -413,7 +413,6 @@ struct DrawnRun {
     int y = 0;
     int x = 0;
     std::string text;
-    int top = 0, bottom = 0, left = 0, right = 0; // its box on the page
 };
 
 // Every text drawn in the report, page after page.
@@ -423,10 +422,10 @@ std::vector<DrawnRun> DrawAll(Subject& s)
     const int count = s.Rep().m_pDoc->m_nWorkPageCount;
     for (int n = 1; n <= count; ++n) {
         CRecordingDC dc;
-        const CPageInfoObj* page = s.Rep().m_pPages->GetPage(static_cast<WORD>(n));
-        s.Draw(s.Rep().m_pPages->GetPage(static_cast<WORD>(n)), &dc);
+        CPageInfoObj* page = s.Rep().m_pPages->GetPage(static_cast<WORD>(n));
+        s.Draw(page, &dc);
         for (const auto& t : dc.Device().texts)
-            out.push_back({page->m_nWorkTop + t.y, t.x, t.text, t.clip.top, t.clip.bottom, t.clip.left, t.clip.right});
+            out.push_back({page->m_nWorkTop + t.y, t.x, t.text});
     }
     return out;
 }
@@ -504,7 +503,7 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
             }
             ++judged;
             // The drawn runs in reading order: lines from the top down, on
-            // a line from left to right.
+            // a line from left to right, runs at one place by id.
             std::vector<DrawnRun> drawn = DrawAll(*s);
             std::stable_sort(drawn.begin(), drawn.end(), [](const DrawnRun& a, const DrawnRun& b) {
                 return a.y != b.y ? a.y > b.y : a.x != b.x ? a.x < b.x : a.text < b.text;
@@ -520,9 +519,13 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
                 return;
         }
     }
-    std::printf("tech %d: %d reports under a filter judged; skipped: %d with a run drawn above its page's top, %d "
+    std::printf("tech %s: %d reports under a filter judged; skipped: %d with a run drawn above its page's top, %d "
                 "with a page drawn otherwise after the page before it\n",
-                generation, judged, aboveTop, dependent);
+                generation == 1       ? "10"
+                    : generation == 2 ? "16"
+                    : generation == 3 ? "20"
+                                      : "35",
+                judged, aboveTop, dependent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4), [](const auto& info) {
