@@ -47,6 +47,14 @@ struct FindResume {
     // from the report's top or from its end.
     static constexpr FindResume ReportTop() { return {INT_MAX, INT_MIN, INT_MIN, -1}; }
     static constexpr FindResume ReportEnd() { return {INT_MIN, INT_MAX, INT_MAX, INT_MAX}; }
+    // A search in reading order from report y: downward after everything
+    // on that line (so the first line strictly below it, from its left),
+    // upward before everything on it (the nearest line strictly above, from
+    // its right).
+    static constexpr FindResume FromY(int y, bool up)
+    {
+        return up ? FindResume {y, INT_MIN, INT_MIN, -1} : FindResume {y, INT_MAX, INT_MAX, INT_MAX};
+    }
 };
 
 // One search for text from report y yStart, up or down, with or without

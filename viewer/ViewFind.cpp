@@ -83,6 +83,11 @@ int FindInView(FindState& find, const std::string& text, const FindGeometry& g, 
     request.bFindUp = find.m_bFindUp;
     if (bFindNext && FindStartsAtLastHit(g, find.m_nFindScrollY))
         request.resume = find.Resume();
+    // A search that does not go on from the last hit starts at its y in
+    // reading order too, so that a label is found before the value stored
+    // ahead of it on its line, and Find Next then reaches the value.
+    if (!request.resume)
+        request.resume = FindResume::FromY(request.yStart, request.bFindUp == TRUE);
     for (;;) {
         FindFound found;
         const int r = search(request, found);
@@ -110,8 +115,8 @@ int FindInView(FindState& find, const std::string& text, const FindGeometry& g, 
         if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return FIND_NOT_FOUND;
         request.yStart = FindRetryStartY(g, find.m_bFindUp);
-        if (bFindNext)
-            request.resume = find.m_bFindUp ? FindResume::ReportEnd() : FindResume::ReportTop();
+        request.resume = bFindNext ? (find.m_bFindUp ? FindResume::ReportEnd() : FindResume::ReportTop())
+                                   : FindResume::FromY(request.yStart, find.m_bFindUp == TRUE);
     }
 }
 

@@ -334,10 +334,14 @@ TEST_F(ViewFindTest, FindNextGoesOnInTheSameRunAndToTheValueBesideItsLabel)
     m_view.client = m_view.range + 100; // the whole report in the window
     ScriptedBoxes boxes({IDRETRY});
     auto hit = [this] { return std::make_tuple(m_doc.m_nFindY, m_doc.m_nFoundRun, m_doc.m_nFoundPos); };
-    // A new search from the top takes the first run stored below it.
+    // A new search from the top reads the first line from its left: the
+    // label, though its value is stored first.
     Find("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-2000, 1, 0));
+    // Find next from there reads on: the value beside it, then the next
+    // line, both of its hits.
+    FindNext("Needle");
     EXPECT_EQ(hit(), std::make_tuple(-2000, 2, 0));
-    // Find next from there reads on: the next line, both of its hits.
     FindNext("Needle");
     EXPECT_EQ(hit(), std::make_tuple(-3000, 3, 2));
     FindNext("Needle");
