@@ -47,6 +47,14 @@ public:
     // Moves the file position; returns the new position.
     std::int64_t Seek(std::int64_t offset, SeekPosition from);
     std::int64_t GetLength() const;
+    // Cuts or extends the file to length bytes. Throws CFileException on an
+    // error.
+    void SetLength(std::int64_t length);
+    // Makes sure the disk holds room for the first length bytes of the file
+    // (klr::ReserveFileSpace), so that writing them cannot run out of space;
+    // the content is not changed. Throws CFileException (ENOSPC on a full
+    // disk); the file then keeps its length.
+    void ReserveSpace(std::int64_t length);
     // Writes what the system holds of the file to the disk (fsync). Throws
     // CFileException on an error.
     void Flush();
