@@ -162,6 +162,19 @@ std::int64_t CFile::GetLength() const
     return st.st_size;
 }
 
+bool CFile::GetStatus(CFileStatus& status) const
+{
+    struct stat st { };
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    status.m_size = st.st_size;
+    status.m_mtimeSec = st.st_mtim.tv_sec;
+    status.m_mtimeNsec = st.st_mtim.tv_nsec;
+    status.m_dev = st.st_dev;
+    status.m_ino = st.st_ino;
+    return true;
+}
+
 void CFile::SetLength(std::int64_t length)
 {
     if (m_fd < 0)

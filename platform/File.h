@@ -16,6 +16,17 @@ public:
     int m_lOsError;
 };
 
+// What tells whether an open file changed: its size, its modification time
+// and which file it is.
+struct CFileStatus {
+    std::int64_t m_size = 0;
+    std::int64_t m_mtimeSec = 0;
+    std::int64_t m_mtimeNsec = 0;
+    std::uint64_t m_dev = 0;
+    std::uint64_t m_ino = 0;
+    bool operator==(const CFileStatus&) const = default;
+};
+
 class CFile {
 public:
     enum OpenFlags : unsigned {
@@ -47,6 +58,8 @@ public:
     // Moves the file position; returns the new position.
     std::int64_t Seek(std::int64_t offset, SeekPosition from);
     std::int64_t GetLength() const;
+    // The status of the open file (fstat); false when it cannot be had.
+    bool GetStatus(CFileStatus& status) const;
     // Cuts or extends the file to length bytes. Throws CFileException on an
     // error.
     void SetLength(std::int64_t length);

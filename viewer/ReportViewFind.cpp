@@ -30,15 +30,24 @@ FindGeometry GeometryOf(const CReportScrollView& v, const CReportDocument& doc)
 std::function<int(const std::string&)> FindOf(CReportScrollView& v, CReportDocument& doc)
 {
     return [&v, &doc](const std::string& text) {
-        return FindInView(
+        // A search that could not read the report (its file changed or
+        // went) tells that instead of "Text not found".
+        bool unreadable = false;
+        const int r = FindInView(
             doc.m_find, text, GeometryOf(v, doc), doc.GetFindVariant(),
-            [&doc](const std::string& t, int y, int* run, int* pos, BOOL matchCase, BOOL up) {
-                return doc.Operations().FindText(FindRequest {t, y, doc.m_filter, matchCase, up}, run, pos);
+            [&doc, &unreadable](const std::string& t, int y, int* run, int* pos, BOOL matchCase, BOOL up) {
+                const unsigned failures = doc.ReportFileFailures();
+                const int found = doc.Operations().FindText(FindRequest {t, y, doc.m_filter, matchCase, up}, run, pos);
+                unreadable = doc.ReportFileFailures() != failures;
+                return found;
             },
             [&v](int y) {
                 v.ScrollToPosition(POINT {0, y});
             },
-            [&v] { v.repaint(); });
+            [&v] { v.repaint(); }, [&unreadable] { return unreadable; });
+        if (r == FIND_NOT_FOUND && unreadable)
+            doc.TellReportFileProblem();
+        return r;
     };
 }
 

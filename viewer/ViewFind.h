@@ -46,10 +46,14 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp);
 
 // Searches text in a view and remembers the outcome in find. scrollTo
 // moves the view (its own clamping applies), redraw repaints it at once.
-// Returns the hit's report y, FIND_NOT_FOUND when the reader cancelled
-// after a miss, 0 for an empty text.
+// unreadable, when given, tells after a search whether it could not read
+// the whole report: such a miss ends the find at once, without "Text not
+// found" (the caller tells why). Returns the hit's report y, FIND_NOT_FOUND
+// when the reader cancelled after a miss or the report could not be read,
+// 0 for an empty text.
 int FindInView(FindState& find, const std::string& text, const FindGeometry& g, const FindVariant& v,
-               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw);
+               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw,
+               const std::function<bool()>& unreadable = {});
 
 // The quick-find box of the main frame, or nullptr.
 QComboBox* QuickFindBox();
