@@ -27,6 +27,7 @@
 #include "QPainterDevice.h"
 #include "RecentFileList.h"
 #include "View.h"
+#include "Dialog.h"
 #include "DocObj.h"
 #include "KLROpenDlg.h"
 #include "ReportDocument.h"
@@ -42,8 +43,13 @@ namespace {
 // 260 characters).
 constexpr std::size_t kProfileBufferChars = 259;
 
-int ShowMessageBox(const std::string& text, unsigned type)
+} // namespace
+
+int klr::ShowMessageBox(const std::string& text, unsigned type)
 {
+    // The box has no owner: the window and the widget that had the keys
+    // get them back once it is answered.
+    CFocusReturn focusBack;
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Dornick"));
     box.setText(klr::FromAnsi(text));
@@ -97,8 +103,6 @@ int ShowMessageBox(const std::string& text, unsigned type)
         return IDOK;
     }
 }
-
-} // namespace
 
 CDornickApp* DornickGetApp()
 {
@@ -163,7 +167,7 @@ CMDIFrameWnd* CDornickApp::GetMainWnd() const
 
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
-    SetMessageBoxHook(ShowMessageBox);
+    SetMessageBoxHook(klr::ShowMessageBox);
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
 
@@ -223,6 +227,9 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     // 10. Dropped files open as reports.
     m_pMainWnd->setAcceptDrops(true);
     m_pMainWnd->showMaximized();
+    // The keys go to the program just started, also where no window
+    // manager hands them on.
+    m_pMainWnd->activateWindow();
     m_pMainWnd->RequestCommandUIUpdate();
     return true;
 }
@@ -325,10 +332,13 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
     CDocument* doc = chosen->OpenDocumentFile(path, m_pMainWnd);
     if (!doc)
         return nullptr;
-    // 7. The new report window fills the workspace.
+    // 7. The new report window fills the workspace; its view has the
+    // keyboard focus.
     if (CView* view = doc->GetFirstView())
-        if (CMDIChildWnd* frame = view->GetParentFrame())
+        if (CMDIChildWnd* frame = view->GetParentFrame()) {
             frame->showMaximized();
+            frame->ActivateFrame();
+        }
     return doc;
 }
 

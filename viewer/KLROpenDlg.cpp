@@ -11,6 +11,7 @@
 #include "AnsiText.h"
 #include "Commands.h"
 #include "DocObj.h"
+#include "Dialog.h"
 #include "DornickApp.h"
 #include "HeaderProbe.h"
 #include "MainFrame.h"
@@ -140,7 +141,12 @@ void CKLROpenDlg::ApplyOpenFileName()
 int CKLROpenDlg::DoModal()
 {
     ApplyOpenFileName();
-    if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+    int result;
+    {
+        CFocusReturn focusBack;
+        result = exec();
+    }
+    if (result != QDialog::Accepted || selectedFiles().isEmpty())
         return IDCANCEL;
     const QString chosen = selectedFiles().front();
     if (m_ofn.lpstrFile)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include "AnsiText.h"
+#include "Dialog.h"
 #include "DornickApp.h"
 #include "File.h"
 #include "FilePath.h"
@@ -43,7 +44,12 @@ bool DialogPrompt(std::string& fileName, const std::string& filterName, const st
     CDornickApp* app = DornickGetApp();
     std::unique_ptr<QFileDialog> dialog =
         MakeSaveCopyDialog(fileName, filterName, filterExt, app ? app->m_pMainWnd : nullptr);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    int result;
+    {
+        CFocusReturn focusBack;
+        result = dialog->exec();
+    }
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
     fileName = QFile::encodeName(dialog->selectedFiles().front()).toStdString();
     return true;
