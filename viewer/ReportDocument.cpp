@@ -22,6 +22,7 @@
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
+#include "NativePath.h"
 #include "ReportWait.h"
 #include "SecurityObj.h"
 #include "StrFile.h"
@@ -51,7 +52,9 @@ bool DialogPrompt(std::string& fileName, const std::string& filterName, const st
     }
     if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
-    fileName = QFile::encodeName(dialog->selectedFiles().front()).toStdString();
+    // The name's own bytes, also where the dialog shows it with
+    // replacement characters (the report's own name proposed).
+    fileName = NativePath(dialog->selectedFiles().front(), fileName);
     return true;
 }
 
