@@ -1,5 +1,7 @@
 #include "DornickApp.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -507,9 +509,10 @@ bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD 
     dlgFile.m_ofn.lpstrFile = &fileName;
     // The dialog starts in the folder of the last report opened.
     if (m_pRecentFileList && m_pRecentFileList->GetSize() > 0 && !(*m_pRecentFileList)[0].empty()) {
-        QFileInfo last(QFile::decodeName(QByteArray::fromStdString((*m_pRecentFileList)[0])));
-        if (last.dir().exists())
-            dlgFile.setDirectory(last.absolutePath());
+        const std::filesystem::path last((*m_pRecentFileList)[0]);
+        std::error_code ec;
+        if (std::filesystem::is_directory(last.parent_path(), ec))
+            dlgFile.SetDirectory(last.parent_path().string());
     }
 
     int result = dlgFile.DoModal();

@@ -53,6 +53,18 @@ std::string NativePath(const QString& path, const std::string& preferred)
     return result.toStdString();
 }
 
+std::string NativePathIn(const std::string& folder, const QString& relative)
+{
+    QByteArray result = QByteArray::fromStdString(folder);
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QByteArray name = EntryShownAs(result.isEmpty() ? QByteArray(".") : result, part);
+        if (!result.endsWith('/'))
+            result += '/';
+        result += name;
+    }
+    return result.toStdString();
+}
+
 std::string NativePathOfUrl(const QUrl& url)
 {
     if (!url.isLocalFile())

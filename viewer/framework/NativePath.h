@@ -18,6 +18,11 @@ namespace klr {
 // names (a new name).
 std::string NativePath(const QString& path, const std::string& preferred = {});
 
+// The bytes of the path that the text relative names inside folder (the
+// bytes of a folder's path), resolved as NativePath does; "." and ".."
+// stay as they are.
+std::string NativePathIn(const std::string& folder, const QString& relative);
+
 // The bytes of the path of a local file URL (percent-encoded bytes kept as
 // they are); empty for a URL of no local file.
 std::string NativePathOfUrl(const QUrl& url);
