@@ -103,8 +103,8 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
     m_bWindowValid = false;
     std::size_t got = 0;
     try {
-        got = file.ReadAt(static_cast<std::int64_t>(m_nBodyStart) + base, m_pBodyWindow,
-                          static_cast<std::size_t>(m_nWindowSize));
+        file.Seek(static_cast<std::int64_t>(m_nBodyStart) + base, CFile::begin);
+        got = file.Read(m_pBodyWindow, static_cast<std::size_t>(m_nWindowSize));
     } catch (const CFileException&) {
         return Failed(); // the window holds no body bytes until the next move
     }

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -20,6 +18,7 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
+#include "Dialog.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -29,7 +28,6 @@
 #include "QPainterDevice.h"
 #include "RecentFileList.h"
 #include "View.h"
-#include "Dialog.h"
 #include "DocObj.h"
 #include "KLROpenDlg.h"
 #include "ReportDocument.h"
