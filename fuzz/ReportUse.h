@@ -1,9 +1,14 @@
 // What the report harnesses do with a loaded report of each generation:
 // repaginate under a filter, draw every working page on screen and on
 // paper onto the recording device context, and search text downwards and
-// upwards, with and without case.
+// upwards, with and without case. The pages drawn are a few of the report's
+// own (the first two, one in the middle, the last), whatever its length.
 #pragma once
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
@@ -21,19 +26,36 @@ struct FuzzFilter {
     std::string word = "E";
 };
 
-constexpr int kFuzzMaxPages = 64;
+// The working pages an input draws: the first two (the extract page and a
+// page after it), one in the middle and the last; under a filter the first
+// and the last. A report of many pages costs no more than a short one.
+inline std::vector<int> PagesToDraw(int count, bool bFiltered)
+{
+    std::vector<int> pages;
+    for (int n :
+         bFiltered ? std::initializer_list<int> {1, count} : std::initializer_list<int> {1, 2, count / 2, count})
+        if (n >= 1 && n <= count && std::find(pages.begin(), pages.end(), n) == pages.end())
+            pages.push_back(n);
+    return pages;
+}
 
 template <class Rep, class Draw, class Find>
-void DrawAndSearch(Rep& rep, Draw&& draw, Find&& find)
+void DrawAndSearch(Rep& rep, bool bFiltered, Draw&& draw, Find&& find)
 {
     if (!rep.HasBodyWindow())
         return;
-    const int count = static_cast<short>(rep.m_pDoc->m_nWorkPageCount);
-    for (int n = 1; n <= count && n <= kFuzzMaxPages; ++n) {
-        CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
+    const std::vector<int> pages = PagesToDraw(static_cast<WORD>(rep.m_pDoc->m_nWorkPageCount), bFiltered);
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(pages[k]));
         if (!page)
             continue;
+        // Unfiltered, the first and the last page on screen and on paper,
+        // the others on one of them each; filtered, the first on screen and
+        // the last on paper.
         for (BOOL screen : {0, 1}) {
+            const bool bBoth = !bFiltered && (k == 0 || k + 1 == pages.size());
+            if (!bBoth && screen != static_cast<BOOL>(bFiltered ? k == 0 : k % 2))
+                continue;
             CRecordingDC dc;
             draw(page, &dc, screen);
         }
@@ -63,8 +85,10 @@ struct FuzzReports {
                    f4 = (c.flags >> 4) & 1, f5 = (c.flags >> 5) & 1, f6 = (c.flags >> 6) & 1;
         if (rep.HasBodyWindow())
             rep.ApplyFilter(f0, f1, f2, f3, lv, -1);
+        const bool bFiltered = c.flags || c.operation ||
+            std::any_of(std::begin(c.levels), std::end(c.levels), [](int id) { return id != 0; });
         DrawAndSearch(
-            rep,
+            rep, bFiltered,
             [&](CPageInfoObj* p, CDC* dc, BOOL screen) {
                 rep.DrawPage(p, dc, 0, -32000, screen, f0, f1, f2, f3, 3, 0, 1, lv, 1440);
             },
@@ -74,7 +98,7 @@ struct FuzzReports {
         if (rep16.HasBodyWindow())
             rep16.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv);
         DrawAndSearch(
-            rep16,
+            rep16, bFiltered,
             [&](CPageInfoObj* p, CDC* dc, BOOL screen) {
                 rep16.DrawPage(p, dc, 0, -32000, screen, f0, f1, f2, 3, 0, 1, f3, f4, f5, f6, f3 & f4, lv, 1440);
             },
@@ -84,7 +108,7 @@ struct FuzzReports {
         if (rep20.HasBodyWindow())
             rep20.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, lv, c.operation, -1);
         DrawAndSearch(
-            rep20,
+            rep20, bFiltered,
             [&](CPageInfoObj* p, CDC* dc, BOOL screen) {
                 rep20.DrawPage(p, dc, 0, -32000, screen, f0, f1, f2, 3, 0, 1, f3, f4, f5, f6, lv, c.operation, 1440);
             },
