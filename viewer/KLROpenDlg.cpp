@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -202,6 +203,8 @@ CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwF
     setTabOrder(m_pDrives, m_pOK);
     setTabOrder(m_pOK, cancel);
 
+    m_pFiles->installEventFilter(this);
+    m_pFolders->installEventFilter(this);
     connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(m_pFiles, &QListWidget::itemSelectionChanged, this, [this] { OnFileSelectionChanged(); });
@@ -341,6 +344,21 @@ void CKLROpenDlg::FillLists()
         item->setData(kBytesRole, QByteArray::fromStdString(Join(m_strDirectory, name)));
     }
     m_pFolder->setText(Shown(m_strDirectory));
+}
+
+bool CKLROpenDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_pFiles || watched == m_pFolders)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_pFolders)
+                OnFolderActivated(m_pFolders->currentItem());
+            else
+                OnOK();
+            return true;
+        }
+    }
+    return CDialog::eventFilter(watched, event);
 }
 
 void CKLROpenDlg::OnFileSelectionChanged()

@@ -88,6 +88,12 @@ public:
     // The title of the report at path, or the empty text when it is none.
     static std::string ReadReportDescription(const std::string& path);
 
+protected:
+    // Enter in the file list chooses the file, in the folder list opens the
+    // folder; neither goes on to the OK button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
     OPENFILENAME m_ofn;
     bool m_bOpenFileDialog;
     std::string m_strFilter;

@@ -162,6 +162,15 @@ TEST_F(OpenDialogTest, TheFolderListShowsThePathAndItsSubfoldersAndOpensThem)
     EXPECT_EQ(dlg.Directory(), (m_dir / "reports" / "2026").string());
     ASSERT_EQ(dlg.m_pFiles->count(), 1);
     EXPECT_EQ(dlg.m_pFiles->item(0)->text(), QStringLiteral("inner.KLR"));
+    // Enter in the folder list opens the folder and chooses no file.
+    dlg.show();
+    dlg.m_pFileName->setText(QStringLiteral("inner.KLR"));
+    dlg.m_pFolders->setFocus();
+    ASSERT_TRUE(Select(dlg.m_pFolders, "reports"));
+    QTest::keyClick(dlg.m_pFolders, Qt::Key_Return);
+    EXPECT_EQ(dlg.Directory(), (m_dir / "reports").string());
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_TRUE(m_messages.empty());
     // A level of the path opens its folder.
     emit dlg.m_pFolders->itemActivated(dlg.m_pFolders->item(0));
     EXPECT_EQ(dlg.Directory(), "/");
