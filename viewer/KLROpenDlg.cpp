@@ -1,7 +1,6 @@
 #include "KLROpenDlg.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <filesystem>
 
