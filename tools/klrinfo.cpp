@@ -8,25 +8,15 @@
 #include "KlRepObj20.h"
 #include "MessageBox.h"
 #include "ReportLayout.h"
+#include "Cp1252.h"
 #include "SecurityObj.h"
 
 namespace {
 
-// Report texts are Windows-1252; the terminal gets UTF-8 (Latin-1 range).
+// Report texts are Windows-1252; the terminal gets UTF-8.
 std::string Utf8(const std::string& s)
 {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0xA0) {
-            out += '?';
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return klr::Cp1252ToUtf8(s);
 }
 
 void PrintLoad(const std::string& path)
