@@ -12,6 +12,7 @@
 #include "BorderObj.h"
 #include "DocObj.h"
 #include "FntObj.h"
+#include "Generation.h"
 #include "LevelObj.h"
 #include "PageInfoObj.h"
 #include "ParagObj.h"
@@ -33,6 +34,10 @@ public:
     CKlRepObj();
     // Virtual: a report of any generation is deleted through this class.
     virtual ~CKlRepObj();
+    // The generation whose rules this object reads, draws, searches and
+    // repaginates the report by (tech 10 here; each generation's class
+    // says its own).
+    virtual klr::Generation Generation() const { return klr::Generation::Tech10; }
     CKlRepObj(const CKlRepObj&) = delete;
     CKlRepObj& operator=(const CKlRepObj&) = delete;
 

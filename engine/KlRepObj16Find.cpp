@@ -81,7 +81,7 @@ struct Search16 {
             s.pending.RemoveAll();
             s.Candidate(klr::PageTop(page) + text.m_rect.top, text);
         }
-        void Border(CBorderObj&, const klr::WalkRecord&) { }
+        void Border(CBorderObj&, const klr::WalkRecord&, short) { }
         void Picture() { }
     };
 

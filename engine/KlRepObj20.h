@@ -7,6 +7,8 @@
 
 class CKlRepObj20 : public CKlRepObj {
 public:
+    klr::Generation Generation() const override { return klr::Generation::Tech20; }
+
     // The common load, then the operations section.
     void Load(const std::string& path);
     // Fills m_operations from the operations section.

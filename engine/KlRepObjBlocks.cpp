@@ -1,6 +1,7 @@
 // The page-header block (drawn at the top of a laid-out page) and the
 // page-end block (drawn by tech 16 after a page's last object), and the
 // searches of their text runs with the placeholders filled in.
+#include <algorithm>
 #include <functional>
 
 #include "Cp1252.h"
@@ -342,15 +343,22 @@ short CKlRepObj16::HeaderBlockBottom(BOOL bOfficialReport)
     return DrawHeader(*this, measure, bOfficialReport == 1, nullptr, border, picture);
 }
 
-short CKlRepObj16::PageEndBlockBottom(short yStart)
+short CKlRepObj16::PageEndBlockLowest(short yStart)
 {
     CParagObj parag;
     CTextObj run;
     CBorderObj border;
     CPictureObj picture;
-    short bottom = yStart;
-    WalkPageEnd(*this, yStart, klr::PageObjects16 {parag, run, border, picture}, bottom, [](BYTE) {});
-    return bottom;
+    short bottom = yStart, lowest = yStart;
+    WalkPageEnd(*this, yStart, klr::PageObjects16 {parag, run, border, picture}, bottom, [&](BYTE type) {
+        short low = bottom;
+        if (type == klr::REC_BORDER)
+            low = std::min(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2));
+        else if (type == klr::REC_TEXT)
+            low = static_cast<short>(std::min(run.m_rect.top, run.m_rect.bottom));
+        lowest = std::min(lowest, low);
+    });
+    return lowest;
 }
 
 int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,

@@ -8,9 +8,6 @@
 #include "ReportRequests.h"
 
 class CKlRepObj;
-class CKlRepObj16;
-class CKlRepObj20;
-class CKlRepObj35;
 class CPageInfoObj;
 
 namespace klr {
@@ -33,11 +30,8 @@ public:
     virtual int ApplyFilter(const FilterState& filter) = 0;
 };
 
-// The operations of a report of each generation (tech 35 draws, searches
-// and filters by the tech 10 rules).
+// The operations of a report by its own generation (tech 35 draws, searches
+// and filters by the tech 10 rules), whatever class the caller sees it as.
 std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj& report);
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj16& report);
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj20& report);
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj35& report);
 
 } // namespace klr

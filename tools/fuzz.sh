@@ -18,10 +18,11 @@ if [[ ${#fuzzers[@]} -eq 0 ]]; then
   echo "fuzz: no harnesses found in fuzz/"
   exit 1
 fi
-# Seeds: committed ones under fuzz/corpus/<name>, plus the writer's sample
-# reports and the independent samples for the report harnesses.
-mkdir -p build-fuzz/samples
-build-fuzz/tools/klrsamples build-fuzz/samples
+# Seeds: committed ones under fuzz/corpus/<name>, plus, for the report
+# harnesses, the bundled samples with the writer's fixture reports (written
+# by the Qt build's klrsamples) and the independent samples.
+rm -rf build-fuzz/samples
+bash tools/samples.sh build-fuzz/samples
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for name in "${fuzzers[@]}"; do
