@@ -126,7 +126,7 @@ struct FuzzReports {
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
                 rep16.FindText(c.word, y, f0, f1, f2, f3, f4, f5, f6, f7, lv, run, pos, mc, up);
             });
-        FindNextSteps(rep16, c.word, FilterState::Of16(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv));
+        FindNextSteps(rep16, c.word, FilterState::Of16(f0, f1, f2, f3, f4, f5, f6, f7, lv));
         if (rep20.HasBodyWindow())
             rep20.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, lv, c.operation, -1);
         DrawAndSearch(
