@@ -15,6 +15,7 @@ RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, ReportBodyWindow
 {
     step = doc.m_nLayoutStep;
     limit = static_cast<int>(doc.m_nBottomMargin) - doc.m_nPageHeight + doc.m_nTopMargin;
+    landscapeLimit = static_cast<int>(doc.m_nBottomMargin) - doc.m_nPageWidth + doc.m_nTopMargin;
     marker = -static_cast<int>(doc.m_nTopMargin);
 }
 
@@ -289,6 +290,21 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
     rec.end = pos + recordSize;
     rec.payload = ByteSpan(body.At(pos) + kRecordHeadSize, length);
     return true;
+}
+
+bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
+{
+    if (!m_pExtent || !w.work || !w.HasWorkStart() || rec.start < w.work->m_nWorkStart)
+        return false;
+    // A new working page, or one whose start moved back: measured afresh.
+    if (w.work != m_pMeasured || w.work->m_nWorkStart != m_nMeasuredStart) {
+        m_pExtent->Begin(*w.work);
+        m_pMeasured = w.work;
+        m_nMeasuredStart = w.work->m_nWorkStart;
+    }
+    const int before = m_pExtent->ReachTo(rec.start);
+    const int after = m_pExtent->ReachTo(rec.end);
+    return before != 0 && after < w.Floor();
 }
 
 } // namespace klr

@@ -92,12 +92,47 @@ public:
     // record's start). extractEnd: the page being closed is the extract's
     // stored first page, whose working end is its stored end.
     void BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd);
+    // After a break at record rec that moved a block whole to the new page
+    // (pageBefore: the working page number before the break): when the new
+    // page, the block and rec on it, would still draw past its floor
+    // (fit), it breaks again before rec. True when it did.
+    template <class Fit>
+    bool BreakAgainBefore(int pageBefore, const BodyRecord& rec, Fit& fit, bool text)
+    {
+        if (i == pageBefore || !work || work->m_nWorkStart == rec.start || !fit.Overflows(*this, rec))
+            return false;
+        const int page = i;
+        // Beside runs can leave rec starting above the block's head: rec is
+        // taken down to just under it, keeping its own extent.
+        if (yBefore >= pageTop) {
+            const int shift = pageTop - 1 - yBefore;
+            yBefore += shift;
+            y += shift;
+        }
+        BreakPage(CloseAt::BeforeRecord, y, rec.start, text, false);
+        if (i == page)
+            return false;
+        // The page that holds the block's head takes one layout step.
+        y -= step;
+        return true;
+    }
     // Ends the walk: closes the last working page, writes the working count
     // and total height.
     void Finish();
 
+    // The usable limit of the working page: L, with the sheet's height in
+    // place of the page height for a landscape page (on a sheet as tall as
+    // the page width).
+    int Limit() const { return work && work->m_nOrientation == 0 ? landscapeLimit : limit; }
     // Whether a y lies on the working page (above its usable limit).
-    bool Fits(int atY) const { return (atY - pageTop) > limit; }
+    bool Fits(int atY) const { return (atY - pageTop) > Limit(); }
+    // The lowest y (page coordinates) the working page may draw at: 200
+    // units into the bottom margin of its sheet.
+    int Floor() const
+    {
+        const int sheet = work && work->m_nOrientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
+        return -(sheet - doc.m_nBottomMargin) - 200;
+    }
 
     SavePoint Save() const;
     void Rollback(const SavePoint& s);
@@ -114,6 +149,7 @@ public:
     // Derived values of the header.
     int step = 0; // layout step
     int limit = 0; // usable limit L
+    int landscapeLimit = 0; // the same on a landscape sheet
     int marker = 0; // page start marker M
     // Orientation words of the pages a break adds.
     WORD addedOrientation = 1;
@@ -197,19 +233,26 @@ public:
     }
     // A visible border: its bottom under the runs placed (after an action
     // frame, y moves down to it), and a page break when it does not fit
-    // (only where mayBreak).
-    void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak = true)
+    // (only where mayBreak), or when the page's drawing would reach past
+    // its sheet with it (fit).
+    template <class Fit>
+    void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak, Fit& fit)
     {
         const int borderBottom = static_cast<std::int16_t>(border.m_nY2);
         int borderY = 0;
+        // A border wholly above the last visible run (or frame run) is
+        // measured from the page marker, as the drawing does.
         if (afterFrame) {
-            y = y + (borderBottom - groupBottom) - 200;
+            y = y + (borderBottom - (borderBottom > groupTop ? marker : groupBottom)) - 200;
             borderY = y;
         } else {
-            borderY = y + (borderBottom - prevBottom);
+            borderY = y + (borderBottom - (borderBottom > prevTop ? marker : prevBottom));
         }
-        if (mayBreak && !Fits(borderY))
+        if (mayBreak && (!Fits(borderY) || fit.Overflows(*this, rec))) {
+            const int page = i;
             BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
+            BreakAgainBefore(page, rec, fit, false);
+        }
     }
 
     // Section level rule (0..5): compares the run's first level values with
@@ -274,6 +317,34 @@ void RepaginationWalk::Walk(int first, Rules& rules)
     }
 }
 
+// What the drawing of a working page reaches, measured forward as the
+// walk makes the page: the same layout as the page's drawing, walked over
+// the body from the page's working start.
+class PageExtent {
+public:
+    virtual ~PageExtent() = default;
+    // Starts over on page, whose working start is set.
+    virtual void Begin(const CPageInfoObj& page) = 0;
+    // Lays out the body records up to offset end (a record boundary); the
+    // lowest y (page coordinates, 0 for nothing) that the page would draw
+    // if it ended there.
+    virtual int ReachTo(int end) = 0;
+};
+
+// The drawn extent of the working page as the walk fills it: whether the
+// page, ended after rec, would draw below its floor while it already draws
+// something above rec (so that a page break before rec helps).
+class SheetFit {
+public:
+    explicit SheetFit(PageExtent* extent) : m_pExtent(extent) { }
+    bool Overflows(const RepaginationWalk& w, const BodyRecord& rec);
+
+private:
+    PageExtent* m_pExtent;
+    const CPageInfoObj* m_pMeasured = nullptr;
+    int m_nMeasuredStart = -1;
+};
+
 // Gives working pages 1 .. working count the heights that their drawings
 // cover: measure(page) is the lowest y the page's drawing reaches, 0 when
 // it lays nothing out (the page then keeps its height, taken downward as
@@ -307,12 +378,14 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
 
 // The repaginations of each generation over a walk made for the report:
 // without an active filter they restore the stored layout.
-void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
+// extent (may be null) measures the pages as the drawing lays them out, so
+// that none draws past its sheet.
+void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter, PageExtent* extent = nullptr);
 // leadPortraitPages: the report object's count of leading portrait pages,
 // counted here while it is 0. Tech 16 lays its pages out by the drawing of
 // the report.
 void ApplyFilter16(CKlRepObj16& report, RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
-void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
+void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter, PageExtent* extent = nullptr);
 
 // Repaginates the report: apply(walk) runs a generation's repagination over
 // the report's pages, body window and working objects.

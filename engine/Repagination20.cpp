@@ -11,6 +11,7 @@ namespace {
 struct Rules20 {
     RepaginationWalk& w;
     const FilterState& f;
+    SheetFit fit;
     bool extract = false;
 
     bool groupFlag = false;
@@ -205,11 +206,12 @@ struct Rules20 {
             if (w.y < -5000)
                 forced = true;
         }
-        if (!forced && !w.sectionChanged && w.Fits(w.y))
+        if (!forced && !w.sectionChanged && w.Fits(w.y) && !fit.Overflows(w, rec))
             return;
         const int closeEnd = code == 1 && !code4Flag ? save.blockOffset : rec.start;
         const int before = w.i;
         w.BreakPage(w.ChooseClose(forced || w.sectionChanged || w.run.m_bBlockStart), w.y, closeEnd, true, false);
+        w.BreakAgainBefore(before, rec, fit, true);
         if (w.i != before) {
             prevLiftedTop += w.step;
             if (code == 3)
@@ -229,13 +231,13 @@ struct Rules20 {
                 w.extractActive = false;
             }
         }
-        w.PlaceBorder(rec, w.run.m_bActionFrame && !extract, !extract);
+        w.PlaceBorder(rec, w.run.m_bActionFrame && !extract, !extract, fit);
     }
 };
 
 } // namespace
 
-void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
+void ApplyFilter20(RepaginationWalk& w, const FilterState& f, PageExtent* extent)
 {
     if (!f.IsActive20()) {
         w.Restore(true);
@@ -247,7 +249,7 @@ void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
     // reads every body run in order, so each inherits the code before it.
     w.run.m_nLayoutCode = 0;
     if (w.StartWorkingPage(1)) {
-        Rules20 rules {w, f, false, false, false, 0, 0, false, 0, 0, 0, {}};
+        Rules20 rules {w, f, SheetFit(extent), false, false, false, 0, 0, false, 0, 0, 0, {}};
         rules.save.y = w.step;
         rules.save.yBefore = w.step;
         w.Walk(1, rules);
