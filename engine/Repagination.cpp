@@ -31,6 +31,7 @@ void RepaginationWalk::Restore(bool copyOrientation)
         page->m_nWorkNumber = page->m_nNumber;
         page->m_nWorkStart = page->m_nStart;
         page->m_nWorkEnd = page->m_nEnd;
+        page->m_nWorkRunBefore = -1;
         if (copyOrientation)
             page->m_nWorkOrientation = page->m_nOrientation;
     }
@@ -63,6 +64,7 @@ void RepaginationWalk::Begin()
     sectionSnapshot = {};
     m_bWorkStartSet = false;
     m_bStopped = false;
+    lastRunStart = -1;
     m_nBudget = 2LL * body.BodyLength() + 64;
 }
 
@@ -94,6 +96,7 @@ bool RepaginationWalk::StartWorkingPage(int n)
     }
     work->m_nWorkStart = 0;
     work->m_nWorkEnd = 0;
+    work->m_nWorkRunBefore = -1;
     m_bWorkStartSet = false;
     chained = false;
     prevTop = 0;
@@ -117,6 +120,7 @@ void RepaginationWalk::SetWorkStart(int offset)
     if (!work)
         return;
     work->m_nWorkStart = offset;
+    work->m_nWorkRunBefore = RunBefore(offset);
     m_bWorkStartSet = true;
 }
 
@@ -129,16 +133,33 @@ RepaginationWalk::CloseAt RepaginationWalk::ChooseClose(bool beforeRecord) const
     return CloseAt::BeforeRecord;
 }
 
-void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd)
+void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd, bool overflow)
 {
     if (!work)
         return;
     int newTop = where == CloseAt::BlockStart ? blockY : yBefore;
     int closing = where == CloseAt::BlockStart ? blockOffset : closeEnd;
+    const bool startKnown = m_bWorkStartSet || work->m_nWorkStart != 0;
+    // A page whose drawing would run off its sheet breaks wherever its
+    // range allows, also where the running y (which beside runs and
+    // rollbacks can lift) lies above the page's top: the rest is taken down
+    // to just under it, keeping its own extent.
+    if (overflow && !(startKnown && closing < work->m_nWorkStart)) {
+        const int highest = std::min(work->m_nWorkTop, pageTop) - 1;
+        if (newTop > highest) {
+            const int shift = highest - newTop;
+            newTop += shift;
+            y += shift;
+            breakY += shift;
+            if (where == CloseAt::BlockStart)
+                blockY += shift;
+            else
+                yBefore += shift;
+        }
+    }
     // A page never ends before it starts and the next page always lies below
     // this one: a break that cannot keep this is not made, and the page goes
     // on filling.
-    const bool startKnown = m_bWorkStartSet || work->m_nWorkStart != 0;
     if (newTop >= work->m_nWorkTop || newTop >= pageTop || (startKnown && closing < work->m_nWorkStart)) {
         if (where == CloseAt::BlockStart) {
             // Try closing before the record instead.
@@ -172,6 +193,7 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
     ++i;
     work = next;
     work->m_nWorkStart = closing;
+    work->m_nWorkRunBefore = RunBefore(closing);
     work->m_nWorkTop = pageTop;
     m_bWorkStartSet = true;
     y += step;
@@ -305,6 +327,34 @@ bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
     const int before = m_pExtent->ReachTo(rec.start);
     const int after = m_pExtent->ReachTo(rec.end);
     return before != 0 && after < w.Floor();
+}
+
+bool SheetFit::FitsNextPage(const RepaginationWalk& w, int start, int end)
+{
+    if (!m_pExtent || start >= end)
+        return true;
+    // The next page as the break would make it.
+    const CPageInfoObj* next = w.pages.GetPage(static_cast<WORD>(w.i + 1));
+    CPageInfoObj page;
+    if (next)
+        page = *next;
+    else
+        page.m_nNumber = page.m_nWorkNumber = static_cast<WORD>(w.i + 1);
+    if (!next)
+        page.m_nOrientation = page.m_nWorkOrientation = w.addedOrientation;
+    return RangeFits(w, page, start, end);
+}
+
+bool SheetFit::RangeFits(const RepaginationWalk& w, const CPageInfoObj& page, int start, int end)
+{
+    if (!m_pExtent || start >= end)
+        return true;
+    CPageInfoObj measured = page;
+    measured.m_nWorkStart = start;
+    m_pExtent->Begin(measured);
+    const int lowest = m_pExtent->ReachTo(end);
+    m_pMeasured = nullptr; // the working page is measured afresh next time
+    return lowest >= w.FloorOf(page.m_nOrientation);
 }
 
 } // namespace klr

@@ -87,11 +87,22 @@ public:
     // break, block-start run), else at the recorded block start when the
     // page began before it, else before the record.
     CloseAt ChooseClose(bool beforeRecord) const;
+    // The same, where a block that would not fit on the next page either
+    // (fit) stays and the page closes before the record.
+    template <class Fit>
+    CloseAt ChooseClose(bool beforeRecord, const BodyRecord& rec, Fit& fit)
+    {
+        const CloseAt where = ChooseClose(beforeRecord);
+        if (where == CloseAt::BlockStart && !fit.BlockFitsNextPage(*this, rec))
+            return CloseAt::BeforeRecord;
+        return where;
+    }
     // Page break. breakY is the y recorded as the last break y; closeEnd is
     // the working end written when closing before the record (normally the
     // record's start). extractEnd: the page being closed is the extract's
     // stored first page, whose working end is its stored end.
-    void BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd);
+    // overflow: the page's drawing would run off its sheet (SheetFit).
+    void BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd, bool overflow = false);
     // After a break at record rec that moved a block whole to the new page
     // (pageBefore: the working page number before the break): when the new
     // page, the block and rec on it, would still draw past its floor
@@ -102,14 +113,7 @@ public:
         if (i == pageBefore || !work || work->m_nWorkStart == rec.start || !fit.Overflows(*this, rec))
             return false;
         const int page = i;
-        // Beside runs can leave rec starting above the block's head: rec is
-        // taken down to just under it, keeping its own extent.
-        if (yBefore >= pageTop) {
-            const int shift = pageTop - 1 - yBefore;
-            yBefore += shift;
-            y += shift;
-        }
-        BreakPage(CloseAt::BeforeRecord, y, rec.start, text, false);
+        BreakPage(CloseAt::BeforeRecord, y, rec.start, text, false, true);
         if (i == page)
             return false;
         // The page that holds the block's head takes one layout step.
@@ -128,14 +132,20 @@ public:
     bool Fits(int atY) const { return (atY - pageTop) > Limit(); }
     // The lowest y (page coordinates) the working page may draw at: 200
     // units into the bottom margin of its sheet.
-    int Floor() const
+    int Floor() const { return FloorOf(work ? work->m_nOrientation : 1); }
+    // The same on a sheet of the orientation word (0 landscape).
+    int FloorOf(WORD orientation) const
     {
-        const int sheet = work && work->m_nOrientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
+        const int sheet = orientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
         return -(sheet - doc.m_nBottomMargin) - 200;
     }
 
     SavePoint Save() const;
     void Rollback(const SavePoint& s);
+
+    // The last text run read before body offset at (the one before the
+    // working run when at is the working run's own record), -1 for none.
+    int RunBefore(int at) const { return lastRunStart >= 0 && lastRunStart < at ? lastRunStart : -1; }
 
     bool Stopped() const { return m_bStopped; }
     void Stop() { m_bStopped = true; }
@@ -164,6 +174,7 @@ public:
     int savedTop = 0;
     bool chained = false;
     bool groupActive = false;
+    bool frameEntered = false; // the last visible action-frame run began a group
     int groupTop = 0;
     int groupBottom = 0;
     int blockOffset = 0;
@@ -172,6 +183,7 @@ public:
     int lastBreakY = 0;
     int lastEnd = 0;
     int yBefore = 0;
+    int lastRunStart = -1; // body offset of the last text run read
     bool extractActive = false;
     bool sectionChanged = false;
     bool snapshotSet = false;
@@ -211,12 +223,16 @@ public:
         groupActive = false;
         return gap;
     }
+    // The gap above a visible action-frame run that follows a visible run:
+    // at most 200 above the first run of a group, as the drawing takes it.
+    int ChainedFrameGap(int top, int c) const { return frameEntered && top - c > 200 ? 200 : top - c; }
     // The bottom a visible action-frame run's gap is measured from: entering
     // a frame lifts y by 200; a run below the frame's top measures from the
     // page marker. The run becomes the frame's last one.
     int FrameReference(int top, int bottom)
     {
         int c = 0;
+        frameEntered = !groupActive;
         if (!groupActive) {
             y -= 200;
             groupActive = true;
@@ -243,14 +259,20 @@ public:
         // A border wholly above the last visible run (or frame run) is
         // measured from the page marker, as the drawing does.
         if (afterFrame) {
-            y = y + (borderBottom - (borderBottom > groupTop ? marker : groupBottom)) - 200;
+            const int boxY = y + (borderBottom - (borderBottom > groupTop ? marker : groupBottom)) - 200;
+            // What follows the frame starts under its box and under the
+            // runs placed, as the drawing lays it out.
+            if (boxY < y)
+                y = boxY;
             borderY = y;
         } else {
             borderY = y + (borderBottom - (borderBottom > prevTop ? marker : prevBottom));
         }
-        if (mayBreak && (!Fits(borderY) || fit.Overflows(*this, rec))) {
+        const bool full = mayBreak && !Fits(borderY);
+        const bool overflow = mayBreak && fit.Overflows(*this, rec);
+        if (full || overflow) {
             const int page = i;
-            BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
+            BreakPage(ChooseClose(run.m_bBlockStart != 0, rec, fit), borderY, rec.start, false, false, overflow);
             BreakAgainBefore(page, rec, fit, false);
         }
     }
@@ -297,10 +319,12 @@ void RepaginationWalk::Walk(int first, Rules& rules)
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
             if (rec.type == REC_TEXT) {
-                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
+                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0) {
                     rules.Text(rec, *page);
-                else
+                    lastRunStart = rec.start;
+                } else {
                     advance = kRecordHeadSize;
+                }
             } else if (rec.type == REC_BORDER) {
                 if (border.Parse(rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
                     rules.Border(rec, *page);
@@ -338,6 +362,18 @@ class SheetFit {
 public:
     explicit SheetFit(PageExtent* extent) : m_pExtent(extent) { }
     bool Overflows(const RepaginationWalk& w, const BodyRecord& rec);
+    // Whether the recorded block, from its start to rec, would fit on the
+    // page after the working one.
+    bool BlockFitsNextPage(const RepaginationWalk& w, const BodyRecord& rec)
+    {
+        return !w.blockRecorded || FitsNextPage(w, w.blockOffset, rec.start);
+    }
+    // Whether the body range [start, end) would fit on the page after the
+    // working one.
+    bool FitsNextPage(const RepaginationWalk& w, int start, int end);
+    // Whether the body range [start, end) would fit on page (its working
+    // start taken as start).
+    bool RangeFits(const RepaginationWalk& w, const CPageInfoObj& page, int start, int end);
 
 private:
     PageExtent* m_pExtent;

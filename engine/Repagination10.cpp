@@ -61,7 +61,7 @@ struct Rules10 {
             const int c = w.FrameReference(top, bottom);
             int gap = 0;
             if (w.chained)
-                gap = top - c;
+                gap = w.ChainedFrameGap(top, c);
             else if (c > -w.step)
                 gap = w.savedTop - c < 0 ? w.savedTop - c : -200;
             else
@@ -86,9 +86,10 @@ struct Rules10 {
         }
         // The extract's first page keeps its stored places: it is not broken
         // where they come near its foot.
-        if (forced || (!extract && (!w.Fits(w.y) || fit.Overflows(w, rec)))) {
+        const bool overflow = !extract && fit.Overflows(w, rec);
+        if (forced || overflow || (!extract && !w.Fits(w.y))) {
             const int page = w.i;
-            w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart), w.y, rec.start, true, extract);
+            w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart, rec, fit), w.y, rec.start, true, extract, overflow);
             if (!extract)
                 w.BreakAgainBefore(page, rec, fit, true);
             // A page that begins with this run draws it afresh, 400 under the
@@ -104,7 +105,7 @@ struct Rules10 {
             return;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
-        w.PlaceBorder(rec, w.run.m_bActionFrame != 0, !extract, fit);
+        w.PlaceBorder(rec, w.run.m_bActionFrame != 0 && !extract, !extract, fit);
     }
 };
 

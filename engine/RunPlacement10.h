@@ -85,12 +85,23 @@ struct RunPlacementBase {
     // the border stands wholly above that run (the stored layout started over, on a later
     // stored page), where it is measured from the page's top as the runs
     // there are.
-    short BorderReference(short y2, bool afterFrame) const
+    // (lastTop: the last shown ordinary run's stored top.)
+    short BorderReference(short y2, bool afterFrame, short lastTop) const
     {
         if (afterFrame)
             return y2 > frameRunTop ? tm : frameBottom;
-        return y2 > prevTop ? tm : prevBottom;
+        return y2 > lastTop ? tm : prevBottom;
     }
+
+    // The gap above the first run of an action frame that follows a run
+    // shown: measured from the run's own bottom, it would lift a run
+    // taller than 400 above the runs before it; at most the 200 that
+    // entering the frame took off.
+    static int FirstFrameGap(bool first, int gap) { return first && gap > 200 ? 200 : gap; }
+
+    // The running y after the box of an action frame whose bottom is at
+    // y2: 200 under the box, and never above the runs placed.
+    short AfterFrameBox(short y2) const { return static_cast<short>(y2 - 200 < runY ? y2 - 200 : runY); }
 
     // The page-header block goes above the first run laid out, once.
     bool NeedsHeader() const { return !headerDone && runY == 0; }
@@ -126,7 +137,8 @@ struct RunPlacement10 : RunPlacementBase {
         int gap = 0;
         if (actionFrame) {
             int ref;
-            if (inFrame == 0) {
+            const bool first = inFrame == 0;
+            if (first) {
                 runY = static_cast<short>(runY - 200);
                 inFrame = 1;
                 frameTop = static_cast<short>(top + 200);
@@ -137,7 +149,7 @@ struct RunPlacement10 : RunPlacementBase {
             if (top > frameTop)
                 ref = tm;
             if (placed == 1) {
-                gap = top - ref;
+                gap = FirstFrameGap(first, top - ref);
             } else if (ref <= -layoutStep) {
                 gap = -400;
             } else {
@@ -179,11 +191,11 @@ struct RunPlacement10 : RunPlacementBase {
     // above its bottom.
     BorderPlace PlaceBorder(short y1, short y2, bool afterFrame)
     {
-        const short refBottom = BorderReference(y2, afterFrame);
+        const short refBottom = BorderReference(y2, afterFrame, prevTop);
         const short newY2 = static_cast<short>(runY + (y2 - refBottom));
         const short newY1 = static_cast<short>(newY2 - (y2 - y1));
         if (afterFrame)
-            runY = static_cast<short>(newY2 - 200);
+            runY = AfterFrameBox(newY2);
         lastBorderBottom = newY2;
         Reach(newY1 < newY2 ? newY1 : newY2);
         return {newY1, newY2};
@@ -232,13 +244,23 @@ protected:
     }
     bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
     // The text run a border is judged by: the last one this walk read. A
-    // border met before any is judged as after a run with no flags and no
-    // levels, whatever an earlier walk left in the working run, so that a
-    // page draws the same whatever was drawn before it.
-    const CTextObj& RunBefore() const
+    // border met before any is judged by the run the repagination read
+    // before the page's working start (the page records it), as the
+    // working layout judged it, else as after a run with no flags and no
+    // levels; never by what an earlier walk left in the working run, so
+    // that a page draws the same whatever was drawn before it.
+    const CTextObj& RunBefore()
     {
-        static const CTextObj none;
-        return m_runRead ? m_o.text : none;
+        if (m_runRead)
+            return m_o.text;
+        if (!m_beforeRead) {
+            m_beforeRead = true;
+            WalkRecord rec;
+            if (m_page.m_nWorkRunBefore >= 0 && m_page.m_nWorkRunBefore < m_page.m_nWorkStart &&
+                ReadBodyRecord(m_rep, m_page.m_nWorkRunBefore, rec) && rec.type == REC_TEXT)
+                m_before.Read(rec.payload, static_cast<WORD>(rec.length));
+        }
+        return m_before;
     }
     // The page-header block above the first run laid out, once; false when
     // the walk ends there.
@@ -283,6 +305,8 @@ protected:
     const bool m_filter, m_extract;
     bool m_stop = false;
     bool m_runRead = false;
+    bool m_beforeRead = false;
+    CTextObj m_before;
 };
 
 // Walks a page of a tech 10/35 report through the body window into the
@@ -372,8 +396,18 @@ private:
             return;
         }
         const CTextObj& before = this->RunBefore();
-        if (!m_f.Shows(this->InExtract(rec), before))
+        const bool x = this->InExtract(rec);
+        if (!m_f.Shows(x, before))
             return;
+        if (x) {
+            // The extract's first page keeps its stored places, after an
+            // action frame too.
+            const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+            m_p.lastBorderBottom = y2;
+            m_p.Reach(y1 < y2 ? y1 : y2);
+            m_sink.Border(b);
+            return;
+        }
         const auto moved =
             m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), before.m_bActionFrame != 0);
         b.m_nY1 = static_cast<WORD>(moved.y1);

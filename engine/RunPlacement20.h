@@ -34,6 +34,10 @@ struct RunPlacement20 : RunPlacementBase {
     // (drawn); where the runs held back began.
     bool snapAfterDrawn = false;
     short heldFromY = 0, heldFromBorder = 0;
+    bool rolledBack = false; // the run being placed follows a rollback
+    // The stored top of the last ordinary run placed (the previous top
+    // moves with the runs lifted to the line before them).
+    short storedPrevTop = 0;
 
     using RunPlacementBase::RunPlacementBase;
 
@@ -58,6 +62,7 @@ struct RunPlacement20 : RunPlacementBase {
         code4Seen = 0;
         runY = snapAfterDrawn ? snapY : heldFromY;
         lastBorderBottom = snapAfterDrawn ? snapBorder : heldFromBorder;
+        rolledBack = true;
         return true;
     }
     // The first run held back after the runs drawn is about to be placed.
@@ -82,6 +87,7 @@ struct RunPlacement20 : RunPlacementBase {
             code4Run = 0;
         int ref;
         int gapPrevTop = prevTop;
+        const bool firstFrame = actionFrame && inFrame == 0;
         if (actionFrame) {
             if (inFrame == 0) {
                 runY = static_cast<short>(runY - 200);
@@ -90,9 +96,11 @@ struct RunPlacement20 : RunPlacementBase {
             } else {
                 ref = frameBottom;
             }
-            if (top > 0)
+            // (A frame run standing higher than the frame run before it
+            // starts over from the page's top, as in the repagination.)
+            if (top > 0 || (!firstFrame && top > frameRunTop))
                 ref = tm;
-        } else if (top > 0 || top > prevTop) {
+        } else if (top > 0 || top > storedPrevTop) {
             // A run standing higher than the last one shown (the stored
             // layout starts over, on a later stored page) is laid out from
             // the top of its page, as the repagination lays it out: never
@@ -105,7 +113,7 @@ struct RunPlacement20 : RunPlacementBase {
         }
         int gap;
         if (placed == 1) {
-            gap = top - ref;
+            gap = FirstFrameGap(firstFrame, top - ref);
         } else if (ref == tm) {
             gap = -200;
         } else {
@@ -118,9 +126,15 @@ struct RunPlacement20 : RunPlacementBase {
             frameRunTop = top;
         } else {
             prevTop = top;
+            storedPrevTop = top;
             prevBottom = bottom;
             inFrame = 0;
         }
+        // After a rollback the run does not go up beside the runs dropped:
+        // above the point rolled back to stand the runs drawn before.
+        if (rolledBack && gap > 0)
+            gap = 0;
+        rolledBack = false;
         runY = static_cast<short>(runY + gap);
         if (code == 4) {
             code4Seen = 1;
@@ -137,7 +151,9 @@ struct RunPlacement20 : RunPlacementBase {
             top = static_cast<short>(top + d);
             bottom = static_cast<short>(bottom + d);
             runY = static_cast<short>(runY + d);
-            prevTop = static_cast<short>(prevTop + d);
+            // (The previous top is an ordinary run's: a frame run leaves it.)
+            if (!actionFrame)
+                prevTop = static_cast<short>(prevTop + d);
         }
         lastLeft = left;
         lastPlacedTop = top;
@@ -296,12 +312,13 @@ private:
     {
         const bool afterFrame = this->RunBefore().m_bActionFrame != 0;
         const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-        const short newY2 = static_cast<short>(m_p.runY + (y2 - m_p.BorderReference(y2, afterFrame)));
+        const short newY2 =
+            static_cast<short>(m_p.runY + (y2 - m_p.BorderReference(y2, afterFrame, m_p.storedPrevTop)));
         b.m_nY1 = static_cast<WORD>(static_cast<short>(newY2 - (y2 - y1)));
         b.m_nY2 = static_cast<WORD>(newY2);
         m_p.lastBorderBottom = newY2;
         if (afterFrame)
-            m_p.runY = static_cast<short>(newY2 - 200);
+            m_p.runY = m_p.AfterFrameBox(newY2);
     }
 
     void Picture(const WalkRecord& rec) { Base::Picture(rec, true); }
