@@ -401,9 +401,14 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
         else
             page->m_nWorkTop = static_cast<int>(top);
         const short lowest = measure(static_cast<const CPageInfoObj&>(*page));
-        // A page that lays nothing out keeps its height, reaching down.
+        // A page that lays nothing out keeps its height, reaching down, but
+        // no further than its sheet's usable height.
         const short kept = static_cast<short>(page->m_nWorkHeight);
-        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : kept > 0 ? -kept : kept);
+        const int sheet = page->m_nOrientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
+        const int deepest = -(sheet - doc.m_nBottomMargin);
+        const int keptDown = kept > 0 ? -kept : kept;
+        const int empty = keptDown < deepest && deepest < 0 ? deepest : keptDown;
+        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : empty);
         top += static_cast<short>(page->m_nWorkHeight);
         if (top < -RepaginationWalk::kMaxLayoutY)
             top = -RepaginationWalk::kMaxLayoutY;

@@ -46,7 +46,9 @@ struct Rules20 {
         CPageInfoObj* before = w.pages.GetPage(static_cast<WORD>(w.i - 1));
         if (!before || before == w.work || !save.blockRecorded)
             return nullptr;
-        if (save.y >= before->m_nWorkTop || save.blockOffset < before->m_nWorkStart)
+        // (Moving back to the very start of the page before would leave
+        // that page empty.)
+        if (save.y >= before->m_nWorkTop || save.blockOffset <= before->m_nWorkStart)
             return nullptr;
         return before;
     }

@@ -5,6 +5,7 @@
 // from the same state, so that a page lays out the same way whatever was
 // walked before it.
 #pragma once
+#include <algorithm>
 #include <optional>
 
 #include "FilterPredicates.h"
@@ -258,9 +259,32 @@ protected:
             WalkRecord rec;
             if (m_page.m_nWorkRunBefore >= 0 && m_page.m_nWorkRunBefore < m_page.m_nWorkStart &&
                 ReadBodyRecord(m_rep, m_page.m_nWorkRunBefore, rec) && rec.type == REC_TEXT)
-                m_before.Read(rec.payload, static_cast<WORD>(rec.length));
+                m_beforeFound = m_before.Read(rec.payload, static_cast<WORD>(rec.length)) != 0;
         }
         return m_before;
+    }
+    // A shown border that opens the working page, before any run of it:
+    // it keeps its stored distance to the run before the page (on the page
+    // before), from the layout step down, rather than its distance to the
+    // page's top. False when it does not open the page.
+    bool PlaceOpeningBorder(CBorderObj& b)
+    {
+        RunBefore();
+        if (m_runRead || !m_beforeFound)
+            return false;
+        const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+        // Its top no higher than the layout step (nor the page's top).
+        const int top = m_p.layoutStep < 0 ? m_p.layoutStep : 0;
+        const int below = y2 - static_cast<short>(m_before.m_rect.bottom);
+        const int height = y1 > y2 ? y1 - y2 : 0;
+        const int bottom = std::min(top + (below < 0 ? below : 0), top - height);
+        const short newY2 = static_cast<short>(bottom);
+        const short newY1 = static_cast<short>(newY2 - (y2 - y1));
+        b.m_nY1 = static_cast<WORD>(newY1);
+        b.m_nY2 = static_cast<WORD>(newY2);
+        m_p.lastBorderBottom = newY2;
+        m_p.Reach(newY1 < newY2 ? newY1 : newY2);
+        return true;
     }
     // The page-header block above the first run laid out, once; false when
     // the walk ends there.
@@ -305,7 +329,7 @@ protected:
     const bool m_filter, m_extract;
     bool m_stop = false;
     bool m_runRead = false;
-    bool m_beforeRead = false;
+    bool m_beforeRead = false, m_beforeFound = false;
     CTextObj m_before;
 };
 
@@ -408,10 +432,12 @@ private:
             m_sink.Border(b);
             return;
         }
-        const auto moved =
-            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), before.m_bActionFrame != 0);
-        b.m_nY1 = static_cast<WORD>(moved.y1);
-        b.m_nY2 = static_cast<WORD>(moved.y2);
+        if (!this->PlaceOpeningBorder(b)) {
+            const auto moved =
+                m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), before.m_bActionFrame != 0);
+            b.m_nY1 = static_cast<WORD>(moved.y1);
+            b.m_nY2 = static_cast<WORD>(moved.y2);
+        }
         m_sink.Border(b);
     }
 

@@ -34,7 +34,7 @@ struct RunPlacement20 : RunPlacementBase {
     // (drawn); where the runs held back began.
     bool snapAfterDrawn = false;
     short heldFromY = 0, heldFromBorder = 0;
-    bool rolledBack = false; // the run being placed follows a rollback
+    bool rolledBack = false; // no ordinary run placed since a rollback
     // The stored top of the last ordinary run placed (the previous top
     // moves with the runs lifted to the line before them).
     short storedPrevTop = 0;
@@ -130,11 +130,20 @@ struct RunPlacement20 : RunPlacementBase {
             prevBottom = bottom;
             inFrame = 0;
         }
-        // After a rollback the run does not go up beside the runs dropped:
-        // above the point rolled back to stand the runs drawn before.
-        if (rolledBack && gap > 0)
-            gap = 0;
-        rolledBack = false;
+        // After a rollback the runs do not go up beside the runs dropped
+        // (above the point rolled back to stand the runs drawn before),
+        // until an ordinary run has taken the place of the last one.
+        // Otherwise a run beside the one before (a frame run between them
+        // having moved the running y) stands no higher than the run placed
+        // last.
+        if (rolledBack) {
+            if (gap > 0)
+                gap = 0;
+        } else if (lastPlacedTop != 0 && runY + gap > lastPlacedTop) {
+            gap = lastPlacedTop - runY;
+        }
+        if (!actionFrame)
+            rolledBack = false;
         runY = static_cast<short>(runY + gap);
         if (code == 4) {
             code4Seen = 1;
@@ -310,6 +319,8 @@ private:
     // under; after an action frame the layout goes on 200 above it.
     void MoveBorder(CBorderObj& b)
     {
+        if (this->PlaceOpeningBorder(b))
+            return;
         const bool afterFrame = this->RunBefore().m_bActionFrame != 0;
         const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
         const short newY2 =
