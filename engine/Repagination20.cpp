@@ -34,9 +34,6 @@ struct Rules20 {
         return true;
     }
 
-    // Moves the page boundary back to the save point, so that a group that
-    // began on the previous working page moves whole to this one. Only done
-    // where the previous page exists and the layout stays ordered.
     // The page before the working one, when the boundary can move back to
     // the save point; null otherwise.
     CPageInfoObj* PageToMoveBack() const
@@ -53,6 +50,9 @@ struct Rules20 {
         return before;
     }
 
+    // Moves the page boundary back to the save point, so that a group that
+    // began on the previous working page moves whole to this one. Only done
+    // where the previous page exists and the layout stays ordered.
     void MoveBoundaryBack()
     {
         CPageInfoObj* before = PageToMoveBack();

@@ -83,9 +83,9 @@ struct RunPlacementBase {
 
     // The stored bottom that a shown border keeps its distance to: the
     // last shown run's (after an action frame, the frame run's), unless
-    // the border stands wholly above that run (the stored layout started over, on a later
-    // stored page), where it is measured from the page's top as the runs
-    // there are.
+    // the border stands wholly above that run (the stored layout started
+    // over, on a later stored page), where it is measured from the page's
+    // top as the runs there are.
     // (lastTop: the last shown ordinary run's stored top.)
     short BorderReference(short y2, bool afterFrame, short lastTop) const
     {
