@@ -147,6 +147,11 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
     if (overflow && !(startKnown && closing < work->m_nWorkStart)) {
         const int highest = std::min(work->m_nWorkTop, pageTop) - 1;
         if (newTop > highest) {
+            // (Within the range of report coordinates only.)
+            if (static_cast<long long>(std::min(y, breakY)) - newTop + highest < -kMaxLayoutY) {
+                m_bStopped = true;
+                return;
+            }
             const int shift = highest - newTop;
             newTop += shift;
             y += shift;
