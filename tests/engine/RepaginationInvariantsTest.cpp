@@ -1,6 +1,9 @@
 // The working layout stays ordered under any filter on well-formed reports
 // of every generation: each working page starts before it ends and lies
 // below the page before it; clearing the filter restores the stored layout.
+// What is found is what is drawn; and (tech 10, 35, 20) every working page
+// fits its sheet, holds what it draws, and draws the same in every band
+// and in any order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +15,11 @@
 #include <vector>
 
 #include "FilterFixture.h"
-#include "LayoutInvariants.h"
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "KlRepObj35.h"
+#include "LayoutInvariants.h"
 #include "RecordingDC.h"
 #include "ReportOperations.h"
 
