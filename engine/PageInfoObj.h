@@ -26,6 +26,9 @@ public:
     WORD m_nWorkNumber = 0;
     WORD m_nWorkOrientation = 1; // 1 portrait, 0 landscape
     WORD m_nOrientation = 1;
+    // Body offset of the last text run before the working start, which a
+    // border that opens the working page is judged by; -1 for none.
+    int m_nWorkRunBefore = -1;
 };
 
 class CPageInfoMap {
