@@ -40,17 +40,18 @@ int CKlRepObj::ApplyFilter(const klr::FilterState& request)
         return 0; // not loaded: no layout to change
     const klr::FilterState filter = request.Known10().Normalized();
     // The pages are measured as they are drawn while the walk fills them,
-    // so that none draws past its sheet.
+    // so that none draws past its sheet, and each working page, once made,
+    // is as tall as its drawing reaches: measured in the same walk, from
+    // the body window that still holds it.
     const klr::Filter10 f(filter);
     klr::LayoutExtent<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> extent(*this, f);
-    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter, &extent); });
-    if (filter.IsActive10()) {
-        // Each working page is as tall as its drawing reaches.
-        klr::OwnPageObjects own;
-        klr::MeasureSink sink;
-        klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {
-            return klr::LayOutPage10(*this, page, f, own.Objects(), sink).lowest;
-        });
-    }
+    klr::LayoutMeasure<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> measure(*this, f);
+    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) {
+        walk.MeasurePages(&measure);
+        klr::ApplyFilter10(walk, filter, &extent);
+        if (filter.IsActive10())
+            klr::FitWorkingHeights(*m_pDoc, *m_pPages,
+                                   [&](const CPageInfoObj& page) { return walk.MeasuredLowest(page); });
+    });
     return 0;
 }

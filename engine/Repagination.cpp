@@ -69,6 +69,9 @@ void RepaginationWalk::Begin()
     m_bTruncated = false;
     lastRunStart = -1;
     m_nBudget = 2LL * body.BodyLength() + 64;
+    m_lowest.clear();
+    m_nMeasured = 0;
+    m_nKeepFrom = -1;
 }
 
 namespace {
@@ -105,6 +108,7 @@ bool RepaginationWalk::StartWorkingPage(int n)
     prevTop = 0;
     prevBottom = marker;
     savedTop = 0;
+    UpdateKeep();
     return true;
 }
 
@@ -125,6 +129,7 @@ void RepaginationWalk::SetWorkStart(int offset)
     work->m_nWorkStart = offset;
     work->m_nWorkRunBefore = RunBefore(offset);
     m_bWorkStartSet = true;
+    UpdateKeep();
 }
 
 RepaginationWalk::CloseAt RepaginationWalk::ChooseClose(bool beforeRecord) const
@@ -207,6 +212,8 @@ void RepaginationWalk::BreakPage(CloseAt where, long long breakY, int closeEnd, 
     work->m_nWorkTop = static_cast<int>(pageTop);
     m_bWorkStartSet = true;
     y += step;
+    MeasureUpTo(i - 2);
+    UpdateKeep();
 }
 
 void RepaginationWalk::Finish()
@@ -218,17 +225,58 @@ void RepaginationWalk::Finish()
     if (m_bTruncated) {
         doc.m_nWorkPageCount = static_cast<WORD>(i);
         doc.m_nWorkTotalHeight = static_cast<int>(pageTop);
+    } else {
+        if (work && (y != lastBreakY || i == 1)) {
+            work->m_nWorkHeight = static_cast<WORD>(y - work->m_nWorkTop);
+            work->m_nWorkEnd = std::max(lastEnd, work->m_nWorkStart);
+            work->m_nWorkNumber = static_cast<WORD>(i);
+        } else if (i > 1) {
+            --i;
+        }
+        doc.m_nWorkPageCount = static_cast<WORD>(i);
+        doc.m_nWorkTotalHeight = static_cast<int>(y < INT_MIN ? INT_MIN : y > INT_MAX ? INT_MAX : y);
+    }
+    MeasureUpTo(doc.m_nWorkPageCount);
+}
+
+void RepaginationWalk::MeasureUpTo(int n)
+{
+    if (!m_pMeasure)
         return;
+    for (int k = m_nMeasured + 1; k <= n; ++k) {
+        const CPageInfoObj* page = pages.GetPage(static_cast<WORD>(k));
+        if (m_lowest.size() <= static_cast<std::size_t>(k))
+            m_lowest.resize(static_cast<std::size_t>(k) + 1, kUnmeasured);
+        if (page)
+            m_lowest[static_cast<std::size_t>(k)] = m_pMeasure->Lowest(*page);
+        m_nMeasured = k;
     }
-    if (work && (y != lastBreakY || i == 1)) {
-        work->m_nWorkHeight = static_cast<WORD>(y - work->m_nWorkTop);
-        work->m_nWorkEnd = std::max(lastEnd, work->m_nWorkStart);
-        work->m_nWorkNumber = static_cast<WORD>(i);
-    } else if (i > 1) {
-        --i;
+}
+
+short RepaginationWalk::MeasuredLowest(const CPageInfoObj& page)
+{
+    const std::size_t n = page.m_nNumber;
+    if (n < m_lowest.size() && m_lowest[n] != kUnmeasured)
+        return static_cast<short>(m_lowest[n]);
+    return m_pMeasure ? m_pMeasure->Lowest(page) : 0;
+}
+
+void RepaginationWalk::UpdateKeep()
+{
+    m_nKeepFrom = -1;
+    if (!m_pMeasure)
+        return;
+    auto keep = [&](int offset) {
+        if (offset >= 0 && (m_nKeepFrom < 0 || offset < m_nKeepFrom))
+            m_nKeepFrom = offset;
+    };
+    for (int k = m_nMeasured + 1; k <= i; ++k) {
+        const CPageInfoObj* page = pages.GetPage(static_cast<WORD>(k));
+        if (!page || (page == work && !m_bWorkStartSet))
+            continue;
+        keep(page->m_nWorkStart);
+        keep(page->m_nWorkRunBefore);
     }
-    doc.m_nWorkPageCount = static_cast<WORD>(i);
-    doc.m_nWorkTotalHeight = static_cast<int>(y < INT_MIN ? INT_MIN : y > INT_MAX ? INT_MAX : y);
 }
 
 void TellTooManyPages()
@@ -299,8 +347,11 @@ bool RepaginationWalk::PageRange(const CPageInfoObj& page, int& pos, int& end)
     // than the window is walked by moving the window record by record, from
     // its start.
     const bool longer = end - pos > body.WindowSize();
-    if (!body.Holds(pos, end - pos) && !(longer && body.Holds(pos, kRecordHeadSize))) {
-        if (!body.MoveTo(pos)) {
+    const int count = longer ? kRecordHeadSize : end - pos;
+    if (!body.Holds(pos, count)) {
+        // (From the start of the pages still to be measured where the range
+        // fits with them.)
+        if (!body.MoveTo(body.KeepTarget(pos, count, m_nKeepFrom))) {
             m_bStopped = true;
             return false;
         }
@@ -312,7 +363,7 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
 {
     if (pos < 0 || end - pos < kRecordHeadSize)
         return false;
-    if (!body.BringIn(pos, kRecordHeadSize)) {
+    if (!body.BringIn(pos, kRecordHeadSize, m_nKeepFrom)) {
         m_bStopped = true;
         return false;
     }
@@ -324,7 +375,7 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
     const int recordSize = kRecordHeadSize + length;
     if (recordSize > end - pos)
         return false;
-    if (!body.BringIn(pos, recordSize)) {
+    if (!body.BringIn(pos, recordSize, m_nKeepFrom)) {
         m_bStopped = true;
         return false;
     }

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <climits>
+#include <vector>
 
 #include "FilterState.h"
 #include "ReportLayout.h"
@@ -47,6 +48,14 @@ struct SavePoint {
 inline constexpr int kMaxWorkPages = 0xFFFF;
 inline constexpr const char* kTooManyPagesMessage =
     "This selection needs more than 65535 pages; only the first 65535 are shown.";
+
+// The drawn extent of a working page: the lowest y (page coordinates) its
+// drawing reaches, 0 when it lays nothing out.
+class PageMeasure {
+public:
+    virtual ~PageMeasure() = default;
+    virtual short Lowest(const CPageInfoObj& page) = 0;
+};
 
 // Report y values of the walk are 64-bit: a report of 65535 pages reaches
 // down to -65535 x 32767, and sums near there must not overflow. Page tops
@@ -299,7 +308,22 @@ public:
     // the snapshot.
     void CheckSection(int nSectionLevel, const int* levels);
 
+    // Measures the working pages in the walk that makes them, while their
+    // records are in the body window: a page once the walk has gone two
+    // pages past it (a tech-20 group can still move the end of the page
+    // before the working one), the last ones when the walk ends. Until a
+    // page is measured, the window moves keep its range (and the run read
+    // before it), so that the body is read from the file once.
+    void MeasurePages(PageMeasure* measure) { m_pMeasure = measure; }
+    // The lowest y of page as measured in the walk (a page the walk did not
+    // measure is measured now): FitWorkingHeights' measure.
+    short MeasuredLowest(const CPageInfoObj& page);
+
 private:
+    // Measures the working pages up to number n.
+    void MeasureUpTo(int n);
+    // The lowest body offset that the pages not yet measured need.
+    void UpdateKeep();
     // The walkable body range of page, clipped to the body; false when empty.
     bool PageRange(const CPageInfoObj& page, int& pos, int& end);
     // The record at pos inside [pos, end), brought into the window. False
@@ -315,6 +339,11 @@ private:
     // overlap, so a table whose ranges cover the body many times over is
     // walked only as far as twice the body.
     long long m_nBudget = 0;
+    PageMeasure* m_pMeasure = nullptr;
+    std::vector<int> m_lowest; // by working page number; kUnmeasured where not measured
+    int m_nMeasured = 0; // working pages 1 .. m_nMeasured are measured
+    int m_nKeepFrom = -1; // body offset the window moves keep, -1 for none
+    static constexpr int kUnmeasured = INT_MIN;
 };
 
 template <class Rules>

@@ -155,14 +155,19 @@ bool ReportBodyWindow::BringIn(int bodyOffset, int count)
 
 bool ReportBodyWindow::BringIn(int bodyOffset, int count, int keepFrom)
 {
-    if (keepFrom < 0 || keepFrom > bodyOffset || Holds(bodyOffset, count))
-        return BringIn(bodyOffset, count);
+    if (Holds(bodyOffset, count))
+        return true;
     if (bodyOffset < 0 || count < 0 || static_cast<std::int64_t>(bodyOffset) + count > m_nBodyLength)
         return false;
+    return MoveTo(KeepTarget(bodyOffset, count, keepFrom)) && Holds(bodyOffset, count);
+}
+
+int ReportBodyWindow::KeepTarget(int bodyOffset, int count, int keepFrom) const
+{
+    if (keepFrom < 0 || keepFrom > bodyOffset)
+        return bodyOffset;
     const std::int64_t keptEnd = static_cast<std::int64_t>(BaseFor(keepFrom)) + m_nWindowSize;
-    if (keptEnd >= static_cast<std::int64_t>(bodyOffset) + count)
-        return MoveTo(keepFrom) && Holds(bodyOffset, count);
-    return MoveTo(bodyOffset) && Holds(bodyOffset, count);
+    return keptEnd >= static_cast<std::int64_t>(bodyOffset) + count ? keepFrom : bodyOffset;
 }
 
 } // namespace klr

@@ -65,6 +65,9 @@ public:
     // the bytes, so that the walk finds keepFrom's bytes without reading
     // the window again. A negative keepFrom moves to bodyOffset.
     bool BringIn(int bodyOffset, int count, int keepFrom);
+    // Where such a move puts the window: keepFrom when a window there holds
+    // [bodyOffset, bodyOffset + count), else bodyOffset.
+    int KeepTarget(int bodyOffset, int count, int keepFrom) const;
     // The base that a move to bodyOffset gives the window.
     int BaseFor(int bodyOffset) const;
     // The window's bytes from bodyOffset on (only valid where Holds says so).

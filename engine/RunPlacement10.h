@@ -547,4 +547,25 @@ private:
     int m_pos = 0;
 };
 
+// The repagination's measure of a working page it has made: the page's
+// own layout (Layout: PageLayOut10 or PageLayOut20 over a MeasureSink)
+// walked over its working range, as its drawing walks it.
+template <class Layout, class Report, class Filter>
+class LayoutMeasure : public PageMeasure {
+public:
+    LayoutMeasure(Report& rep, const Filter& f) : m_rep(rep), m_f(f), m_objects(m_own.Objects()) { }
+
+    short Lowest(const CPageInfoObj& page) override
+    {
+        return Layout(m_rep, page, m_f, m_objects, m_sink).Walk().lowest;
+    }
+
+private:
+    Report& m_rep;
+    const Filter& m_f;
+    OwnPageObjects m_own;
+    PageObjects m_objects;
+    MeasureSink m_sink;
+};
+
 } // namespace klr

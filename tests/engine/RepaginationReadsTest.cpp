@@ -73,8 +73,8 @@ klr::FilterState Flags(int withObservation, int officialReport = 0, int site = 0
     return f;
 }
 
-// Each generation made to read its body once, under filters that show all,
-// some or none of it.
+// Each generation under filters that show some or none of the body, and
+// without a filter.
 std::vector<ReadCase> Cases()
 {
     return {
@@ -83,6 +83,11 @@ std::vector<ReadCase> Cases()
         {"Tech16Site", 2, Flags(0, 0, 7)},
         {"Tech16OfficialReport", 2, Flags(0, 1)},
         {"Tech16NothingShown", 2, Flags(0, 0, 99)},
+        {"Tech10NoFilter", 1, Flags(0)},
+        {"Tech10WithObservation", 1, Flags(1)},
+        {"Tech10Site", 1, Flags(0, 0, 7)},
+        {"Tech10NothingShown", 1, Flags(0, 0, 99)},
+        {"Tech35WithObservation", 4, Flags(1)},
     };
 }
 
