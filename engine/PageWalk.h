@@ -192,7 +192,9 @@ struct PageObjects {
 // border(border, record) or picture(record); other records are passed
 // over. The walk ends as WalkPageRecords says; true when the whole range
 // was read.
-template <class Text, class Border, class Picture>
+// With withText false the runs are read without their text (a walk that
+// only lays out).
+template <bool withText = true, class Text, class Border, class Picture>
 bool WalkPageObjects(CKlRepObj& rep, int start, int end, const PageObjects& o, const bool& stop, Text&& text,
                      Border&& border, Picture&& picture)
 {
@@ -204,7 +206,7 @@ bool WalkPageObjects(CKlRepObj& rep, int start, int end, const PageObjects& o, c
             used = o.parag.Parse(rec.payload, len);
             break;
         case REC_TEXT:
-            used = o.text.Read(rec.payload, len);
+            used = withText ? o.text.Read(rec.payload, len) : ReadRunForLayout(o.text, rec.payload, len);
             if (used != 0)
                 text(o.text, ParagraphArgs::Of(o.parag), rec);
             break;

@@ -234,7 +234,12 @@ protected:
     bool WalkRange(int start, int end)
     {
         Layout& layout = static_cast<Layout&>(*this);
-        return WalkPageObjects(
+        // A sink that only lays out needs no run's text.
+        constexpr bool withText = !requires
+        {
+            requires Sink::kLayoutOnly;
+        };
+        return WalkPageObjects<withText>(
             m_rep, start, end, m_o, m_stop,
             [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) {
                 m_runRead = true;
@@ -488,8 +493,10 @@ struct DrawSinkBase {
     BlockRequest HeaderBlock(const FilterState& filter) const { return {Fields(page.m_nWorkNumber, filter), r.hit}; }
 };
 
-// A sink that only lays out: the repagination's measure of a page.
+// A sink that only lays out: the repagination's measure of a page. The
+// runs are read without their text.
 struct MeasureSink {
+    static constexpr bool kLayoutOnly = true;
     void Run(CTextObj&, const ParagraphArgs&) { }
     void ExtractRun(CTextObj&, const ParagraphArgs&) { }
     void Header() { }
