@@ -1,5 +1,7 @@
 #include "KlRepObj20.h"
 
+#include <algorithm>
+
 #include "PageWalk.h"
 #include "SecurityObj.h"
 
@@ -7,6 +9,9 @@ void CKlRepObj20::Load(const std::string& path)
 {
     CKlRepObj::Load(path);
     m_bEntryLayoutCodes = false;
+    m_nCodedPages = 0;
+    m_entryLayoutCode.clear();
+    m_exitLayoutCode.clear();
     LoadOperations();
 }
 
@@ -19,13 +24,13 @@ void CKlRepObj20::LoadOperations()
 namespace {
 
 // Reads the layout bytes of the text runs of the body range [start, end)
-// into code.
-void ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code)
+// into code, keeping keepFrom in the body window (ReadBodyRecord).
+void ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code, int keepFrom = -1)
 {
     CTextObj run;
     run.m_nLayoutCode = code;
     const bool noStop = false;
-    klr::WalkPageRecords(rep, start, end, noStop, [&](const klr::WalkRecord& rec) {
+    klr::WalkBodyRecords(rep, start, end, keepFrom, noStop, [&](const klr::WalkRecord& rec) {
         if (rec.type != klr::REC_TEXT)
             return rec.length;
         return static_cast<int>(klr::ReadRunForLayout(run, rec.payload, static_cast<WORD>(rec.length)));
@@ -37,48 +42,74 @@ void ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code)
 
 void CKlRepObj20::MakeEntryLayoutCodes()
 {
+    TakeStoredPageCodes(m_pPages->m_nMaxPage, -1);
     m_bEntryLayoutCodes = true;
-    m_entryLayoutCode.clear();
-    m_exitLayoutCode.clear();
-    if (!HasBodyWindow())
+}
+
+void CKlRepObj20::TakeStoredPageCodes(int nPage, int keepFrom)
+{
+    if (m_bEntryLayoutCodes || !HasBodyWindow())
         return;
     // The stored pages in number order, as the repagination walks them.
-    const int count = m_pPages->m_nMaxPage;
-    m_entryLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
-    m_exitLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
-    short code = 0;
-    for (int n = 1; n <= count; ++n) {
+    if (m_nCodedPages == 0) {
+        const int count = m_pPages->m_nMaxPage;
+        m_entryLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
+        m_exitLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
+        m_nNextLayoutCode = 0;
+    }
+    const int last = std::min<int>(nPage, static_cast<int>(m_entryLayoutCode.size()) - 1);
+    short code = m_nNextLayoutCode;
+    for (int n = m_nCodedPages + 1; n <= last; ++n) {
         m_entryLayoutCode[static_cast<std::size_t>(n)] = code;
         const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
         if (page && page->m_nEnd > page->m_nStart)
-            ReadLayoutCodes(*this, page->m_nStart, page->m_nEnd, code);
+            ReadLayoutCodes(*this, page->m_nStart, page->m_nEnd, code, keepFrom);
         m_exitLayoutCode[static_cast<std::size_t>(n)] = code;
+        m_nCodedPages = n;
     }
+    m_nNextLayoutCode = code;
+    if (m_nCodedPages >= static_cast<int>(m_entryLayoutCode.size()) - 1)
+        m_bEntryLayoutCodes = true;
 }
 
 short CKlRepObj20::LayoutCodeAt(int bodyOffset)
 {
-    if (!m_bEntryLayoutCodes)
-        MakeEntryLayoutCodes();
-    // The stored page holding the offset, else the one ending last before it.
-    int holder = 0, before = 0, beforeEnd = -1;
-    for (std::size_t n = 1; n < m_entryLayoutCode.size(); ++n) {
-        const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
-        if (!page || page->m_nEnd <= page->m_nStart)
-            continue;
-        if (page->m_nStart <= bodyOffset && bodyOffset < page->m_nEnd) {
-            holder = static_cast<int>(n);
-            break;
-        }
-        if (page->m_nEnd <= bodyOffset && page->m_nEnd > beforeEnd) {
-            before = static_cast<int>(n);
-            beforeEnd = page->m_nEnd;
-        }
+    // With only the first stored pages' codes taken, an offset that one of
+    // them holds has its answer: the stored page holding it is the first
+    // such in number order whatever the later pages hold.
+    int holder = 0;
+    if (!m_bEntryLayoutCodes) {
+        holder = HolderOf(bodyOffset, m_nCodedPages, nullptr);
+        if (holder == 0)
+            MakeEntryLayoutCodes();
     }
+    int before = 0;
+    if (holder == 0)
+        holder = HolderOf(bodyOffset, static_cast<int>(m_entryLayoutCode.size()) - 1, &before);
     if (holder != 0) {
         short code = m_entryLayoutCode[static_cast<std::size_t>(holder)];
         ReadLayoutCodes(*this, m_pPages->GetPage(static_cast<WORD>(holder))->m_nStart, bodyOffset, code);
         return code;
     }
     return before != 0 ? m_exitLayoutCode[static_cast<std::size_t>(before)] : 0;
+}
+
+int CKlRepObj20::HolderOf(int bodyOffset, int lastPage, int* pBefore) const
+{
+    // The stored page holding the offset, else the one ending last before it.
+    int before = 0, beforeEnd = -1;
+    for (int n = 1; n <= lastPage; ++n) {
+        const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
+        if (!page || page->m_nEnd <= page->m_nStart)
+            continue;
+        if (page->m_nStart <= bodyOffset && bodyOffset < page->m_nEnd)
+            return n;
+        if (page->m_nEnd <= bodyOffset && page->m_nEnd > beforeEnd) {
+            before = n;
+            beforeEnd = page->m_nEnd;
+        }
+    }
+    if (pBefore)
+        *pBefore = before;
+    return 0;
 }

@@ -66,6 +66,11 @@ public:
     // run carrying one. A walk that starts at bodyOffset gives its run
     // record this code first.
     short LayoutCodeAt(int bodyOffset);
+    // Takes the layout codes of the stored pages up to number nPage, in
+    // number order, keeping keepFrom in the body window: the repagination
+    // calls it as its walk comes to each stored page, so that the codes
+    // are read with the walk's window rather than in a walk of their own.
+    void TakeStoredPageCodes(int nPage, int keepFrom);
 
     const COperationMap& Operations() const { return m_operations; }
 
@@ -75,6 +80,11 @@ private:
     // The code entering each stored page and the code after it, by page
     // number; made once, when first needed, from the whole body.
     void MakeEntryLayoutCodes();
+    // The stored page among 1 .. lastPage holding bodyOffset, 0 for none;
+    // *pBefore then gets the one ending last before it.
+    int HolderOf(int bodyOffset, int lastPage, int* pBefore) const;
     std::vector<short> m_entryLayoutCode, m_exitLayoutCode;
-    bool m_bEntryLayoutCodes = false;
+    bool m_bEntryLayoutCodes = false; // the codes of every stored page are taken
+    int m_nCodedPages = 0; // stored pages 1 .. this have their codes taken
+    short m_nNextLayoutCode = 0; // the code after the last page taken
 };

@@ -43,6 +43,27 @@ int CKlRepObj20::ApplyFilter(int bWithObservation, int bWithoutObservation, int 
                                               nSectionLevel));
 }
 
+namespace {
+
+// The measure of the tech-20 working pages in the walk that makes them:
+// the layout codes of the stored pages are taken as the walk comes to
+// them, in the window it holds, and a page's measure reads from the start
+// of the stored page holding its working start (the code it begins with).
+class Measure20 : public klr::LayoutMeasure<klr::PageLayOut20<klr::MeasureSink>, CKlRepObj20, klr::Filter20> {
+public:
+    Measure20(CKlRepObj20& rep, const klr::Filter20& f) : LayoutMeasure(rep, f), m_rep(rep) { }
+    void StoredPage(const CPageInfoObj& page, int keepFrom) override
+    {
+        m_rep.TakeStoredPageCodes(page.m_nNumber, keepFrom);
+    }
+    bool ReadsFromStoredStart() const override { return true; }
+
+private:
+    CKlRepObj20& m_rep;
+};
+
+} // namespace
+
 int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
 {
     if (!HasBodyWindow())
@@ -54,7 +75,7 @@ int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
     // the body window that still holds it.
     const klr::Filter20 f(filter);
     klr::LayoutExtent<klr::PageLayOut20<klr::MeasureSink>, CKlRepObj20, klr::Filter20> extent(*this, f);
-    klr::LayoutMeasure<klr::PageLayOut20<klr::MeasureSink>, CKlRepObj20, klr::Filter20> measure(*this, f);
+    Measure20 measure(*this, f);
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) {
         walk.MeasurePages(&measure);
         klr::ApplyFilter20(walk, filter, &extent);

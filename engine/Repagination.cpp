@@ -70,8 +70,10 @@ void RepaginationWalk::Begin()
     lastRunStart = -1;
     m_nBudget = 2LL * body.BodyLength() + 64;
     m_lowest.clear();
+    m_storedStartOf.clear();
     m_nMeasured = 0;
     m_nKeepFrom = -1;
+    m_nStoredStart = -1;
 }
 
 namespace {
@@ -129,7 +131,7 @@ void RepaginationWalk::SetWorkStart(int offset)
     work->m_nWorkStart = offset;
     work->m_nWorkRunBefore = RunBefore(offset);
     m_bWorkStartSet = true;
-    UpdateKeep();
+    StartSet();
 }
 
 RepaginationWalk::CloseAt RepaginationWalk::ChooseClose(bool beforeRecord) const
@@ -213,7 +215,7 @@ void RepaginationWalk::BreakPage(CloseAt where, long long breakY, int closeEnd, 
     m_bWorkStartSet = true;
     y += step;
     MeasureUpTo(i - 2);
-    UpdateKeep();
+    StartSet();
 }
 
 void RepaginationWalk::Finish()
@@ -261,6 +263,18 @@ short RepaginationWalk::MeasuredLowest(const CPageInfoObj& page)
     return m_pMeasure ? m_pMeasure->Lowest(page) : 0;
 }
 
+void RepaginationWalk::StartSet()
+{
+    if (m_pMeasure && m_pMeasure->ReadsFromStoredStart() && work) {
+        if (m_storedStartOf.size() <= static_cast<std::size_t>(i))
+            m_storedStartOf.resize(static_cast<std::size_t>(i) + 1, -1);
+        const int start = work->m_nWorkStart;
+        m_storedStartOf[static_cast<std::size_t>(i)] =
+            m_nStoredStart >= 0 && m_nStoredStart <= start ? m_nStoredStart : -1;
+    }
+    UpdateKeep();
+}
+
 void RepaginationWalk::UpdateKeep()
 {
     m_nKeepFrom = -1;
@@ -276,6 +290,8 @@ void RepaginationWalk::UpdateKeep()
             continue;
         keep(page->m_nWorkStart);
         keep(page->m_nWorkRunBefore);
+        if (static_cast<std::size_t>(k) < m_storedStartOf.size())
+            keep(m_storedStartOf[static_cast<std::size_t>(k)]);
     }
 }
 

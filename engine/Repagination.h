@@ -55,6 +55,16 @@ class PageMeasure {
 public:
     virtual ~PageMeasure() = default;
     virtual short Lowest(const CPageInfoObj& page) = 0;
+    // The walk comes to stored page (in number order) with the body window
+    // keeping keepFrom, before it walks the page's records.
+    virtual void StoredPage(const CPageInfoObj& page, int keepFrom)
+    {
+        (void)page;
+        (void)keepFrom;
+    }
+    // Whether measuring a working page reads its stored page from the
+    // stored start (the window then keeps that too).
+    virtual bool ReadsFromStoredStart() const { return false; }
 };
 
 // Report y values of the walk are 64-bit: a report of 65535 pages reaches
@@ -324,6 +334,9 @@ private:
     void MeasureUpTo(int n);
     // The lowest body offset that the pages not yet measured need.
     void UpdateKeep();
+    // The working page's start was set (at the closing offset of a break
+    // or at a record).
+    void StartSet();
     // The walkable body range of page, clipped to the body; false when empty.
     bool PageRange(const CPageInfoObj& page, int& pos, int& end);
     // The record at pos inside [pos, end), brought into the window. False
@@ -341,6 +354,10 @@ private:
     long long m_nBudget = 0;
     PageMeasure* m_pMeasure = nullptr;
     std::vector<int> m_lowest; // by working page number; kUnmeasured where not measured
+    // By working page number: the stored start of the stored page walked
+    // when the page's working start was set, where it lies at or before it.
+    std::vector<int> m_storedStartOf;
+    int m_nStoredStart = -1; // stored start of the stored page being walked
     int m_nMeasured = 0; // working pages 1 .. m_nMeasured are measured
     int m_nKeepFrom = -1; // body offset the window moves keep, -1 for none
     static constexpr int kUnmeasured = INT_MIN;
@@ -358,6 +375,11 @@ void RepaginationWalk::Walk(int first, Rules& rules)
         CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n));
         if (!page)
             continue;
+        m_nStoredStart = page->m_nStart;
+        // (The window keeps the page's start too, as its walk then needs.)
+        if (m_pMeasure)
+            m_pMeasure->StoredPage(*page,
+                                   m_nKeepFrom >= 0 && m_nKeepFrom < page->m_nStart ? m_nKeepFrom : page->m_nStart);
         if (!rules.BeginPage(*page))
             continue;
         int pos = 0, end = 0;

@@ -88,6 +88,10 @@ std::vector<ReadCase> Cases()
         {"Tech10Site", 1, Flags(0, 0, 7)},
         {"Tech10NothingShown", 1, Flags(0, 0, 99)},
         {"Tech35WithObservation", 4, Flags(1)},
+        {"Tech20NoFilter", 3, Flags(0)},
+        {"Tech20WithObservation", 3, Flags(1)},
+        {"Tech20Site", 3, Flags(0, 0, 7)},
+        {"Tech20NothingShown", 3, Flags(0, 0, 99)},
     };
 }
 
