@@ -78,7 +78,9 @@ public:
 
 private:
     // The code entering each stored page and the code after it, by page
-    // number; made once, when first needed, from the whole body.
+    // number: taken once per load, page by page as the first repagination
+    // walks the stored pages (TakeStoredPageCodes), the rest when first
+    // needed.
     void MakeEntryLayoutCodes();
     // The stored page among 1 .. lastPage holding bodyOffset, 0 for none;
     // *pBefore then gets the one ending last before it.

@@ -20,11 +20,12 @@ bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec, int keepFrom)
     if (rec.length < 0)
         return false;
     const int payload = pos + kRecordHeadSize;
-    // Kept with its head where the window holds both, so that a walk
-    // keeping an offset does not move the window twice for one record.
-    const bool whole = keepFrom >= 0 && kRecordHeadSize + rec.length <= window.WindowSize() &&
-        window.BringIn(pos, kRecordHeadSize + rec.length, keepFrom);
-    if (!whole && !window.BringIn(payload, rec.length, keepFrom))
+    // A walk keeping an offset brings the payload in with its head (so that
+    // one record does not move the window twice) where any move holds both.
+    const bool withHead =
+        keepFrom >= 0 && kRecordHeadSize + rec.length <= window.WindowSize() - ReportBodyWindow::kWindowStep;
+    if (withHead ? !window.BringIn(pos, kRecordHeadSize + rec.length, keepFrom)
+                 : !window.BringIn(payload, rec.length, keepFrom))
         return false;
     rec.payload = window.At(payload);
     return true;
