@@ -117,6 +117,31 @@ TEST(Idea, SubkeysWithZeroAndOneWordsInvert)
     }
 }
 
+TEST(Xor, EqualsTheByteFormAtEveryPositionAndLength)
+{
+    // The body is deciphered window by window, at any offset of a buffer
+    // and any length: each whole 16-byte unit from the start XOR the key,
+    // byte j with key byte j; the bytes after the last whole unit stay.
+    const Key key = RandomKey();
+    const Bytes source = RandomBytes(65504 + 64);
+    std::vector<int> lengths;
+    for (int n = 0; n <= 80; ++n)
+        lengths.push_back(n);
+    for (int n : {95, 96, 97, 127, 128, 129, 4095, 4096, 65503, 65504})
+        lengths.push_back(n);
+    for (int offset = 0; offset < 64; offset += offset < 20 ? 1 : 7) {
+        for (int n : lengths) {
+            Bytes expected = source;
+            for (int i = 0; i < n / 16 * 16; ++i)
+                expected[static_cast<std::size_t>(offset + i)] ^= key[static_cast<std::size_t>(i % 16)];
+            Bytes data = source;
+            CSecurityObj sec;
+            EXPECT_EQ(sec.Decipher(data.data() + offset, n, CRYPT_XOR, key.data()), n > 0);
+            ASSERT_EQ(data, expected) << "offset " << offset << ", length " << n;
+        }
+    }
+}
+
 TEST(Md5Compress, MatchesOpenSslTransform)
 {
     for (int round = 0; round < 200; ++round) {
