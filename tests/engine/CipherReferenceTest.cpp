@@ -105,6 +105,32 @@ TEST(Idea, MatchesLibgcryptOnRandomKeysAndBlocks)
     }
 }
 
+TEST(Idea, LongRunsOfBlocksMatchLibgcryptInBothDirections)
+{
+    // Runs long enough for every width the blocks are taken in side by
+    // side, with words of 0 (which stands for 65536), 1 and 0xFFFF among
+    // random ones, under random keys and keys with zero subkeys.
+    for (int round = 0; round < 60; ++round) {
+        const Key key = round % 5 == 0 ? Key {} : RandomKey();
+        Bytes plain = RandomBytes(8 * (1 + round * 7 % 83));
+        for (std::size_t i = 0; i + 1 < plain.size(); i += 2) {
+            const unsigned pick = Rng()() % 8;
+            if (pick < 3) {
+                const unsigned w = pick == 0 ? 0 : pick == 1 ? 1 : 0xFFFF;
+                plain[i] = static_cast<BYTE>(w);
+                plain[i + 1] = static_cast<BYTE>(w >> 8);
+            }
+        }
+        CSecurityObj writer;
+        writer.m_pKey = key.data();
+        Bytes enc = plain;
+        ASSERT_TRUE(writer.Crypt(enc.data(), static_cast<int>(enc.size()), 1, CRYPT_IDEA));
+        ASSERT_EQ(enc, GcryptIdea(key, plain, true)) << "round " << round;
+        ASSERT_EQ(Decipher(enc, key, CRYPT_IDEA), plain) << "round " << round;
+        ASSERT_EQ(Decipher(plain, key, CRYPT_IDEA), GcryptIdea(key, plain, false)) << "round " << round;
+    }
+}
+
 TEST(Idea, SubkeysWithZeroAndOneWordsInvert)
 {
     // Keys whose subkeys include 0 and 1 exercise the inverses of both.
