@@ -298,8 +298,9 @@ TEST_F(PageMapTest, PagesAddedTogetherAsOneByOne)
             const CPageInfoObj* a = map.GetPage(n);
             const CPageInfoObj* b = block.GetPage(n);
             ASSERT_EQ(a == nullptr, b == nullptr) << when << ", page " << n;
-            if (a)
+            if (a) {
                 EXPECT_EQ(a->m_nTop, b->m_nTop) << when << ", page " << n;
+            }
         }
     };
     same("added");
