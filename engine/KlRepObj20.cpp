@@ -168,7 +168,13 @@ short CKlRepObj20::LayoutCodeAt(int bodyOffset)
     if (holder != 0) {
         // The walk from the page's start: where the last one for this page
         // stopped when that was not further on.
-        const int start = m_pPages->GetPage(static_cast<WORD>(holder))->m_nStart;
+        const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(holder));
+        if (!page) {
+            // Not in the table any more: the index goes by the pages there.
+            MakeLayoutPageIndex();
+            return LayoutCodeAt(bodyOffset);
+        }
+        const int start = page->m_nStart;
         if (m_nResumePage != holder || bodyOffset < m_nResumeAsked) {
             m_nResumePage = holder;
             m_nResumeAsked = start;
