@@ -26,7 +26,7 @@ void DecipherSection(BYTE* data, int length, int type, const BYTE* key)
     unsigned parts = 1;
     if (length >= kSplitFrom)
         parts = std::clamp(std::thread::hardware_concurrency(), 1u,
-                           std::min(kMaxParts, static_cast<unsigned>(length / MinPart(type))));
+                           std::clamp(static_cast<unsigned>(length / MinPart(type)), 1u, kMaxParts));
     if (parts <= 1) {
         CSecurityObj security;
         security.Decipher(data, length, type, key);

@@ -81,6 +81,7 @@ std::string ToUpper1252(const std::string& text)
 
 namespace {
 
+// The upper-casing as a table, and its inverse.
 struct FoldTables {
     BYTE upper[256];
     BYTE lower[256]; // the one other byte upper-cased to b, or b itself
@@ -103,11 +104,6 @@ const FoldTables& Fold()
 }
 
 } // namespace
-
-const BYTE* UpperTable1252()
-{
-    return Fold().upper;
-}
 
 std::size_t FindUpperCased1252(std::string_view upperFind, std::string_view text)
 {

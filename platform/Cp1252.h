@@ -27,9 +27,6 @@ BYTE UnicodeToCp1252(char32_t c);
 BYTE ToUpper1252(BYTE b);
 std::string ToUpper1252(const std::string& text);
 
-// The upper-casing above as a table of 256 bytes.
-const BYTE* UpperTable1252();
-
 // The position of the first occurrence of upperFind (already upper-cased)
 // in text compared by upper case, without making an upper-cased copy of
 // text: ToUpper1252(text).find(upperFind). npos when there is none.
