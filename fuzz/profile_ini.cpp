@@ -52,7 +52,8 @@ std::vector<Found> Scan(const std::string& bytes)
     std::vector<Found> found;
     std::size_t pos = 0;
     while (pos < bytes.size() && found.size() < 8) {
-        std::size_t nl = bytes.find('\n', pos);
+        // Lines end as the reader ends them: at LF, CR LF or a lone CR.
+        std::size_t nl = bytes.find_first_of("\r\n", pos);
         std::string_view line = Trimmed(std::string_view(bytes).substr(pos, nl == std::string::npos ? nl : nl - pos));
         pos = nl == std::string::npos ? bytes.size() : nl + 1;
         if (!line.empty() && line.front() == '[') {
