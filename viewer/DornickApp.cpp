@@ -39,6 +39,7 @@
 #include "SessionSignals.h"
 #include "SettingsLocation.h"
 #include "SplitFrame.h"
+#include "TerminationWork.h"
 
 namespace {
 
@@ -268,6 +269,8 @@ void CDornickApp::OnTerminationSignal(int signo)
     m_bQuietSave = true;
     SaveStdProfileSettings();
     m_bQuietSave = false;
+    // Nothing half-written stays behind (a print job's file).
+    klr::RunTerminationWork();
     EndProcess(m_nExitCode);
 }
 
