@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <new>
 #include <optional>
@@ -123,17 +123,26 @@ FileStamp StampOf(const struct stat& st)
 // with the keys of that section (names upper-cased).
 class IniFile {
 public:
-    explicit IniFile(std::string data) : m_data(std::move(data)) { Index(); }
+    // The lines and names are indexed at the first question about them: a
+    // file only written (the one just put in place at exit) never is.
+    explicit IniFile(std::string data) : m_data(std::move(data)) { }
 
     const std::string& Data() const { return m_data; }
     std::string_view Text(std::size_t i) const
     {
-        return std::string_view(m_data).substr(m_lines[i].start, m_lines[i].length);
+        const std::vector<Line>& lines = Lines();
+        return std::string_view(m_data).substr(lines[i].start, lines[i].length);
     }
-    const std::vector<Line>& Lines() const { return m_lines; }
+    const std::vector<Line>& Lines() const
+    {
+        if (!m_indexed)
+            Index();
+        return m_lines;
+    }
 
     std::optional<SectionRange> FindSection(std::string_view section) const
     {
+        Lines();
         auto it = m_sections.find(Upper(section));
         if (it == m_sections.end())
             return std::nullopt;
@@ -141,6 +150,7 @@ public:
     }
     std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const
     {
+        Lines();
         std::string name = Upper(section);
         name += '\0';
         name += Upper(key);
@@ -153,15 +163,16 @@ public:
     // a file without one.
     std::string_view LineEnd() const
     {
-        for (const Line& l : m_lines)
+        for (const Line& l : Lines())
             if (l.endLength)
                 return std::string_view(m_data).substr(l.start + l.length, l.endLength);
         return "\r\n";
     }
 
 private:
-    void Index()
+    void Index() const
     {
+        m_indexed = true;
         // A byte-order mark (an editor's UTF-8 file) is no part of the text.
         std::size_t pos = m_data.rfind(kUtf8Bom, 0) == 0 ? 3 : 0;
         // A line ends at LF, CR LF or a CR of its own (the line end of old
@@ -203,9 +214,10 @@ private:
     }
 
     std::string m_data;
-    std::vector<Line> m_lines;
-    std::unordered_map<std::string, SectionRange> m_sections;
-    std::unordered_map<std::string, std::size_t> m_keys;
+    mutable bool m_indexed = false;
+    mutable std::vector<Line> m_lines;
+    mutable std::unordered_map<std::string, SectionRange> m_sections;
+    mutable std::unordered_map<std::string, std::size_t> m_keys;
 };
 
 // The file last read or written, kept while it does not change on disk.
@@ -403,10 +415,14 @@ std::string GetPrivateProfileString(const char* lpAppName, const char* lpKeyName
     std::shared_ptr<const IniFile> file;
     if (LoadFile(fileName, file) != Presence::present)
         return def;
-    auto index = file->FindKey(lpAppName, lpKeyName);
-    if (!index)
-        return def;
-    return ValueOf(file->Text(*index));
+    try {
+        auto index = file->FindKey(lpAppName, lpKeyName);
+        if (!index)
+            return def;
+        return ValueOf(file->Text(*index));
+    } catch (const std::bad_alloc&) {
+        return def; // a file too large to index in the memory there is
+    }
 }
 
 unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault, const std::string& fileName)

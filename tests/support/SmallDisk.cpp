@@ -1,7 +1,7 @@
 #include "SmallDisk.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,13 +30,9 @@ SmallDisk::~SmallDisk()
         return;
     if (m_mounted && ::umount(m_path.c_str()) != 0)
         ::umount2(m_path.c_str(), MNT_DETACH);
-    if (!m_mounted) {
-        // Without a disk of its own the folder may hold the test's files.
-        std::string command = "rm -rf '" + m_path + "'";
-        if (std::system(command.c_str()) != 0)
-            return;
-    }
-    ::rmdir(m_path.c_str());
+    // Without a disk of its own the folder may hold the test's files.
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
 }
 
 std::size_t SmallDisk::FreeBytes() const
