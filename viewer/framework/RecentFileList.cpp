@@ -73,13 +73,6 @@ void CRecentFileList::WriteList(klr::ProfileUpdate& update) const
     }
 }
 
-void CRecentFileList::WriteList(const std::string& iniPath) const
-{
-    klr::ProfileUpdate update;
-    WriteList(update);
-    update.Commit(iniPath);
-}
-
 namespace klr {
 
 std::string AbbreviatePath(const std::string& path, int nMax)

@@ -33,8 +33,6 @@ public:
     // Writes the section anew into update: the non-empty entries under
     // their keys.
     void WriteList(klr::ProfileUpdate& update) const;
-    // The same, into the INI file at iniPath in one write.
-    void WriteList(const std::string& iniPath) const;
 
     std::string EntryKey(int n) const;
 
