@@ -24,11 +24,20 @@ if [[ "${1:-}" != --inside ]]; then
   cp "$program" "$work/klrviewer"
   cp "$report" "$work/report.KLR"
   mkdir "$work/folder.KLR" "$work/home"
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$work"
-  exit
+  # Servers started at the same moment by other tests may take the same
+  # display number: a server that did not start is started again.
+  for attempt in 1 2 3; do
+    rc=0
+    xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$work" || rc=$?
+    [[ -e "$work/started" ]] && exit "$rc"
+    echo "xvfb-signals: the X server did not start (attempt $attempt)"
+    sleep 1
+  done
+  exit 1
 fi
 
 work=$2
+touch "$work/started"
 ini=$work/klrviewer.INI
 # No printer: the print system is asked at a socket where none listens.
 export CUPS_SERVER=$work/no-print-server
