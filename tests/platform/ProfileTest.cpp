@@ -315,6 +315,8 @@ TEST_F(ProfileTest, UnsafeFilesAreLeftWhole)
         }
         EXPECT_EQ(fs::is_symlink(m_ini), link);
         EXPECT_EQ(FolderEntries(m_dir), entries); // no temporary file left
+        // Readable again also for a user who is not root (0066).
+        fs::permissions(file, fs::perms::owner_all);
         std::ifstream in(file, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -324,7 +326,6 @@ TEST_F(ProfileTest, UnsafeFilesAreLeftWhole)
         EXPECT_EQ(ss.str(), expected);
         // The settings read as they are.
         EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", nullptr, m_ini), "NL");
-        fs::permissions(file, fs::perms::owner_all);
     }
 }
 
