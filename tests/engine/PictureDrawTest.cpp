@@ -232,10 +232,6 @@ TEST(PictureDraw, BuiltinTypeWithItsOwnBytesPlaysThemWithinTheirSize)
     EXPECT_EQ(dc.Log()[0].rfind("Rectangle", 0), 0u);
 }
 
-} // namespace
-
-namespace {
-
 TEST(PictureDraw, ExtentsBeyondIntKeepItsTextInOrderFarOffThePaper)
 {
     // The picture's extents carry its text's advances past what an int
