@@ -292,6 +292,9 @@ TEST_F(SettingsLocationTest, AFailedCopyOfTheProgramsFileIsSaidOnceAndTriedAgain
     Start();
     EXPECT_EQ(m_app->m_nHelpLanguage, 2);
     EXPECT_EQ(m_app->m_strFindHistory[0], "second");
+    // Ended while the disk is still there.
+    Exit();
+    m_app.reset();
 }
 
 // An INI file of 4,300 bytes: five recent files and long find texts.
