@@ -9,7 +9,7 @@ namespace klr {
 extern const char* const kDocStrings[4];
 
 // Adds the four templates to app, tech 10 first; their views are made with
-// the desktop's services.
+// the desktop's services, their documents and views with app's own.
 void RegisterReportTemplates(CDornickApp& app);
 
 } // namespace klr

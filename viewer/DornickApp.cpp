@@ -480,7 +480,7 @@ void CDornickApp::OnFileOpen()
 
 bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags, bool bOpenFileDialog)
 {
-    CKLROpenDlg dlgFile(bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+    CKLROpenDlg dlgFile(Services(), bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
     dlgFile.m_ofn.Flags |= lFlags;
     dlgFile.m_ofn.lpstrTitle = nIDSTitle == AFX_IDS_OPENFILE ? "Open" : "Save As";
 

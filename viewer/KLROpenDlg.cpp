@@ -11,9 +11,8 @@
 #include "AnsiText.h"
 #include "Commands.h"
 #include "DocObj.h"
-#include "DornickApp.h"
+#include "FrameServices.h"
 #include "HeaderProbe.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
 #include "ReportProbe.h"
 
@@ -44,9 +43,10 @@ std::vector<std::pair<std::string, std::string>> SplitFilterList(const std::stri
 
 } // namespace
 
-CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags, const char* lpszFilter,
-                         QWidget* pParentWnd)
+CKLROpenDlg::CKLROpenDlg(klr::FrameServices& services, bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags,
+                         const char* lpszFilter, QWidget* pParentWnd)
     : QFileDialog(pParentWnd),
+      m_services(services),
       m_bOpenFileDialog(bOpenFileDialog),
       m_nIDHelp(bOpenFileDialog ? kHelpOpenDialog : kHelpSaveDialog)
 {
@@ -55,8 +55,7 @@ CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwF
     m_ofn.lpstrFileTitle = &m_szFileTitle;
     m_ofn.lpstrDefExt = lpszDefExt ? lpszDefExt : "";
     m_ofn.Flags = dwFlags | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-    CDornickApp* app = DornickGetApp();
-    if (app && app->m_pMainWnd && app->m_pMainWnd->HasCommandHandler(ID_HELP))
+    if (m_services.HasCommandHandler(ID_HELP))
         m_ofn.Flags |= OFN_SHOWHELP;
     if (lpszFilter) {
         m_strFilter = lpszFilter;
@@ -196,9 +195,7 @@ std::string CKLROpenDlg::ReadReportDescription(const std::string& path)
 
 void CKLROpenDlg::OnHelp()
 {
-    CDornickApp* app = DornickGetApp();
-    if (app && app->m_pMainWnd)
-        app->m_pMainWnd->DispatchCommand(ID_HELP);
+    m_services.DispatchCommand(ID_HELP);
 }
 
 void CKLROpenDlg::OnFilterSelected(const QString& filter)

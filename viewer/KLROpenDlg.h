@@ -9,6 +9,9 @@
 #include "WinTypes.h"
 
 class QLabel;
+namespace klr {
+class FrameServices;
+}
 class QPushButton;
 
 // Flags of the dialog, with the meaning the open and save dialogs give them.
@@ -42,8 +45,9 @@ struct OPENFILENAME {
 
 class CKLROpenDlg : public QFileDialog {
 public:
-    CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags, const char* lpszFilter,
-                QWidget* pParentWnd);
+    // services: the main frame's Help.
+    CKLROpenDlg(klr::FrameServices& services, bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags,
+                const char* lpszFilter, QWidget* pParentWnd);
     ~CKLROpenDlg() override;
 
     // Sets the dialog up from m_ofn and runs it; IDOK with the chosen path
@@ -66,6 +70,7 @@ public:
     // The title of the report at path, or the empty text when it is none.
     static std::string ReadReportDescription(const std::string& path);
 
+    klr::FrameServices& m_services;
     OPENFILENAME m_ofn;
     bool m_bOpenFileDialog;
     std::string m_strFilter;

@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "PageInfoObj.h"
 
-CReportDocument::CReportDocument()
+CReportDocument::CReportDocument(klr::FrameServices& services) : m_services(services)
 {
     AddCommand(ID_FILE_SAVE, [this] { OnSaveDocument(m_strPathName); });
 }
@@ -20,7 +20,7 @@ bool CReportDocument::OnOpenDocument(const std::string& path)
 
 bool CReportDocument::OnSaveDocument(const std::string& path)
 {
-    return klr::SaveReportCopy(*this, path, m_openedStamp);
+    return klr::SaveReportCopy(*this, path, m_openedStamp, {}, m_services.MainWindow());
 }
 
 klr::DrawRequest CReportDocument::ScreenDrawRequest(CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) const

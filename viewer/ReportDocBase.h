@@ -10,6 +10,7 @@
 #include "Document.h"
 #include "FilterState.h"
 #include "FindState.h"
+#include "FrameServices.h"
 #include "ReportDocument.h"
 #include "ReportOperations.h"
 
@@ -48,8 +49,9 @@ public:
     virtual int PrintOrientationWord(const CPageInfoObj& page) const;
     // Tech 16: one page per sheet, the print extents become multiples of 15.
     virtual bool RoundsPrintExtents() const { return false; }
-    // The print preview of the generation.
-    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView() const = 0;
+    // The print preview of the generation, made with the printing's
+    // services.
+    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView(klr::PrintServices& services) const = 0;
 
     klr::FilterState m_filter;
     klr::FindState m_find;
@@ -57,7 +59,9 @@ public:
     klr::ReportStamp m_openedStamp;
 
 protected:
-    CReportDocument();
+    explicit CReportDocument(klr::FrameServices& services);
+    // What the document asks of the application: the owner of its dialogs.
+    klr::FrameServices& m_services;
     // Loads the report from the file at path.
     virtual void LoadReport(const std::string& path) = 0;
 };
@@ -73,9 +77,11 @@ public:
     const std::unique_ptr<TReport> m_pReport;
 
 protected:
-    CReportDocumentT()
-        : m_pReport(std::make_unique<TReport>()),
-          m_pOperations(klr::MakeReportOperations(*m_pReport)) { }
+    explicit CReportDocumentT(klr::FrameServices& services)
+        : CReportDocument(services),
+          m_pReport(std::make_unique<TReport>()),
+          m_pOperations(klr::MakeReportOperations(*m_pReport))
+    { }
     void LoadReport(const std::string& path) override { m_pReport->Load(path); }
 
 private:

@@ -61,8 +61,8 @@ using CopyFileFunction = std::function<int(const std::string& src, const std::st
 // end of its link chain, keeping its mode) only once the copy is whole and
 // on the disk. A target that is no regular file is written directly. Every
 // failure leaves the target as it was and shows "Error on Save file report"
-// with the reason on a second line.
+// with the reason on a second line. The file dialog's owner is owner.
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
-                    const CopyFileFunction& copy = {});
+                    const CopyFileFunction& copy = {}, QWidget* owner = nullptr);
 
 } // namespace klr

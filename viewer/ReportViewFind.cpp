@@ -53,7 +53,7 @@ int FindInReportView(CReportScrollView* pView, const std::string& text)
 void EditFindInView(CReportScrollView& view)
 {
     if (CReportDocument* doc = view.GetReportDocument())
-        OnEditFind(doc->m_find, FindOf(view, *doc));
+        OnEditFind(view.Frame(), doc->m_find, FindOf(view, *doc));
 }
 
 void EditFindNextInView(CReportScrollView& view)

@@ -94,7 +94,7 @@ TEST_F(OpenDialogTest, SelectingAFileShowsItsDescriptionAndFoldersChangeNothing)
     WriteReport(Path("a.KLR"), 3);
     WriteFile(Path("text.KLR"), "A plain text file, long enough to hold a trailer.\n");
     fs::create_directory(m_dir / "folder");
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
     ASSERT_NE(dlg.m_pDescription, nullptr);
     EXPECT_EQ(dlg.m_pDescription->objectName(), QStringLiteral("1006"));
     EXPECT_EQ(dlg.m_nIDHelp, 1536u);
@@ -109,7 +109,7 @@ TEST_F(OpenDialogTest, SelectingAFileShowsItsDescriptionAndFoldersChangeNothing)
     emit dlg.currentChanged(QString::fromStdString(Path("text.KLR")));
     EXPECT_EQ(dlg.m_pDescription->text(), QString());
 
-    EXPECT_EQ(CKLROpenDlg(false, nullptr, 0, nullptr, nullptr).m_nIDHelp, 28677u);
+    EXPECT_EQ(CKLROpenDlg(AppServices(), false, nullptr, 0, nullptr, nullptr).m_nIDHelp, 28677u);
 }
 
 TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
@@ -118,7 +118,7 @@ TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
     WriteReport(Path("a.KLR"), 3);
     WriteReport(Path("b.KLR"), 1);
     WriteFile(Path("text.KLR"), "A plain text file, long enough to hold a trailer.\n");
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
     dlg.setDirectory(QString::fromStdString(m_dir.string()));
     auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);

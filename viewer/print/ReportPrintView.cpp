@@ -12,14 +12,12 @@
 #include <QWidget>
 
 #include "DC.h"
-#include "FrameWnd.h"
 #include "KlRepObj.h"
 #include "MessageBox.h"
 #include "PagedDC.h"
 #include "PageInfoObj.h"
 #include "PrintingDialog.h"
 #include "ReportPreviewView.h"
-#include "WinApp.h"
 
 namespace {
 
@@ -38,16 +36,9 @@ POINT PrintingOffset(CDC* pDC)
     return off;
 }
 
-void SetMainWindowEnabled(bool bEnable)
-{
-    if (CWinApp* app = AfxGetApp())
-        if (CMDIFrameWnd* main = app->GetMainWnd())
-            main->setEnabled(bEnable);
-}
-
 } // namespace
 
-CReportPrintView::CReportPrintView() = default;
+CReportPrintView::CReportPrintView(klr::PrintServices& services) : m_services(services) { }
 CReportPrintView::~CReportPrintView() = default;
 
 int CReportPrintView::PrintOrientationWord(const CPageInfoObj& page) const
@@ -81,8 +72,8 @@ void CReportPrintView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    CWinApp* app = AfxGetApp();
-    if (!app || !pInfo) {
+    klr::PrintServices* app = &m_services;
+    if (!pInfo) {
         m_bTwoPagesPerSheet = 0;
         return false;
     }
@@ -101,7 +92,7 @@ bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
     }
     CPrintDialog* pd = pInfo->m_pPD.get();
     bool ok = false;
-    if (pInfo->m_bPreview || app->m_bPrintAndExit) {
+    if (pInfo->m_bPreview || app->PrintAndExit()) {
         ok = app->GetPrinterDeviceDefaults(&pd->m_pd) || app->DoPrintDialog(pd) == IDOK;
         if (ok && !pd->m_pd.hDC)
             ok = pd->CreatePrinterDC() != nullptr;
@@ -118,7 +109,7 @@ bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
         m_bTwoPagesPerSheet = 0;
         return false;
     }
-    pInfo->m_nNumPreviewPages = static_cast<UINT>(app->m_nNumPreviewPages);
+    pInfo->m_nNumPreviewPages = static_cast<UINT>(app->NumPreviewPages());
     pInfo->m_strPageDesc = kPrintPageDesc;
     return true;
 }
@@ -314,7 +305,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         AfxMessageBox(kCouldNotStartPrintJob);
         return;
     }
-    SetMainWindowEnabled(false);
+    m_services.EnableMainWindow(false);
 
     // The pages of the whole print: range or page list, odd or even pages,
     // order; a PDF file holds every copy itself, a printer makes them.
@@ -356,7 +347,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         printInfo.EndDoc();
     else
         printInfo.AbortDoc();
-    SetMainWindowEnabled(true);
+    m_services.EnableMainWindow(true);
     OnEndPrinting(dc, &printInfo);
     progress.reset();
 }
@@ -425,7 +416,7 @@ private:
 
 std::unique_ptr<CReportPreviewView> CReportPrintView::CreatePreviewView()
 {
-    return std::make_unique<CReportPreviewView>();
+    return std::make_unique<CReportPreviewView>(m_services);
 }
 
 void CReportPrintView::OnFilePrintPreview()
@@ -498,8 +489,7 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
     m_pPreviewFilter = new PreviewModeFilter(host, pane, frame, pv);
     // The report cannot change under the preview: the main frame's
     // commands wait until it ends.
-    if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
-        app->GetMainWnd()->SetPreviewLock(true);
+    m_services.SetPreviewLock(true);
 
     if (!pv->SetPrintView(pPrintView)) {
         pv->OnPreviewClose(); // ends again at once, without a message
@@ -540,9 +530,6 @@ void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CRe
     }
     m_pPreviewPane = nullptr;
     m_pPreview = nullptr;
-    if (CWinApp* app = AfxGetApp())
-        if (CMDIFrameWnd* main = app->GetMainWnd()) {
-            main->SetPreviewLock(false);
-            main->SetMessageText(kIdleMessage);
-        }
+    m_services.SetPreviewLock(false);
+    m_services.SetMessageText(kIdleMessage);
 }
