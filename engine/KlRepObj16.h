@@ -67,12 +67,13 @@ public:
                  BOOL bFindUp);
     // The same operations taking one request value each; the forms above
     // hand their arguments on to these.
-    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos);
+    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos,
+                          int* pFoundX = nullptr);
     int FindInPageEndBlock(const klr::FindRequest& find, int nPageTop, short yBlockStart, int nPage, int* pFoundRun,
-                           int* pFoundPos);
+                           int* pFoundPos, int* pFoundX = nullptr);
     short DrawPageEndBlock(const klr::BlockRequest& request, short yStart);
     short LaidOutPageBottom(const CPageInfoObj& page, const klr::FilterState& filter);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
-    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr);
     int ApplyFilter(const klr::FilterState& filter);
 };

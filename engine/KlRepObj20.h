@@ -54,9 +54,10 @@ public:
     // hand their arguments on to these.
     void SubstituteField(CTextObj* pText, int nPos, const klr::FieldRequest& request);
     short DrawHeaderBlock(const klr::BlockRequest& request);
-    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos);
+    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos,
+                          int* pFoundX = nullptr);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
-    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr);
     int ApplyFilter(const klr::FilterState& filter);
 
     // The layout code that a text run at body offset bodyOffset takes when

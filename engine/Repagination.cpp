@@ -4,6 +4,8 @@
 #include <iterator>
 #include <memory>
 
+#include "MessageBox.h"
+
 namespace klr {
 
 RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, ReportBodyWindow& b, CTextObj& r, CBorderObj& bo)
@@ -62,6 +64,7 @@ void RepaginationWalk::Begin()
     sectionSnapshot = {};
     m_bWorkStartSet = false;
     m_bStopped = false;
+    m_bTruncated = false;
     m_nBudget = 2LL * body.BodyLength() + 64;
 }
 
@@ -69,7 +72,7 @@ namespace {
 // The page of number n, added as an empty page when the table has none.
 CPageInfoObj* NeedPage(CPageInfoMap& pages, int n, WORD orientation)
 {
-    if (n < 1 || n > 0xFFFF)
+    if (n < 1 || n > kMaxWorkPages)
         return nullptr;
     if (CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n)))
         return page;
@@ -128,11 +131,11 @@ RepaginationWalk::CloseAt RepaginationWalk::ChooseClose(bool beforeRecord) const
     return CloseAt::BeforeRecord;
 }
 
-void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd)
+void RepaginationWalk::BreakPage(CloseAt where, long long breakY, int closeEnd, bool text, bool extractEnd)
 {
     if (!work)
         return;
-    int newTop = where == CloseAt::BlockStart ? blockY : yBefore;
+    long long newTop = where == CloseAt::BlockStart ? blockY : yBefore;
     int closing = where == CloseAt::BlockStart ? blockOffset : closeEnd;
     // A page never ends before it starts and the next page always lies below
     // this one: a break that cannot keep this is not made, and the page goes
@@ -161,6 +164,12 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
     }
     work->m_nWorkNumber = static_cast<WORD>(i);
 
+    if (i >= kMaxWorkPages) {
+        // This page is the last one a report can have: it stays closed
+        // here and the rest of the selection is not laid out.
+        Truncate();
+        return;
+    }
     CPageInfoObj* next = NeedPage(pages, i + 1, addedOrientation);
     if (!next) {
         // No page to go on with: the walk ends on this page.
@@ -171,7 +180,7 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
     ++i;
     work = next;
     work->m_nWorkStart = closing;
-    work->m_nWorkTop = pageTop;
+    work->m_nWorkTop = static_cast<int>(pageTop);
     m_bWorkStartSet = true;
     y += step;
 }
@@ -180,7 +189,13 @@ void RepaginationWalk::Finish()
 {
     // Page 1 is closed also when the walk ended where it began: there is no
     // page before it to fall back on, and its range must not end before it
-    // starts.
+    // starts. A walk cut at the last page a report can have ends with that
+    // page as its break closed it.
+    if (m_bTruncated) {
+        doc.m_nWorkPageCount = static_cast<WORD>(i);
+        doc.m_nWorkTotalHeight = static_cast<int>(pageTop);
+        return;
+    }
     if (work && (y != lastBreakY || i == 1)) {
         work->m_nWorkHeight = static_cast<WORD>(y - work->m_nWorkTop);
         work->m_nWorkEnd = std::max(lastEnd, work->m_nWorkStart);
@@ -189,7 +204,12 @@ void RepaginationWalk::Finish()
         --i;
     }
     doc.m_nWorkPageCount = static_cast<WORD>(i);
-    doc.m_nWorkTotalHeight = y;
+    doc.m_nWorkTotalHeight = static_cast<int>(y < INT_MIN ? INT_MIN : y > INT_MAX ? INT_MAX : y);
+}
+
+void TellTooManyPages()
+{
+    AfxMessageBox(kTooManyPagesMessage, MB_OK | MB_ICONEXCLAMATION);
 }
 
 namespace {

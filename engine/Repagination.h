@@ -5,6 +5,7 @@
 // for visible and hidden runs and borders (Repagination10/16/20.cpp).
 #pragma once
 #include <array>
+#include <climits>
 
 #include "FilterState.h"
 #include "ReportLayout.h"
@@ -31,20 +32,27 @@ struct BodyRecord {
 
 // A snapshot that the tech-20 groups roll back to.
 struct SavePoint {
-    int y = 0;
+    long long y = 0;
     int blockOffset = 0;
-    int blockY = 0;
+    long long blockY = 0;
     bool blockRecorded = false;
-    int lastBreakY = 0;
-    int pageTop = 0;
-    int yBefore = 0;
+    long long lastBreakY = 0;
+    long long pageTop = 0;
+    long long yBefore = 0;
     int lastEnd = 0;
 };
 
+// The most working pages a report has (page numbers are 16-bit), and what
+// the reader is told when a filter would need more.
+inline constexpr int kMaxWorkPages = 0xFFFF;
+inline constexpr const char* kTooManyPagesMessage =
+    "This selection needs more than 65535 pages; only the first 65535 are shown.";
+
+// Report y values of the walk are 64-bit: a report of 65535 pages reaches
+// down to -65535 x 32767, and sums near there must not overflow. Page tops
+// written from them fit an int.
 class RepaginationWalk {
 public:
-    static constexpr int kMaxLayoutY = 1 << 30;
-
     RepaginationWalk(CDocObj& doc, CPageInfoMap& pages, ReportBodyWindow& body, CTextObj& run, CBorderObj& border);
 
     // Puts the stored layout back: pages added by earlier walks go, every
@@ -75,7 +83,7 @@ public:
     void SetWorkStart(int offset);
 
     // Records a block start at offset, y.
-    void RecordBlockStart(int offset, int atY)
+    void RecordBlockStart(int offset, long long atY)
     {
         blockOffset = offset;
         blockY = atY;
@@ -91,19 +99,29 @@ public:
     // the working end written when closing before the record (normally the
     // record's start). extractEnd: the page being closed is the extract's
     // stored first page, whose working end is its stored end.
-    void BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd);
+    // A break that would need a page past kMaxWorkPages closes the page
+    // and ends the walk there (Truncated).
+    void BreakPage(CloseAt where, long long breakY, int closeEnd, bool text, bool extractEnd);
     // Ends the walk: closes the last working page, writes the working count
     // and total height.
     void Finish();
 
     // Whether a y lies on the working page (above its usable limit).
-    bool Fits(int atY) const { return (atY - pageTop) > limit; }
+    bool Fits(long long atY) const { return (atY - pageTop) > limit; }
 
     SavePoint Save() const;
     void Rollback(const SavePoint& s);
 
     bool Stopped() const { return m_bStopped; }
     void Stop() { m_bStopped = true; }
+    // Whether the walk ended because the working pages would have been more
+    // than kMaxWorkPages; the pages up to there stand.
+    bool Truncated() const { return m_bTruncated; }
+    void Truncate()
+    {
+        m_bTruncated = true;
+        m_bStopped = true;
+    }
 
     CDocObj& doc;
     CPageInfoMap& pages;
@@ -119,8 +137,8 @@ public:
     WORD addedOrientation = 1;
 
     // Walk state.
-    int y = 0;
-    int pageTop = 0;
+    long long y = 0;
+    long long pageTop = 0;
     int i = 1;
     CPageInfoObj* work = nullptr;
     int prevTop = 0;
@@ -131,11 +149,11 @@ public:
     int groupTop = 0;
     int groupBottom = 0;
     int blockOffset = 0;
-    int blockY = 0;
+    long long blockY = 0;
     bool blockRecorded = false;
-    int lastBreakY = 0;
+    long long lastBreakY = 0;
     int lastEnd = 0;
-    int yBefore = 0;
+    long long yBefore = 0;
     bool extractActive = false;
     bool sectionChanged = false;
     bool snapshotSet = false;
@@ -201,7 +219,7 @@ public:
     void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak = true)
     {
         const int borderBottom = static_cast<std::int16_t>(border.m_nY2);
-        int borderY = 0;
+        long long borderY = 0;
         if (afterFrame) {
             y = y + (borderBottom - groupBottom) - 200;
             borderY = y;
@@ -227,6 +245,7 @@ private:
 
     bool m_bWorkStartSet = false;
     bool m_bStopped = false;
+    bool m_bTruncated = false;
     // Bytes of page ranges the walk may still cover: stored pages do not
     // overlap, so a table whose ranges cover the body many times over is
     // walked only as far as twice the body.
@@ -266,9 +285,8 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             }
             pos += advance;
             // A layout that runs out of the range of report coordinates
-            // (only hostile bodies get there) ends the walk before y could
-            // overflow.
-            if (y < -kMaxLayoutY || y > kMaxLayoutY)
+            // (only hostile bodies get there) ends the walk.
+            if (y < INT_MIN || y > INT_MAX)
                 m_bStopped = true;
         }
     }
@@ -297,9 +315,8 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
         // A page that lays nothing out keeps its height, reaching down.
         const short kept = static_cast<short>(page->m_nWorkHeight);
         page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : kept > 0 ? -kept : kept);
+        // At most 65535 heights of 16 bits: the tops fit an int.
         top += static_cast<short>(page->m_nWorkHeight);
-        if (top < -RepaginationWalk::kMaxLayoutY)
-            top = -RepaginationWalk::kMaxLayoutY;
     }
     if (count >= 1)
         doc.m_nWorkTotalHeight = static_cast<int>(top);
@@ -314,13 +331,20 @@ void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
 void ApplyFilter16(CKlRepObj16& report, RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
 void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
 
+// Tells the reader that the selection needs more working pages than a
+// report has.
+void TellTooManyPages();
+
 // Repaginates the report: apply(walk) runs a generation's repagination over
-// the report's pages, body window and working objects.
+// the report's pages, body window and working objects. A walk that had to
+// stop at kMaxWorkPages pages says so once.
 template <class Apply>
 void RepaginateReport(CKlRepObj& report, Apply&& apply)
 {
     RepaginationWalk walk(*report.m_pDoc, *report.m_pPages, report.BodyWindow(), *report.m_pText, *report.m_pBorder);
     apply(walk);
+    if (walk.Truncated())
+        TellTooManyPages();
 }
 
 } // namespace klr

@@ -158,7 +158,9 @@ private:
             return;
         for (int n = 1; n <= m_leadPortraitPages; ++n) {
             CPageInfoObj* page = m_w.pages.GetPage(static_cast<WORD>(n));
-            if (!page || m_top < -RepaginationWalk::kMaxLayoutY)
+            // Stored heights past 32767 (only hostile tables hold them)
+            // must not take the tops out of the range of an int.
+            if (!page || m_top < INT_MIN + 0x10000)
                 break;
             RepaginationWalk::KeepStoredLayout(*page);
             // As every filtered page, its height is written going down.
@@ -282,7 +284,12 @@ private:
             page.m_nWorkHeight = static_cast<WORD>(height);
             // The next page always lies below this one.
             m_top += height < 0 ? height : -1;
-            if (!more || m_top < -RepaginationWalk::kMaxLayoutY || m_i >= 0xFFFF || !m_w.StartWorkingPage(m_i + 1))
+            if (more && m_i >= kMaxWorkPages) {
+                // The last page a report can have: the rest is not laid out.
+                m_w.Truncate();
+                break;
+            }
+            if (!more || m_top < INT_MIN + 0x10000 || !m_w.StartWorkingPage(m_i + 1))
                 break;
             start = page.m_nWorkEnd;
             ++m_i;

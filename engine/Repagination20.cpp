@@ -47,7 +47,7 @@ struct Rules20 {
             return;
         w.pageTop = save.y - w.step;
         w.SetWorkStart(save.blockOffset);
-        w.work->m_nWorkTop = save.y;
+        w.work->m_nWorkTop = static_cast<int>(save.y);
         before->m_nWorkEnd = save.blockOffset;
         before->m_nWorkHeight = static_cast<WORD>(save.y - before->m_nWorkTop);
     }
@@ -171,10 +171,10 @@ struct Rules20 {
             gap = w.RunGap(top, bottom, -200);
         }
         code4Flag = code == 4 ? true : groupFlag;
-        const int newTop = w.y + gap;
-        r.m_rect.top = newTop;
-        r.m_rect.bottom = newTop + (bottom - top);
-        w.y = r.m_rect.bottom;
+        const long long newTop = w.y + gap;
+        w.y = newTop + (bottom - top);
+        r.m_rect.top = static_cast<LONG>(newTop);
+        r.m_rect.bottom = static_cast<LONG>(w.y);
         groupFlag = false;
         w.chained = true;
     }

@@ -21,9 +21,9 @@ public:
     {
         return m_report.TReport::DrawPage(pPage, request);
     }
-    int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos) override
+    int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX) override
     {
-        return m_report.TReport::FindText(request, pFoundRun, pFoundPos);
+        return m_report.TReport::FindText(request, pFoundRun, pFoundPos, pFoundX);
     }
     int ApplyFilter(const FilterState& filter) override { return m_report.TReport::ApplyFilter(filter); }
 

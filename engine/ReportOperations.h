@@ -22,9 +22,10 @@ public:
     // Draws pPage; returns the page's extent as the generation's drawing
     // gives it.
     virtual short DrawPage(CPageInfoObj* pPage, const DrawRequest& request) = 0;
-    // Finds the text; returns the hit's report y (0 none) and its run and
-    // character offset in *pFoundRun, *pFoundPos.
-    virtual int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos) = 0;
+    // Finds the text; returns the hit's report y (FIND_NOT_FOUND none) and
+    // its run, character offset and the run's left x in *pFoundRun,
+    // *pFoundPos, *pFoundX.
+    virtual int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr) = 0;
     // Repaginates under filter; returns what the generation's repagination
     // returns.
     virtual int ApplyFilter(const FilterState& filter) = 0;

@@ -1,8 +1,9 @@
 // What the report harnesses do with a loaded report of each generation:
 // repaginate under a filter, draw every working page on screen and on
 // paper onto the recording device context, and search text downwards and
-// upwards, with and without case. The pages drawn are a few of the report's
-// own (the first two, one in the middle, the last), whatever its length.
+// upwards, with and without case, from a y and by Find Next from hit to
+// hit. The pages drawn are a few of the report's own (the first two, one in
+// the middle, the last), whatever its length.
 #pragma once
 #include <algorithm>
 #include <initializer_list>
@@ -66,6 +67,25 @@ void DrawAndSearch(Rep& rep, bool bFiltered, Draw&& draw, Find&& find)
             find(up ? rep.m_pDoc->m_nWorkTotalHeight - 1 : 0, &run, &pos, matchCase, up);
 }
 
+// A few steps of Find Next each way from the report's ends, under filter.
+template <class Rep>
+void FindNextSteps(Rep& rep, const std::string& word, const FilterState& filter)
+{
+    if (!rep.HasBodyWindow())
+        return;
+    for (BOOL up : {0, 1}) {
+        FindRequest request {word, 0, filter, 0, up};
+        request.resume = up ? FindResume::ReportEnd() : FindResume::ReportTop();
+        for (int k = 0; k < 8; ++k) {
+            FindResume hit;
+            hit.y = rep.FindText(request, &hit.run, &hit.pos, &hit.x);
+            if (hit.y == FIND_NOT_FOUND)
+                break;
+            request.resume = hit;
+        }
+    }
+}
+
 // The three generations' objects of one report file.
 struct FuzzReports {
     CKlRepObj rep;
@@ -95,6 +115,7 @@ struct FuzzReports {
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
                 rep.FindText(c.word, y, f0, f1, f2, f3, lv, run, pos, mc, up);
             });
+        FindNextSteps(rep, c.word, FilterState::Of10(f0, f1, f2, f3, lv));
         if (rep16.HasBodyWindow())
             rep16.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv);
         DrawAndSearch(
@@ -105,6 +126,7 @@ struct FuzzReports {
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
                 rep16.FindText(c.word, y, f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv, run, pos, mc, up);
             });
+        FindNextSteps(rep16, c.word, FilterState::Of16(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv));
         if (rep20.HasBodyWindow())
             rep20.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, lv, c.operation, -1);
         DrawAndSearch(
@@ -115,6 +137,7 @@ struct FuzzReports {
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
                 rep20.FindText(c.word, y, f0, f1, f2, f3, f4, f5, f6, lv, c.operation, run, pos, mc, up);
             });
+        FindNextSteps(rep20, c.word, FilterState::Of20(f0, f1, f2, f3, f4, f5, f6, lv, c.operation));
     }
 };
 

@@ -44,19 +44,22 @@ int ScrollOfReportY(const FindGeometry& g, int reportY)
     return TruncToInt(-static_cast<double>(reportY) * g.dScale);
 }
 
-int FindStartY(const FindGeometry& g, int nFindY, int nFindScrollY)
+bool FindStartsAtLastHit(const FindGeometry& g, int nFindScrollY)
 {
     // The view stands at the end of its range, short of where the last hit
     // asked to be: that hit is still in view.
     if (g.nDeviceScrollY >= g.nScrollLimit && nFindScrollY > g.nScrollY)
-        return nFindY;
+        return true;
     // The whole report fits the window.
     if (g.nScrollHeight < g.nClientHeight)
-        return nFindY;
+        return true;
     // The view still shows the last hit at its top.
-    if (g.nScrollY == nFindScrollY)
-        return nFindY;
-    return ReportYOfScroll(g, g.nScrollY);
+    return g.nScrollY == nFindScrollY;
+}
+
+int FindStartY(const FindGeometry& g, int nFindY, int nFindScrollY)
+{
+    return FindStartsAtLastHit(g, nFindScrollY) ? nFindY : ReportYOfScroll(g, g.nScrollY);
 }
 
 int FindRetryStartY(const FindGeometry& g, BOOL bFindUp)
@@ -69,19 +72,32 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp)
 }
 
 int FindInView(FindState& find, const std::string& text, const FindGeometry& g, const FindVariant& v,
-               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw)
+               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw,
+               bool bFindNext)
 {
     if (text.empty() || !search)
         return 0;
-    int start = FindStartY(g, find.m_nFindY, find.m_nFindScrollY);
+    FindRequest request;
+    request.text = text;
+    request.yStart = FindStartY(g, find.m_nFindY, find.m_nFindScrollY);
+    request.bMatchCase = find.m_bMatchCase;
+    request.bFindUp = find.m_bFindUp;
+    if (bFindNext && FindStartsAtLastHit(g, find.m_nFindScrollY))
+        request.resume = find.Resume();
+    // A search that does not go on from the last hit starts at its y in
+    // reading order too, so that a label is found before the value stored
+    // ahead of it on its line, and Find Next then reaches the value.
+    if (!request.resume)
+        request.resume = FindResume::FromY(request.yStart, request.bFindUp == TRUE);
     for (;;) {
-        int run = 0, pos = 0;
-        const int r = search(text, start, &run, &pos, find.m_bMatchCase, find.m_bFindUp);
+        FindFound found;
+        const int r = search(request, found);
         if (r != FIND_NOT_FOUND) {
             find.m_strFind = text;
             find.m_nFindY = r;
-            find.m_nFoundRun = run;
-            find.m_nFoundPos = pos;
+            find.m_nFoundRun = found.run;
+            find.m_nFoundPos = found.pos;
+            find.m_nFoundX = found.x;
             if (g.dScale != 0.0) {
                 const int y = ScrollOfReportY(g, r);
                 find.m_nFindScrollY = y;
@@ -95,10 +111,13 @@ int FindInView(FindState& find, const std::string& text, const FindGeometry& g, 
         }
         find.m_nFoundRun = -1;
         find.m_nFoundPos = 0;
+        find.m_nFoundX = 0;
         // Only Retry searches again: any other answer ends the search as Cancel.
         if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return FIND_NOT_FOUND;
-        start = FindRetryStartY(g, find.m_bFindUp);
+        request.yStart = FindRetryStartY(g, find.m_bFindUp);
+        request.resume = bFindNext ? (find.m_bFindUp ? FindResume::ReportEnd() : FindResume::ReportTop())
+                                   : FindResume::FromY(request.yStart, find.m_bFindUp == TRUE);
     }
 }
 

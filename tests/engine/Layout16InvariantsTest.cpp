@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -572,6 +574,99 @@ TEST(Layout16Invariants, FilteredPagesFitTheirPaperAndDrawTheSameInEveryBand)
             }
         }
     }
+}
+
+// Every occurrence of each word in what the pages draw, by a Find Next
+// chain over the whole report (letter case ignored), from its top down and
+// from its end up, in reading order: the blocks' runs, the columns and the
+// runs held back with them included.
+TEST(Layout16Invariants, FindNextVisitsEveryDrawnOccurrenceOnceInReadingOrderBothWays)
+{
+    klrtest::MessageRecorder messages;
+    std::mt19937 rng(1622);
+    const std::vector<Filter> filters = Filters();
+    const std::vector<std::string> words = {"alpha", "BETA", "blad", "page", "e"};
+    int judged = 0, aboveTop = 0, dependent = 0;
+    for (int round = 0; round < 150; ++round) {
+        const fixture::Report report = RandomReport(rng);
+        const std::string path = fixture::Write(report, "chain16_" + std::to_string(round) + ".klr");
+        for (std::size_t fi = 0; fi < filters.size(); ++fi) {
+            const Filter& f = filters[fi];
+            SCOPED_TRACE("round " + std::to_string(round) + " filter " + std::to_string(fi));
+            auto fresh = [&] {
+                auto r = std::make_unique<Report16>();
+                r->rep.Load(path);
+                r->Apply(f);
+                return r;
+            };
+            auto r = fresh();
+            const int count = r->rep.m_pDoc->m_nWorkPageCount;
+            // What each page draws, drawn in order; a page drawn otherwise
+            // alone, or a text above its page's top, is a layout the chain
+            // cannot be judged on.
+            std::vector<Drawn> drawn;
+            bool skip = false;
+            for (int n = 1; n <= count && !skip; ++n) {
+                drawn.push_back(r->Draw(f, n));
+                for (const auto& t : drawn.back().texts)
+                    if (std::get<2>(t) > 0) {
+                        ++aboveTop;
+                        skip = true;
+                    }
+                if (!skip && n > 1 && fresh()->Draw(f, n).texts != drawn.back().texts) {
+                    ++dependent;
+                    skip = true;
+                }
+            }
+            if (skip)
+                continue;
+            ++judged;
+            for (const std::string& word : words) {
+                const std::string upper = klr::ToUpper1252(word);
+                // (report y, position) of every occurrence drawn.
+                std::vector<std::pair<int, int>> expected;
+                for (int n = 1; n <= count; ++n) {
+                    const int top = r->rep.m_pPages->GetPage(static_cast<WORD>(n))->m_nWorkTop;
+                    for (const auto& t : drawn[static_cast<std::size_t>(n - 1)].texts) {
+                        const std::string text = klr::ToUpper1252(std::get<0>(t));
+                        for (std::size_t p = text.find(upper); p != std::string::npos; p = text.find(upper, p + 1))
+                            expected.push_back({top + std::get<2>(t), static_cast<int>(p)});
+                    }
+                }
+                std::sort(expected.begin(), expected.end());
+                for (bool up : {false, true}) {
+                    klr::FindRequest request;
+                    request.text = word;
+                    request.filter = klr::FilterState::Of16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction,
+                                                            f.regular, f.nonRegular, f.official, f.levels);
+                    request.bFindUp = up ? 1 : 0;
+                    request.resume = up ? klr::FindResume::ReportEnd() : klr::FindResume::ReportTop();
+                    std::vector<std::pair<int, int>> hits;
+                    for (std::size_t k = 0; k <= expected.size() + 5; ++k) {
+                        klr::FindResume hit;
+                        hit.y = r->rep.FindText(request, &hit.run, &hit.pos, &hit.x);
+                        if (hit.y == FIND_NOT_FOUND)
+                            break;
+                        // Each hit comes after the one before in reading order.
+                        const klr::FindResume& last = *request.resume;
+                        const auto key = [](const klr::FindResume& h) {
+                            return std::make_tuple(-static_cast<long long>(h.y), h.x, h.run, h.pos);
+                        };
+                        EXPECT_TRUE(up ? key(hit) < key(last) : key(last) < key(hit)) << word;
+                        hits.push_back({hit.y, hit.pos});
+                        request.resume = hit;
+                    }
+                    std::sort(hits.begin(), hits.end());
+                    EXPECT_EQ(hits, expected) << "\"" << word << "\"" << (up ? " up" : " down");
+                }
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    std::printf("tech 16 with blocks: %d reports under a filter judged; skipped: %d with a text drawn above its "
+                "page's top, %d with a page drawn otherwise after the page before it\n",
+                judged, aboveTop, dependent);
 }
 
 } // namespace

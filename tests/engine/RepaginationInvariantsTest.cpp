@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -155,8 +156,24 @@ public:
     virtual bool Apply(int f, const int* levels) = 0;
     virtual short Draw(CPageInfoObj* page, CDC* dc) = 0;
     virtual int Find(const std::string& text, int yStart, bool up, int* run) = 0;
+    // Find Next: on from the hit from in reading order; hit gets the new
+    // one (its y is the result).
+    virtual int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) = 0;
 
 protected:
+    template <class Report>
+    static int FindNextIn(Report& rep, const klr::FilterState& filter, const std::string& text,
+                          const klr::FindResume& from, bool up, klr::FindResume& hit)
+    {
+        klr::FindRequest request;
+        request.text = text;
+        request.filter = filter;
+        request.bMatchCase = 1;
+        request.bFindUp = up ? 1 : 0;
+        request.resume = from;
+        hit.y = rep.FindText(request, &hit.run, &hit.pos, &hit.x);
+        return hit.y;
+    }
     int m_f = 0;
     const int* m_levels = nullptr;
     bool Set(int f, const int* levels, bool stateOn)
@@ -191,6 +208,10 @@ public:
         int pos = 0;
         return rep.FindText(text, yStart, A(), B(), C(), A(), m_levels, run, &pos, 1, up ? 1 : 0);
     }
+    int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) override
+    {
+        return FindNextIn(rep, klr::FilterState::Of10(A(), B(), C(), A(), m_levels), text, from, up, hit);
+    }
 };
 
 class Subject16 : public Subject {
@@ -213,6 +234,12 @@ public:
         int pos = 0;
         return rep.FindText(text, yStart, A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, m_f == 7, m_f >= 5, m_levels,
                             run, &pos, 1, up ? 1 : 0);
+    }
+    int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) override
+    {
+        return FindNextIn(
+            rep, klr::FilterState::Of16(A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, m_f == 7, m_f >= 5, m_levels),
+            text, from, up, hit);
     }
 };
 
@@ -237,6 +264,11 @@ public:
         int pos = 0;
         return rep.FindText(text, yStart, A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, A(), m_levels, Op(), run, &pos,
                             1, up ? 1 : 0);
+    }
+    int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) override
+    {
+        return FindNextIn(rep, klr::FilterState::Of20(A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, A(), m_levels, Op()),
+                          text, from, up, hit);
     }
 };
 
@@ -373,6 +405,127 @@ TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
                 return;
         }
     }
+}
+
+// A text drawn on a page as a place of the reading order: its report y,
+// its x and its text.
+struct DrawnRun {
+    int y = 0;
+    int x = 0;
+    std::string text;
+};
+
+// Every text drawn in the report, page after page.
+std::vector<DrawnRun> DrawAll(Subject& s)
+{
+    std::vector<DrawnRun> out;
+    const int count = s.Rep().m_pDoc->m_nWorkPageCount;
+    for (int n = 1; n <= count; ++n) {
+        CRecordingDC dc;
+        CPageInfoObj* page = s.Rep().m_pPages->GetPage(static_cast<WORD>(n));
+        s.Draw(page, &dc);
+        for (const auto& t : dc.Device().texts)
+            out.push_back({page->m_nWorkTop + t.y, t.x, t.text});
+    }
+    return out;
+}
+
+// Whether a drawn text stands above its page's top: a layout that the
+// chain below cannot be judged on.
+bool AboveItsPage(Subject& s)
+{
+    const int count = s.Rep().m_pDoc->m_nWorkPageCount;
+    for (int n = 1; n <= count; ++n)
+        for (const auto& [text, y] : DrawOne(s, n))
+            if (y > 0)
+                return true;
+    return false;
+}
+
+// Whether some page draws otherwise after the page before it than drawn
+// first (fresh is the report freshly loaded and filtered, each time): a
+// search that goes on from a page then lays it out otherwise than the one
+// that found the hit there, so the chain below cannot be judged on it.
+bool DependsOnThePageBefore(Subject& s, const std::function<std::unique_ptr<Subject>()>& fresh)
+{
+    const int count = s.Rep().m_pDoc->m_nWorkPageCount;
+    for (int n = 2; n <= count; ++n) {
+        DrawOne(s, n - 1);
+        const Drawn after = DrawOne(s, n);
+        if (DrawOne(*fresh(), n) != after)
+            return true;
+    }
+    return false;
+}
+
+// The texts of a Find Next chain of "R" over the whole report, from its
+// top down or from its end up: (text, y) of each hit in turn.
+std::vector<std::pair<std::string, int>> Chain(Subject& s, bool up, int limit)
+{
+    std::vector<std::pair<std::string, int>> hits;
+    klr::FindResume from = up ? klr::FindResume::ReportEnd() : klr::FindResume::ReportTop();
+    for (int k = 0; k <= limit; ++k) {
+        klr::FindResume hit;
+        if (s.FindNext("R", from, up, hit) == FIND_NOT_FOUND)
+            break;
+        hits.push_back({RunText(hit.run), hit.y});
+        from = hit;
+    }
+    return hits;
+}
+
+TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays)
+{
+    const WORD generation = GetParam();
+    std::mt19937 rng(2207 + generation);
+    const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
+    int judged = 0, aboveTop = 0, dependent = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        klrtest::FilterFixture fx = RandomReport(generation, rng, step);
+        const std::string path = fx.Write("chain" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
+        for (int f = 0; f < 8; ++f) {
+            SCOPED_TRACE("round " + std::to_string(round) + " filter " + std::to_string(f));
+            auto make = [&] {
+                auto made = MakeSubject(generation);
+                made->Rep().Load(path);
+                made->Apply(f, levelSets[f % 4]);
+                return made;
+            };
+            auto s = make();
+            if (AboveItsPage(*s)) {
+                ++aboveTop;
+                continue;
+            }
+            if (DependsOnThePageBefore(*s, make)) {
+                ++dependent;
+                continue;
+            }
+            ++judged;
+            // The drawn runs in reading order: lines from the top down, on
+            // a line from left to right, runs at one place by id.
+            std::vector<DrawnRun> drawn = DrawAll(*s);
+            std::stable_sort(drawn.begin(), drawn.end(), [](const DrawnRun& a, const DrawnRun& b) {
+                return a.y != b.y ? a.y > b.y : a.x != b.x ? a.x < b.x : a.text < b.text;
+            });
+            std::vector<std::pair<std::string, int>> expected;
+            for (const DrawnRun& d : drawn)
+                expected.push_back({d.text, d.y});
+            const int limit = static_cast<int>(expected.size()) + 5;
+            EXPECT_EQ(Chain(*s, false, limit), expected) << "down";
+            std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(Chain(*s, true, limit), expected) << "up";
+            if (HasFailure())
+                return;
+        }
+    }
+    std::printf("tech %s: %d reports under a filter judged; skipped: %d with a run drawn above its page's top, %d "
+                "with a page drawn otherwise after the page before it\n",
+                generation == 1       ? "10"
+                    : generation == 2 ? "16"
+                    : generation == 3 ? "20"
+                                      : "35",
+                judged, aboveTop, dependent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4), [](const auto& info) {
