@@ -4,7 +4,6 @@
 
 #include "Commands.h"
 #include "DesktopViewServices.h"
-#include "DornickApp.h"
 #include "DornickDoc.h"
 #include "DornickDoc16.h"
 #include "DornickDoc20.h"
@@ -13,6 +12,7 @@
 #include "DornickView16.h"
 #include "DornickView20.h"
 #include "DornickView35.h"
+#include "FrameServices.h"
 #include "MultiDocTemplate.h"
 #include "SplitFrame.h"
 
@@ -42,15 +42,16 @@ MakeTemplate(UINT nID, const char* docString, const std::shared_ptr<ReportViewSe
 
 } // namespace
 
-void RegisterReportTemplates(CDornickApp& app)
+std::vector<std::unique_ptr<CMultiDocTemplate>> MakeReportTemplates(FrameServices& frame)
 {
     // The desktop's services, for every report view, as long as the templates live.
     const auto services = std::make_shared<DesktopViewServices>();
-    FrameServices& frame = app.Services();
-    app.AddDocTemplate(MakeTemplate<CDornickDoc, CDornickView>(IDR_TECH10, kDocStrings[0], services, frame));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc16, CDornickView16>(IDR_TECH16, kDocStrings[1], services, frame));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc20, CDornickView20>(IDR_TECH20, kDocStrings[2], services, frame));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc35, CDornickView35>(IDR_TECH35, kDocStrings[3], services, frame));
+    std::vector<std::unique_ptr<CMultiDocTemplate>> templates;
+    templates.push_back(MakeTemplate<CDornickDoc, CDornickView>(IDR_TECH10, kDocStrings[0], services, frame));
+    templates.push_back(MakeTemplate<CDornickDoc16, CDornickView16>(IDR_TECH16, kDocStrings[1], services, frame));
+    templates.push_back(MakeTemplate<CDornickDoc20, CDornickView20>(IDR_TECH20, kDocStrings[2], services, frame));
+    templates.push_back(MakeTemplate<CDornickDoc35, CDornickView35>(IDR_TECH35, kDocStrings[3], services, frame));
+    return templates;
 }
 
 } // namespace klr

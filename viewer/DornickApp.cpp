@@ -34,7 +34,6 @@
 #include "ReportWait.h"
 #include "SessionSignals.h"
 #include "SettingsLocation.h"
-#include "SplitFrame.h"
 
 namespace {
 
@@ -191,7 +190,8 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     LoadStdProfileSettings(kMaxRecentFiles);
 
     // 6. The four document templates.
-    klr::RegisterReportTemplates(*this);
+    for (std::unique_ptr<CMultiDocTemplate>& pTemplate : klr::MakeReportTemplates(Services()))
+        AddDocTemplate(std::move(pTemplate));
 
     // 7, 8. The main frame, shown maximised.
     m_mainFrame = CreateMainFrame();
