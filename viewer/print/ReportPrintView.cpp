@@ -72,7 +72,6 @@ void CReportPrintView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    klr::PrintServices* app = &m_services;
     if (!pInfo) {
         m_bTwoPagesPerSheet = 0;
         return false;
@@ -81,19 +80,19 @@ bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
     if (rep) {
         if (!m_bTwoPagesPerSheet) {
             // A square page counts as landscape.
-            app->SetOrientation(rep->Doc().m_nPageWidth >= rep->Doc().m_nPageHeight ? 1 : 0);
+            m_services.SetOrientation(rep->Doc().m_nPageWidth >= rep->Doc().m_nPageHeight ? 1 : 0);
         } else if (rep->Pages().HasLandscapePage()) {
-            app->SetOrientation(0);
+            m_services.SetOrientation(0);
             m_bPagesStacked = 1;
         } else {
-            app->SetOrientation(1);
+            m_services.SetOrientation(1);
             m_bPagesStacked = 0;
         }
     }
     CPrintDialog* pd = pInfo->m_pPD.get();
     bool ok = false;
-    if (pInfo->m_bPreview || app->PrintAndExit()) {
-        ok = app->GetPrinterDeviceDefaults(&pd->m_pd) || app->DoPrintDialog(pd) == IDOK;
+    if (pInfo->m_bPreview || m_services.PrintAndExit()) {
+        ok = m_services.GetPrinterDeviceDefaults(&pd->m_pd) || m_services.DoPrintDialog(pd) == IDOK;
         if (ok && !pd->m_pd.hDC)
             ok = pd->CreatePrinterDC() != nullptr;
         if (ok) {
@@ -103,13 +102,13 @@ bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
     } else {
         pd->m_pd.nFromPage = pd->m_pd.nMinPage;
         pd->m_pd.nToPage = pd->m_pd.nMaxPage;
-        ok = app->DoPrintDialog(pd) == IDOK && pd->m_pd.hDC;
+        ok = m_services.DoPrintDialog(pd) == IDOK && pd->m_pd.hDC;
     }
     if (!ok) {
         m_bTwoPagesPerSheet = 0;
         return false;
     }
-    pInfo->m_nNumPreviewPages = static_cast<UINT>(app->NumPreviewPages());
+    pInfo->m_nNumPreviewPages = static_cast<UINT>(m_services.NumPreviewPages());
     pInfo->m_strPageDesc = kPrintPageDesc;
     return true;
 }
