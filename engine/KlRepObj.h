@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ public:
     int LoadBodyWindowAt(int bodyOffset) { return m_bodyWindow.LoadAt(bodyOffset, nullptr); }
     int LoadBodyWindowAt(int bodyOffset, bool* pMoved) { return m_bodyWindow.LoadAt(bodyOffset, pMoved); }
     bool WindowHolds(int bodyOffset, int count) const { return m_bodyWindow.Holds(bodyOffset, count); }
+    // Called whenever a move of the body window fails through the file (it
+    // has gone, changed since the load or cannot be read); the walks go on
+    // with what the window holds.
+    void SetBodyReadFailureHandler(std::function<void()> handler)
+    {
+        m_bodyWindow.SetFailureHandler(std::move(handler));
+    }
 
     // Filter predicates of tech 10 and 35 (KlRepObjFilter.cpp) and the
     // repagination under a filter (KlRepObjApplyFilter.cpp).

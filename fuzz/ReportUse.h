@@ -18,8 +18,8 @@
 
 namespace klr {
 
-// A reader's filter: state bits, chosen level ids, an operation code, and
-// the text searched.
+// A reader's filter: state bits (bit 7 tech 16's official report), chosen
+// level ids, an operation code, and the text searched.
 struct FuzzFilter {
     int flags = 0;
     int levels[6] = {};
@@ -102,7 +102,7 @@ struct FuzzReports {
     {
         const int* lv = c.levels;
         const BOOL f0 = c.flags & 1, f1 = (c.flags >> 1) & 1, f2 = (c.flags >> 2) & 1, f3 = (c.flags >> 3) & 1,
-                   f4 = (c.flags >> 4) & 1, f5 = (c.flags >> 5) & 1, f6 = (c.flags >> 6) & 1;
+                   f4 = (c.flags >> 4) & 1, f5 = (c.flags >> 5) & 1, f6 = (c.flags >> 6) & 1, f7 = (c.flags >> 7) & 1;
         if (rep.HasBodyWindow())
             rep.ApplyFilter(f0, f1, f2, f3, lv, -1);
         const bool bFiltered = c.flags || c.operation ||
@@ -117,16 +117,16 @@ struct FuzzReports {
             });
         FindNextSteps(rep, c.word, FilterState::Of10(f0, f1, f2, f3, lv));
         if (rep16.HasBodyWindow())
-            rep16.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv);
+            rep16.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, f7, lv);
         DrawAndSearch(
             rep16, bFiltered,
             [&](CPageInfoObj* p, CDC* dc, BOOL screen) {
-                rep16.DrawPage(p, dc, 0, -32000, screen, f0, f1, f2, 3, 0, 1, f3, f4, f5, f6, f3 & f4, lv, 1440);
+                rep16.DrawPage(p, dc, 0, -32000, screen, f0, f1, f2, 3, 0, 1, f3, f4, f5, f6, f7, lv, 1440);
             },
             [&](int y, int* run, int* pos, BOOL mc, BOOL up) {
-                rep16.FindText(c.word, y, f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv, run, pos, mc, up);
+                rep16.FindText(c.word, y, f0, f1, f2, f3, f4, f5, f6, f7, lv, run, pos, mc, up);
             });
-        FindNextSteps(rep16, c.word, FilterState::Of16(f0, f1, f2, f3, f4, f5, f6, f3 & f4, lv));
+        FindNextSteps(rep16, c.word, FilterState::Of16(f0, f1, f2, f3, f4, f5, f6, f7, lv));
         if (rep20.HasBodyWindow())
             rep20.ApplyFilter(f0, f1, f2, f3, f4, f5, f6, lv, c.operation, -1);
         DrawAndSearch(

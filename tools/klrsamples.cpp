@@ -3,8 +3,9 @@
 // tech35.KLR), each run measured in its font. With --fixtures it also
 // writes the writer's rich test reports (fixture-tech10.KLR ...), whose
 // records cover what the samples do not (operation lists and layout codes
-// on every run, Courier faces, the whole-page box): the fuzzers take both
-// as seeds.
+// on every run, Courier faces, the whole-page box, a tech-16 official
+// report whose extract page holds placeholders): the fuzzers take both as
+// seeds.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +22,11 @@ namespace {
 const char* const kGenerationNames[] = {"tech10", "tech16", "tech20", "tech35"};
 
 // The rich report of a generation, in French, Dutch, English and English.
-klrtest::Bytes FixtureReport(WORD generation)
+klrtest::Bytes FixtureReport(WORD generation, bool officialExtract = false)
 {
     klrtest::RichReportOptions options;
     options.generation = generation;
+    options.officialExtract = officialExtract;
     options.pages = 3;
     options.extraRunsPerPage = 4;
     klrtest::RichReport report = klrtest::MakeRichReport(options);
@@ -63,6 +65,11 @@ int main(int argc, char** argv)
                 const auto fixture = (dir / (std::string("fixture-") + kGenerationNames[g - 1] + ".KLR")).string();
                 klrtest::WriteFile(fixture, FixtureReport(g));
                 std::printf("%s\n", fixture.c_str());
+            }
+            if (fixtures && g == 2) {
+                const auto official = (dir / "fixture-tech16-official.KLR").string();
+                klrtest::WriteFile(official, FixtureReport(g, true));
+                std::printf("%s\n", official.c_str());
             }
         }
     } catch (const std::exception& e) {

@@ -1,10 +1,10 @@
 #include "DornickApp.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,6 +18,7 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
+#include "Dialog.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -41,8 +42,13 @@ namespace {
 // 260 characters).
 constexpr std::size_t kProfileBufferChars = 259;
 
-int ShowMessageBox(const std::string& text, unsigned type)
+} // namespace
+
+int klr::ShowMessageBox(const std::string& text, unsigned type)
 {
+    // The box has no owner: the window and the widget that had the keys
+    // get them back once it is answered.
+    CFocusReturn focusBack;
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Dornick"));
     box.setText(klr::FromAnsi(text));
@@ -96,8 +102,6 @@ int ShowMessageBox(const std::string& text, unsigned type)
         return IDOK;
     }
 }
-
-} // namespace
 
 CDornickApp* DornickGetApp()
 {
@@ -162,7 +166,7 @@ CMDIFrameWnd* CDornickApp::GetMainWnd() const
 
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
-    SetMessageBoxHook(ShowMessageBox);
+    SetMessageBoxHook(klr::ShowMessageBox);
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
 
@@ -223,6 +227,9 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     // 10. Dropped files open as reports.
     m_pMainWnd->setAcceptDrops(true);
     m_pMainWnd->showMaximized();
+    // The keys go to the program just started, also where no window
+    // manager hands them on.
+    m_pMainWnd->activateWindow();
     m_pMainWnd->RequestCommandUIUpdate();
     return true;
 }
@@ -325,10 +332,13 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
     CDocument* doc = chosen->OpenDocumentFile(path, m_pMainWnd);
     if (!doc)
         return nullptr;
-    // 7. The new report window fills the workspace.
+    // 7. The new report window fills the workspace; its view has the
+    // keyboard focus.
     if (CView* view = doc->GetFirstView())
-        if (CMDIChildWnd* frame = view->GetParentFrame())
+        if (CMDIChildWnd* frame = view->GetParentFrame()) {
             frame->showMaximized();
+            frame->ActivateFrame();
+        }
     return doc;
 }
 
@@ -497,9 +507,10 @@ bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD 
     dlgFile.m_ofn.lpstrFile = &fileName;
     // The dialog starts in the folder of the last report opened.
     if (m_pRecentFileList && m_pRecentFileList->GetSize() > 0 && !(*m_pRecentFileList)[0].empty()) {
-        QFileInfo last(QFile::decodeName(QByteArray::fromStdString((*m_pRecentFileList)[0])));
-        if (last.dir().exists())
-            dlgFile.setDirectory(last.absolutePath());
+        const std::filesystem::path last((*m_pRecentFileList)[0]);
+        std::error_code ec;
+        if (std::filesystem::is_directory(last.parent_path(), ec))
+            dlgFile.SetDirectory(last.parent_path().string());
     }
 
     int result = dlgFile.DoModal();

@@ -148,6 +148,8 @@ std::string HelpPathFromProgramPath(const std::string& programPath);
 // The INI path: the help path with its ".HLP" extension replaced by ".INI";
 // empty when the help path does not end in ".HLP".
 std::string IniPathFromHelpPath(const std::string& helpPath);
+// The application's message box, the hook it points AfxMessageBox at.
+int ShowMessageBox(const std::string& text, unsigned type);
 } // namespace klr
 
 class CAboutDlg : public QDialog {

@@ -16,6 +16,7 @@
 
 class CDC;
 class CKlRepObj;
+class QObject;
 class CPageInfoObj;
 class CReportPreviewView;
 
@@ -41,6 +42,17 @@ public:
     // Repaginates the report under the document's filter.
     void ApplyFilter() { Operations().ApplyFilter(m_filter); }
 
+    // The report file has gone, changed since it was opened or cannot be
+    // read: the report object could not move its body window. The reader
+    // is told once, as soon as the event loop runs again (never from inside
+    // a paint); what the views show stays.
+    void NoteReportFileFailure();
+    // How many moves of the body window failed so far.
+    unsigned ReportFileFailures() const { return m_nFileFailures; }
+    // Tells the reader now that the report file has changed or can no
+    // longer be read, with its path.
+    void TellReportFileProblem();
+
     // What differs by generation.
     // How a search in a view of the document goes.
     virtual const klr::FindVariant& GetFindVariant() const = 0;
@@ -62,8 +74,17 @@ protected:
     explicit CReportDocument(klr::FrameServices& services);
     // What the document asks of the application: the owner of its dialogs.
     klr::FrameServices& m_services;
+    // Has report tell its failed body reads to this document.
+    void WatchReportFile(CKlRepObj& report);
     // Loads the report from the file at path.
     virtual void LoadReport(const std::string& path) = 0;
+
+private:
+    unsigned m_nFileFailures = 0;
+    bool m_bFileProblemSaid = false;
+    bool m_bFileProblemQueued = false;
+    // Lives as long as the document: the queued message goes with it.
+    std::unique_ptr<QObject> m_pFileNotice;
 };
 
 // A report document over a report of type TReport, made with the document.
@@ -81,7 +102,9 @@ protected:
         : CReportDocument(services),
           m_pReport(std::make_unique<TReport>()),
           m_pOperations(klr::MakeReportOperations(*m_pReport))
-    { }
+    {
+        WatchReportFile(*m_pReport);
+    }
     void LoadReport(const std::string& path) override { m_pReport->Load(path); }
 
 private:

@@ -31,16 +31,25 @@ FindGeometry GeometryOf(const CReportScrollView& v, const CReportDocument& doc)
 std::function<int(const std::string&)> FindOf(CReportScrollView& v, CReportDocument& doc, bool findNext)
 {
     return [&v, &doc, findNext](const std::string& text) {
-        return FindInView(
+        // A search that could not read the report (its file changed or
+        // went) tells that instead of "Text not found".
+        bool unreadable = false;
+        const int r = FindInView(
             doc.m_find, text, GeometryOf(v, doc), doc.GetFindVariant(),
-            [&doc](FindRequest request, FindFound& found) {
+            [&doc, &unreadable](FindRequest request, FindFound& found) {
+                const unsigned failures = doc.ReportFileFailures();
                 request.filter = doc.m_filter;
-                return doc.Operations().FindText(request, &found.run, &found.pos, &found.x);
+                const int hit = doc.Operations().FindText(request, &found.run, &found.pos, &found.x);
+                unreadable = doc.ReportFileFailures() != failures;
+                return hit;
             },
             [&v](int y) {
                 v.ScrollToPosition(POINT {0, y});
             },
-            [&v] { v.repaint(); }, findNext);
+            [&v] { v.repaint(); }, findNext, [&unreadable] { return unreadable; });
+        if (r == FIND_NOT_FOUND && unreadable)
+            doc.TellReportFileProblem();
+        return r;
     };
 }
 

@@ -73,7 +73,7 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp)
 
 int FindInView(FindState& find, const std::string& text, const FindGeometry& g, const FindVariant& v,
                const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw,
-               bool bFindNext)
+               bool bFindNext, const std::function<bool()>& unreadable)
 {
     if (text.empty() || !search)
         return 0;
@@ -112,6 +112,8 @@ int FindInView(FindState& find, const std::string& text, const FindGeometry& g, 
         find.m_nFoundRun = -1;
         find.m_nFoundPos = 0;
         find.m_nFoundX = 0;
+        if (unreadable && unreadable())
+            return FIND_NOT_FOUND;
         // Only Retry searches again: any other answer ends the search as Cancel.
         if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return FIND_NOT_FOUND;

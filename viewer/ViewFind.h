@@ -62,12 +62,14 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp);
 // starts at the last hit goes on from it in reading order (the next
 // occurrence in its run, then the runs to its right, then the lines
 // below; upward the other way), and Retry after a miss starts over from
-// the report's top or end in that order. Returns the hit's report y,
-// FIND_NOT_FOUND when the reader cancelled after a miss, 0 for an empty
-// text.
+// the report's top or end in that order. unreadable, when given, tells
+// after a search whether it could not read the whole report: such a miss
+// ends the find at once, without "Text not found" (the caller tells why).
+// Returns the hit's report y, FIND_NOT_FOUND when the reader cancelled
+// after a miss or the report could not be read, 0 for an empty text.
 int FindInView(FindState& find, const std::string& text, const FindGeometry& g, const FindVariant& v,
                const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw,
-               bool bFindNext = false);
+               bool bFindNext = false, const std::function<bool()>& unreadable = {});
 
 // Find command: the Find dialog; on IDOK the quick-find box shows the new
 // history, find takes the direction and letter case, and the search runs
