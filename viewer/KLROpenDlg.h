@@ -20,10 +20,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 namespace klr {
 class FrameServices;
 }
-class QPushButton;
 
 // Flags of the dialog, with the meaning the open and save dialogs give them.
 enum : DWORD {

@@ -7,8 +7,8 @@
 #include <QObject>
 
 #include "AnsiText.h"
-#include "PrintPageDraw.h"
 #include "FrameServices.h"
+#include "PrintPageDraw.h"
 #include "ReportDocBase.h"
 #include "ReportPreviewView.h"
 #include "ReportPrintView.h"
