@@ -95,22 +95,67 @@ public:
     // break, block-start run), else at the recorded block start when the
     // page began before it, else before the record.
     CloseAt ChooseClose(bool beforeRecord) const;
+    // The same, where a block that would not fit on the next page either
+    // (fit) stays and the page closes before the record.
+    template <class Fit>
+    CloseAt ChooseClose(bool beforeRecord, const BodyRecord& rec, Fit& fit)
+    {
+        const CloseAt where = ChooseClose(beforeRecord);
+        if (where == CloseAt::BlockStart && !fit.BlockFitsNextPage(*this, rec))
+            return CloseAt::BeforeRecord;
+        return where;
+    }
     // Page break. breakY is the y recorded as the last break y; closeEnd is
     // the working end written when closing before the record (normally the
     // record's start). extractEnd: the page being closed is the extract's
     // stored first page, whose working end is its stored end.
     // A break that would need a page past kMaxWorkPages closes the page
     // and ends the walk there (Truncated).
-    void BreakPage(CloseAt where, long long breakY, int closeEnd, bool text, bool extractEnd);
+    // overflow: the page's drawing would run off its sheet (SheetFit).
+    void BreakPage(CloseAt where, long long breakY, int closeEnd, bool text, bool extractEnd, bool overflow = false);
+    // After a break at record rec that moved a block whole to the new page
+    // (pageBefore: the working page number before the break): when the new
+    // page, the block and rec on it, would still draw past its floor
+    // (fit), it breaks again before rec. True when it did.
+    template <class Fit>
+    bool BreakAgainBefore(int pageBefore, const BodyRecord& rec, Fit& fit, bool text)
+    {
+        if (i == pageBefore || !work || work->m_nWorkStart == rec.start || !fit.Overflows(*this, rec))
+            return false;
+        const int page = i;
+        BreakPage(CloseAt::BeforeRecord, y, rec.start, text, false, true);
+        if (i == page)
+            return false;
+        // The page that holds the block's head takes one layout step.
+        y -= step;
+        return true;
+    }
     // Ends the walk: closes the last working page, writes the working count
     // and total height.
     void Finish();
 
+    // The usable limit of the working page: L, with the sheet's height in
+    // place of the page height for a landscape page (on a sheet as tall as
+    // the page width).
+    int Limit() const { return work && work->m_nOrientation == 0 ? landscapeLimit : limit; }
     // Whether a y lies on the working page (above its usable limit).
-    bool Fits(long long atY) const { return (atY - pageTop) > limit; }
+    bool Fits(long long atY) const { return (atY - pageTop) > Limit(); }
+    // The lowest y (page coordinates) the working page may draw at: 200
+    // units into the bottom margin of its sheet.
+    int Floor() const { return FloorOf(work ? work->m_nOrientation : 1); }
+    // The same on a sheet of the orientation word (0 landscape).
+    int FloorOf(WORD orientation) const
+    {
+        const int sheet = orientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
+        return -(sheet - doc.m_nBottomMargin) - 200;
+    }
 
     SavePoint Save() const;
     void Rollback(const SavePoint& s);
+
+    // The last text run read before body offset at (the one before the
+    // working run when at is the working run's own record), -1 for none.
+    int RunBefore(int at) const { return lastRunStart >= 0 && lastRunStart < at ? lastRunStart : -1; }
 
     bool Stopped() const { return m_bStopped; }
     void Stop() { m_bStopped = true; }
@@ -132,6 +177,7 @@ public:
     // Derived values of the header.
     int step = 0; // layout step
     int limit = 0; // usable limit L
+    int landscapeLimit = 0; // the same on a landscape sheet
     int marker = 0; // page start marker M
     // Orientation words of the pages a break adds.
     WORD addedOrientation = 1;
@@ -146,6 +192,7 @@ public:
     int savedTop = 0;
     bool chained = false;
     bool groupActive = false;
+    bool frameEntered = false; // the last visible action-frame run began a group
     int groupTop = 0;
     int groupBottom = 0;
     int blockOffset = 0;
@@ -154,6 +201,7 @@ public:
     long long lastBreakY = 0;
     int lastEnd = 0;
     long long yBefore = 0;
+    int lastRunStart = -1; // body offset of the last text run read
     bool extractActive = false;
     bool sectionChanged = false;
     bool snapshotSet = false;
@@ -193,12 +241,16 @@ public:
         groupActive = false;
         return gap;
     }
+    // The gap above a visible action-frame run that follows a visible run:
+    // at most 200 above the first run of a group, as the drawing takes it.
+    int ChainedFrameGap(int top, int c) const { return frameEntered && top - c > 200 ? 200 : top - c; }
     // The bottom a visible action-frame run's gap is measured from: entering
     // a frame lifts y by 200; a run below the frame's top measures from the
     // page marker. The run becomes the frame's last one.
     int FrameReference(int top, int bottom)
     {
         int c = 0;
+        frameEntered = !groupActive;
         if (!groupActive) {
             y -= 200;
             groupActive = true;
@@ -215,19 +267,32 @@ public:
     }
     // A visible border: its bottom under the runs placed (after an action
     // frame, y moves down to it), and a page break when it does not fit
-    // (only where mayBreak).
-    void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak = true)
+    // (only where mayBreak), or when the page's drawing would reach past
+    // its sheet with it (fit).
+    template <class Fit>
+    void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak, Fit& fit)
     {
         const int borderBottom = static_cast<std::int16_t>(border.m_nY2);
         long long borderY = 0;
+        // A border wholly above the last visible run (or frame run) is
+        // measured from the page marker, as the drawing does.
         if (afterFrame) {
-            y = y + (borderBottom - groupBottom) - 200;
+            const long long boxY = y + (borderBottom - (borderBottom > groupTop ? marker : groupBottom)) - 200;
+            // What follows the frame starts under its box and under the
+            // runs placed, as the drawing lays it out.
+            if (boxY < y)
+                y = boxY;
             borderY = y;
         } else {
-            borderY = y + (borderBottom - prevBottom);
+            borderY = y + (borderBottom - (borderBottom > prevTop ? marker : prevBottom));
         }
-        if (mayBreak && !Fits(borderY))
-            BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
+        const bool full = mayBreak && !Fits(borderY);
+        const bool overflow = mayBreak && fit.Overflows(*this, rec);
+        if (full || overflow) {
+            const int page = i;
+            BreakPage(ChooseClose(run.m_bBlockStart != 0, rec, fit), borderY, rec.start, false, false, overflow);
+            BreakAgainBefore(page, rec, fit, false);
+        }
     }
 
     // Section level rule (0..5): compares the run's first level values with
@@ -273,10 +338,12 @@ void RepaginationWalk::Walk(int first, Rules& rules)
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
             if (rec.type == REC_TEXT) {
-                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
+                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0) {
                     rules.Text(rec, *page);
-                else
+                    lastRunStart = rec.start;
+                } else {
                     advance = kRecordHeadSize;
+                }
             } else if (rec.type == REC_BORDER) {
                 if (border.Parse(rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
                     rules.Border(rec, *page);
@@ -291,6 +358,46 @@ void RepaginationWalk::Walk(int first, Rules& rules)
         }
     }
 }
+
+// What the drawing of a working page reaches, measured forward as the
+// walk makes the page: the same layout as the page's drawing, walked over
+// the body from the page's working start.
+class PageExtent {
+public:
+    virtual ~PageExtent() = default;
+    // Starts over on page, whose working start is set.
+    virtual void Begin(const CPageInfoObj& page) = 0;
+    // Lays out the body records up to offset end (a record boundary); the
+    // lowest y (page coordinates, 0 for nothing) that the page would draw
+    // if it ended there.
+    virtual int ReachTo(int end) = 0;
+};
+
+// The drawn extent of the working page as the walk fills it: whether the
+// page, ended after rec, would draw below its floor while it already draws
+// something above rec (so that a page break before rec helps).
+class SheetFit {
+public:
+    explicit SheetFit(PageExtent* extent) : m_pExtent(extent) { }
+    bool Overflows(const RepaginationWalk& w, const BodyRecord& rec);
+    // Whether the recorded block, from its start to rec, would fit on the
+    // page after the working one.
+    bool BlockFitsNextPage(const RepaginationWalk& w, const BodyRecord& rec)
+    {
+        return !w.blockRecorded || FitsNextPage(w, w.blockOffset, rec.start);
+    }
+    // Whether the body range [start, end) would fit on the page after the
+    // working one.
+    bool FitsNextPage(const RepaginationWalk& w, int start, int end);
+    // Whether the body range [start, end) would fit on page (its working
+    // start taken as start).
+    bool RangeFits(const RepaginationWalk& w, const CPageInfoObj& page, int start, int end);
+
+private:
+    PageExtent* m_pExtent;
+    const CPageInfoObj* m_pMeasured = nullptr;
+    int m_nMeasuredStart = -1;
+};
 
 // Gives working pages 1 .. working count the heights that their drawings
 // cover: measure(page) is the lowest y the page's drawing reaches, 0 when
@@ -312,9 +419,14 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
         else
             page->m_nWorkTop = static_cast<int>(top);
         const short lowest = measure(static_cast<const CPageInfoObj&>(*page));
-        // A page that lays nothing out keeps its height, reaching down.
+        // A page that lays nothing out keeps its height, reaching down, but
+        // no further than its sheet's usable height.
         const short kept = static_cast<short>(page->m_nWorkHeight);
-        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : kept > 0 ? -kept : kept);
+        const int sheet = page->m_nOrientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
+        const int deepest = -(sheet - doc.m_nBottomMargin);
+        const int keptDown = kept > 0 ? -kept : kept;
+        const int empty = keptDown < deepest && deepest < 0 ? deepest : keptDown;
+        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : empty);
         // At most 65535 heights of 16 bits: the tops fit an int.
         top += static_cast<short>(page->m_nWorkHeight);
     }
@@ -324,12 +436,14 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
 
 // The repaginations of each generation over a walk made for the report:
 // without an active filter they restore the stored layout.
-void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
+// extent (may be null) measures the pages as the drawing lays them out, so
+// that none draws past its sheet.
+void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter, PageExtent* extent = nullptr);
 // leadPortraitPages: the report object's count of leading portrait pages,
 // counted here while it is 0. Tech 16 lays its pages out by the drawing of
 // the report.
 void ApplyFilter16(CKlRepObj16& report, RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
-void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
+void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter, PageExtent* extent = nullptr);
 
 // Tells the reader that the selection needs more working pages than a
 // report has.

@@ -1,6 +1,9 @@
 // The working layout stays ordered under any filter on well-formed reports
 // of every generation: each working page starts before it ends and lies
 // below the page before it; clearing the filter restores the stored layout.
+// What is found is what is drawn; and (tech 10, 35, 20) every working page
+// fits its sheet, holds what it draws, and draws the same in every band
+// and in any order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +20,9 @@
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "KlRepObj35.h"
+#include "LayoutInvariants.h"
 #include "RecordingDC.h"
+#include "ReportOperations.h"
 
 namespace {
 
@@ -61,8 +66,10 @@ std::string RunText(int id)
 
 // A report of pages of runs in stored order (tops going down the page),
 // with random states, levels, blocks, frames, columns, codes and borders.
-// Run k of the report has id k and the text RunText(k).
-klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layoutStep)
+// Run k of the report has id k and the text RunText(k). With sheets, the
+// landscape pages are as tall as a landscape sheet and some pages hold
+// pictures.
+klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layoutStep, bool sheets = false)
 {
     int nextId = 1;
     klrtest::FilterFixture fx(generation);
@@ -70,18 +77,37 @@ klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layo
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int pages = 1 + pick(6);
     for (int p = 0; p < pages; ++p) {
-        fx.AddPage(static_cast<std::uint16_t>(pick(3) ? 1 : 0));
+        const std::uint16_t orientation = static_cast<std::uint16_t>(pick(3) ? 1 : 0);
+        fx.AddPage(orientation, sheets && orientation == 0 ? 11906 : 16838);
         int top = -800 - pick(400);
         const int runs = pick(40);
-        for (int k = 0; k < runs && top > -16000; ++k) {
+        for (int k = 0; k < runs && top > (sheets ? -(fx.pages.back().height - 1000) : -16000); ++k) {
+            if (sheets && pick(12) == 0) {
+                klrtest::PictureRecord picture;
+                // A frame: drawn where its record places it (its top
+                // also in the extent pair).
+                picture.type = 6;
+                picture.x = 600;
+                picture.y = picture.extY = static_cast<std::uint16_t>(-top);
+                picture.width = picture.extX = 1200;
+                picture.height = static_cast<std::uint16_t>(
+                    std::max(1, std::min(200 + pick(1300), top + fx.pages.back().height - 720)));
+                fx.AddRaw(klrtest::Record(10, picture.Payload()));
+            }
             if (pick(8) == 0) {
                 klrtest::BorderRecord border;
                 border.y1 = static_cast<std::uint16_t>(top);
-                border.y2 = static_cast<std::uint16_t>(top - pick(600));
+                int y2 = top - pick(600);
+                if (sheets)
+                    y2 = std::max(y2, -(fx.pages.back().height - 720));
+                border.y2 = static_cast<std::uint16_t>(y2);
                 fx.Add(border);
                 continue;
             }
-            const int height = 100 + pick(2500);
+            int height = 100 + pick(2500);
+            // A stored page of a sheet ends above its bottom margin.
+            if (sheets && top - height < -(fx.pages.back().height - 720))
+                height = std::max(1, top + fx.pages.back().height - 720);
             klrtest::TextRunRecord run =
                 klrtest::TextAt(top, height, static_cast<std::uint8_t>(pick(32)), {1 + pick(3), pick(3) * 10});
             run.left = static_cast<std::int16_t>(pick(4) == 0 ? 12000 : pick(3) == 0 ? 8000 : 600);
@@ -479,7 +505,6 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
     const WORD generation = GetParam();
     std::mt19937 rng(2207 + generation);
     const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
-    int judged = 0, aboveTop = 0, dependent = 0;
     for (int round = 0; round < 300; ++round) {
         const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
         klrtest::FilterFixture fx = RandomReport(generation, rng, step);
@@ -493,15 +518,10 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
                 return made;
             };
             auto s = make();
-            if (AboveItsPage(*s)) {
-                ++aboveTop;
-                continue;
-            }
-            if (DependsOnThePageBefore(*s, make)) {
-                ++dependent;
-                continue;
-            }
-            ++judged;
+            // The layout the chain walks: nothing drawn above its page, and
+            // each page drawn alike whatever was drawn before it.
+            ASSERT_FALSE(AboveItsPage(*s));
+            ASSERT_FALSE(DependsOnThePageBefore(*s, make));
             // The drawn runs in reading order: lines from the top down, on
             // a line from left to right, runs at one place by id.
             std::vector<DrawnRun> drawn = DrawAll(*s);
@@ -519,17 +539,109 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
                 return;
         }
     }
-    std::printf("tech %s: %d reports under a filter judged; skipped: %d with a run drawn above its page's top, %d "
-                "with a page drawn otherwise after the page before it\n",
-                generation == 1       ? "10"
-                    : generation == 2 ? "16"
-                    : generation == 3 ? "20"
-                                      : "35",
-                judged, aboveTop, dependent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4), [](const auto& info) {
     return "tech" + std::to_string(info.param == 1 ? 10 : info.param == 2 ? 16 : info.param == 3 ? 20 : 35);
+});
+
+// Every filter a tech 10/35 or tech 20 view can set, alone and in the
+// pairs the filter menus make: each state, the action frames, levels, the
+// section levels and (tech 20) the operation type.
+std::vector<klr::FilterState> ViewFilters(WORD generation)
+{
+    std::vector<klr::FilterState> out(1);
+    auto add = [&](auto set) {
+        klr::FilterState f;
+        set(f);
+        out.push_back(f);
+    };
+    add([](klr::FilterState& f) { f.m_bWithObservation = 1; });
+    add([](klr::FilterState& f) { f.m_bWithoutObservation = 1; });
+    add([](klr::FilterState& f) { f.m_bWithObservation = f.m_bWithoutObservation = 1; });
+    add([](klr::FilterState& f) { f.m_bNotPresented = 1; });
+    add([](klr::FilterState& f) { f.m_bNotPresented = f.m_bActionFrame = 1; });
+    add([](klr::FilterState& f) { f.m_bWithObservation = f.m_bActionFrame = 1; });
+    add([](klr::FilterState& f) { f.m_nLevelFilter[0] = 1; });
+    add([](klr::FilterState& f) { f.m_nLevelFilter[0] = 3; });
+    add([](klr::FilterState& f) {
+        f.m_nLevelFilter[0] = 2;
+        f.m_nLevelFilter[1] = 20;
+    });
+    add([](klr::FilterState& f) {
+        f.m_bWithoutObservation = 1;
+        f.m_nSectionLevel = 0;
+    });
+    add([](klr::FilterState& f) {
+        f.m_nLevelFilter[0] = 1;
+        f.m_nSectionLevel = 1;
+    });
+    if (generation == 3) {
+        add([](klr::FilterState& f) { f.m_bWithMeasure = 1; });
+        add([](klr::FilterState& f) { f.m_bWithInfraction = 1; });
+        add([](klr::FilterState& f) { f.m_bNotApplying = 1; });
+        add([](klr::FilterState& f) { f.m_nOperationType = 2; });
+        add([](klr::FilterState& f) {
+            f.m_nOperationType = 1;
+            f.m_bWithObservation = 1;
+        });
+    }
+    return out;
+}
+
+struct LayoutReport {
+    std::unique_ptr<CKlRepObj> rep;
+    std::unique_ptr<klr::ReportOperations> ops;
+};
+
+LayoutReport LoadLayoutReport(WORD generation, const std::string& path)
+{
+    LayoutReport r;
+    if (generation == 3) {
+        auto rep = std::make_unique<CKlRepObj20>();
+        r.ops = klr::MakeReportOperations(*rep);
+        r.rep = std::move(rep);
+    } else if (generation == 4) {
+        auto rep = std::make_unique<CKlRepObj35>();
+        r.ops = klr::MakeReportOperations(*rep);
+        r.rep = std::move(rep);
+    } else {
+        r.rep = std::make_unique<CKlRepObj>();
+        r.ops = klr::MakeReportOperations(*r.rep);
+    }
+    r.rep->Load(path);
+    return r;
+}
+
+class LayoutInvariants : public ::testing::TestWithParam<WORD> { };
+
+// Under every filter of the views, every working page fits its sheet and
+// holds what it draws; bands draw what the whole page draws; a page draws
+// the same in any order.
+TEST_P(LayoutInvariants, PagesFitTheirSheetsAndDrawTheSameInAnyBandAndOrder)
+{
+    const WORD generation = GetParam();
+    std::mt19937 rng(4107 + generation);
+    const std::vector<klr::FilterState> filters = ViewFilters(generation);
+    for (int round = 0; round < 400; ++round) {
+        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        klrtest::FilterFixture fx = RandomReport(generation, rng, step, true);
+        const std::string path = fx.Write("sheets" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
+        LayoutReport r = LoadLayoutReport(generation, path);
+        ASSERT_TRUE(r.rep->HasBodyWindow());
+        for (std::size_t f = 0; f < filters.size(); ++f) {
+            r.ops->ApplyFilter(filters[f]);
+            const std::vector<std::string> faults = klrtest::LayoutFaults(*r.ops, filters[f]);
+            EXPECT_TRUE(faults.empty()) << "round " << round << " filter " << f << ": " << faults.size()
+                                        << " faults, the first: " << faults.front();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, LayoutInvariants, ::testing::Values(1, 3, 4), [](const auto& info) {
+    return "tech" + std::to_string(info.param == 1 ? 10 : info.param == 3 ? 20 : 35);
 });
 
 } // namespace
