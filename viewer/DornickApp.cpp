@@ -38,7 +38,6 @@
 #include "ReportWait.h"
 #include "SessionSignals.h"
 #include "SettingsLocation.h"
-#include "SplitFrame.h"
 #include "TerminationWork.h"
 
 namespace {
@@ -206,7 +205,8 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     });
 
     // 6. The four document templates.
-    klr::RegisterReportTemplates(*this);
+    for (std::unique_ptr<CMultiDocTemplate>& pTemplate : klr::MakeReportTemplates(Services()))
+        AddDocTemplate(std::move(pTemplate));
 
     // 7, 8. The main frame, shown maximised.
     m_mainFrame = CreateMainFrame();
@@ -539,7 +539,7 @@ void CDornickApp::OnFileOpen()
 
 bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags, bool bOpenFileDialog)
 {
-    CKLROpenDlg dlgFile(bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+    CKLROpenDlg dlgFile(Services(), bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
     dlgFile.m_ofn.Flags |= lFlags;
     dlgFile.m_ofn.lpstrTitle = nIDSTitle == AFX_IDS_OPENFILE ? "Open" : "Save As";
 

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "CommandLine.h"
+#include "DornickAppServices.h"
 #include "PrinterSystem.h"
 #include "WinApp.h"
 #include "WinTypes.h"
@@ -134,6 +135,10 @@ public:
     CMainFrame* m_pMainWnd = nullptr;
     CMDIFrameWnd* GetMainWnd() const override;
 
+    // What the application's documents, views, dialogs and print views are
+    // made with: its settings and find history, and its main frame.
+    klr::FrameServices& Services() { return m_services; }
+
 protected:
     // Builds the main frame; the tests give a frame of their own.
     virtual std::unique_ptr<CMainFrame> CreateMainFrame();
@@ -146,6 +151,9 @@ private:
     klr::ProfileUpdate* m_pProfileUpdate = nullptr;
     bool m_bCopyProblemSaid = false;
     bool m_bQuietSave = false; // a save with nobody to answer a message
+    // Made before and gone after the templates and the main frame, whose
+    // documents and views use them.
+    klr::DornickAppServices m_services {*this};
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -44,7 +44,7 @@ TEST_F(PrintFixture, ATerminationSignalDuringAPrintToAFileLeavesNoHalfWrittenFil
         fileAtEnd = fs::exists(m_out);
     };
     m_bToFile = true;
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, printtest::MakeReport(1, {1, 1, 1, 1}), "ended.klr");
     view.m_onDraw = [&](int page) {
         if (page == 2) {
