@@ -1,6 +1,8 @@
 #include "KlRepObj20.h"
 
 #include <algorithm>
+#include <climits>
+#include <queue>
 
 #include "PageWalk.h"
 #include "SecurityObj.h"
@@ -9,9 +11,8 @@ void CKlRepObj20::Load(const std::string& path)
 {
     CKlRepObj::Load(path);
     m_bEntryLayoutCodes = false;
+    m_bLayoutCodesStarted = false;
     m_nCodedPages = 0;
-    m_entryLayoutCode.clear();
-    m_exitLayoutCode.clear();
     LoadOperations();
 }
 
@@ -24,39 +25,68 @@ void CKlRepObj20::LoadOperations()
 namespace {
 
 // Reads the layout bytes of the text runs of the body range [start, end)
-// into code, keeping keepFrom in the body window (ReadBodyRecord).
-void ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code, int keepFrom = -1)
+// into code, keeping keepFrom in the body window (ReadBodyRecord); returns
+// the body offset of the record head after the last record read (start
+// when none was).
+int ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code, int keepFrom = -1)
 {
     CTextObj run;
     run.m_nLayoutCode = code;
     const bool noStop = false;
+    long long next = start;
     klr::WalkBodyRecords(rep, start, end, keepFrom, noStop, [&](const klr::WalkRecord& rec) {
-        if (rec.type != klr::REC_TEXT)
-            return rec.length;
-        return static_cast<int>(klr::ReadRunForLayout(run, rec.payload, static_cast<WORD>(rec.length)));
+        const int used = rec.type != klr::REC_TEXT
+            ? rec.length
+            : static_cast<int>(klr::ReadRunForLayout(run, rec.payload, static_cast<WORD>(rec.length)));
+        next = static_cast<long long>(rec.start) + klr::kRecordHeadSize + (used < rec.length ? used : rec.length);
+        return used;
     });
     code = run.m_nLayoutCode;
+    return static_cast<int>(std::min<long long>(next, INT_MAX));
 }
+
+// A stored page's range as the index holds it.
+struct PageSpan {
+    int start, end, number;
+};
 
 } // namespace
 
 void CKlRepObj20::MakeEntryLayoutCodes()
 {
-    TakeStoredPageCodes(m_pPages->m_nMaxPage, -1);
-    m_bEntryLayoutCodes = true;
+    TakeStoredPageCodes(INT_MAX, -1);
+}
+
+void CKlRepObj20::StartLayoutCodes()
+{
+    m_bLayoutCodesStarted = true;
+    m_nCodedPages = 0;
+    m_nNextLayoutCode = 0;
+    m_entryLayoutCode.clear();
+    m_exitLayoutCode.clear();
+    m_holderFrom.clear();
+    m_holderPage.clear();
+    m_endAt.clear();
+    m_endPage.clear();
+    m_nIndexedExtraPage = 0;
+    m_nResumePage = 0;
+    if (!HasBodyWindow()) {
+        m_bEntryLayoutCodes = true;
+        return;
+    }
+    // The stored pages in number order, as the repagination walks them.
+    const int count = m_pPages->m_nMaxPage;
+    m_entryLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
+    m_exitLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
+    MakeLayoutPageIndex();
 }
 
 void CKlRepObj20::TakeStoredPageCodes(int nPage, int keepFrom)
 {
-    if (m_bEntryLayoutCodes || !HasBodyWindow())
+    if (m_bEntryLayoutCodes)
         return;
-    // The stored pages in number order, as the repagination walks them.
-    if (m_nCodedPages == 0) {
-        const int count = m_pPages->m_nMaxPage;
-        m_entryLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
-        m_exitLayoutCode.assign(static_cast<std::size_t>(count) + 1, 0);
-        m_nNextLayoutCode = 0;
-    }
+    if (!m_bLayoutCodesStarted)
+        StartLayoutCodes();
     const int last = std::min<int>(nPage, static_cast<int>(m_entryLayoutCode.size()) - 1);
     short code = m_nNextLayoutCode;
     for (int n = m_nCodedPages + 1; n <= last; ++n) {
@@ -72,44 +102,123 @@ void CKlRepObj20::TakeStoredPageCodes(int nPage, int keepFrom)
         m_bEntryLayoutCodes = true;
 }
 
-short CKlRepObj20::LayoutCodeAt(int bodyOffset)
+void CKlRepObj20::MakeLayoutPageIndex()
 {
-    // With only the first stored pages' codes taken, an offset that one of
-    // them holds has its answer: the stored page holding it is the first
-    // such in number order whatever the later pages hold.
-    int holder = 0;
-    if (!m_bEntryLayoutCodes) {
-        holder = HolderOf(bodyOffset, m_nCodedPages, nullptr);
-        if (holder == 0)
-            MakeEntryLayoutCodes();
-    }
-    int before = 0;
-    if (holder == 0)
-        holder = HolderOf(bodyOffset, static_cast<int>(m_entryLayoutCode.size()) - 1, &before);
-    if (holder != 0) {
-        short code = m_entryLayoutCode[static_cast<std::size_t>(holder)];
-        ReadLayoutCodes(*this, m_pPages->GetPage(static_cast<WORD>(holder))->m_nStart, bodyOffset, code);
-        return code;
-    }
-    return before != 0 ? m_exitLayoutCode[static_cast<std::size_t>(before)] : 0;
-}
-
-int CKlRepObj20::HolderOf(int bodyOffset, int lastPage, int* pBefore) const
-{
-    // The stored page holding the offset, else the one ending last before it.
-    int before = 0, beforeEnd = -1;
-    for (int n = 1; n <= lastPage; ++n) {
+    m_holderFrom.clear();
+    m_holderPage.clear();
+    m_endAt.clear();
+    m_endPage.clear();
+    m_nIndexedExtraPage = 0;
+    m_nResumePage = 0;
+    std::vector<PageSpan> spans;
+    for (std::size_t n = 1; n < m_entryLayoutCode.size(); ++n) {
         const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
         if (!page || page->m_nEnd <= page->m_nStart)
             continue;
-        if (page->m_nStart <= bodyOffset && bodyOffset < page->m_nEnd)
-            return n;
-        if (page->m_nEnd <= bodyOffset && page->m_nEnd > beforeEnd) {
-            before = n;
-            beforeEnd = page->m_nEnd;
+        spans.push_back({page->m_nStart, page->m_nEnd, static_cast<int>(n)});
+        if (static_cast<int>(n) > m_pDoc->m_nPageCount) {
+            m_nIndexedExtraPage = static_cast<int>(n);
+            m_nIndexedExtraStart = page->m_nStart;
+            m_nIndexedExtraEnd = page->m_nEnd;
         }
     }
-    if (pBefore)
-        *pBefore = before;
-    return 0;
+    if (spans.empty())
+        return;
+
+    // Pages ending at or before an offset: the latest end, and of the
+    // pages ending there the lowest number.
+    std::vector<PageSpan> byEnd;
+    for (const PageSpan& s : spans)
+        if (s.end >= 0)
+            byEnd.push_back(s);
+    std::sort(byEnd.begin(), byEnd.end(), [](const PageSpan& a, const PageSpan& b) {
+        return a.end != b.end ? a.end < b.end : a.number < b.number;
+    });
+    for (const PageSpan& s : byEnd) {
+        if (!m_endAt.empty() && m_endAt.back() == s.end)
+            continue;
+        m_endAt.push_back(s.end);
+        m_endPage.push_back(s.number);
+    }
+
+    // Pages holding an offset: a sweep over every start and end, keeping
+    // the pages begun so far with the lowest number on top; those that
+    // have ended leave when they come to the top.
+    std::vector<int> cuts;
+    cuts.reserve(2 * spans.size());
+    for (const PageSpan& s : spans) {
+        cuts.push_back(s.start);
+        cuts.push_back(s.end);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::sort(spans.begin(), spans.end(), [](const PageSpan& a, const PageSpan& b) { return a.start < b.start; });
+    auto lowerNumber = [](const PageSpan& a, const PageSpan& b) { return a.number > b.number; };
+    std::priority_queue<PageSpan, std::vector<PageSpan>, decltype(lowerNumber)> open(lowerNumber);
+    std::size_t next = 0;
+    for (int cut : cuts) {
+        for (; next < spans.size() && spans[next].start <= cut; ++next)
+            open.push(spans[next]);
+        while (!open.empty() && open.top().end <= cut)
+            open.pop();
+        const int holder = open.empty() ? 0 : open.top().number;
+        if (!m_holderPage.empty() && m_holderPage.back() == holder)
+            continue;
+        m_holderFrom.push_back(cut);
+        m_holderPage.push_back(holder);
+    }
+}
+
+bool CKlRepObj20::LayoutPageIndexCurrent() const
+{
+    if (m_nIndexedExtraPage == 0)
+        return true;
+    // Such pages leave only all together, when a repagination restores the
+    // stored layout; a page added later under the number has no range.
+    const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(m_nIndexedExtraPage));
+    return page && page->m_nStart == m_nIndexedExtraStart && page->m_nEnd == m_nIndexedExtraEnd;
+}
+
+short CKlRepObj20::LayoutCodeAt(int bodyOffset)
+{
+    if (!m_bLayoutCodesStarted)
+        MakeEntryLayoutCodes();
+    else if (!LayoutPageIndexCurrent())
+        MakeLayoutPageIndex();
+    // The stored page holding the offset (of several, the lowest-numbered),
+    // else the one ending last before it.
+    const auto at = std::upper_bound(m_holderFrom.begin(), m_holderFrom.end(), bodyOffset);
+    const int holder =
+        at == m_holderFrom.begin() ? 0 : m_holderPage[static_cast<std::size_t>(at - m_holderFrom.begin() - 1)];
+    const auto end = std::upper_bound(m_endAt.begin(), m_endAt.end(), bodyOffset);
+    const int before = end == m_endAt.begin() ? 0 : m_endPage[static_cast<std::size_t>(end - m_endAt.begin() - 1)];
+    // Codes taken only up to a page (by a repagination walk that has not
+    // come further) answer for the pages taken; the rest is taken now
+    // where the answer needs it.
+    if (!m_bEntryLayoutCodes && (holder != 0 ? holder : before) > m_nCodedPages)
+        MakeEntryLayoutCodes();
+    if (holder != 0) {
+        // The walk from the page's start: where the last one for this page
+        // stopped when that was not further on.
+        const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(holder));
+        if (!page) {
+            // Not in the table any more: the index goes by the pages there.
+            MakeLayoutPageIndex();
+            return LayoutCodeAt(bodyOffset);
+        }
+        const int start = page->m_nStart;
+        if (m_nResumePage != holder || bodyOffset < m_nResumeAsked) {
+            m_nResumePage = holder;
+            m_nResumeAsked = start;
+            m_nResumeHead = start;
+            m_nResumeCode = m_entryLayoutCode[static_cast<std::size_t>(holder)];
+        }
+        // No record head lies in [asked, head): the runs read up to the
+        // head are those before the offset.
+        m_nResumeAsked = bodyOffset;
+        if (bodyOffset > m_nResumeHead)
+            m_nResumeHead = ReadLayoutCodes(*this, m_nResumeHead, bodyOffset, m_nResumeCode);
+        return m_nResumeCode;
+    }
+    return before == 0 ? 0 : m_exitLayoutCode[static_cast<std::size_t>(before)];
 }

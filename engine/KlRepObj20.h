@@ -78,15 +78,41 @@ public:
 
 private:
     // The code entering each stored page and the code after it, by page
-    // number: taken once per load, page by page as the first repagination
-    // walks the stored pages (TakeStoredPageCodes), the rest when first
-    // needed.
+    // number, and the index of the stored pages' ranges: made once per
+    // load, the codes page by page as the first repagination walks the
+    // stored pages (TakeStoredPageCodes), the rest when first needed.
     void MakeEntryLayoutCodes();
-    // The stored page among 1 .. lastPage holding bodyOffset, 0 for none;
-    // *pBefore then gets the one ending last before it.
-    int HolderOf(int bodyOffset, int lastPage, int* pBefore) const;
+    // Starts the table: no page's codes taken yet, the index made.
+    void StartLayoutCodes();
+    // The index of the stored pages 1 to the highest page (those with a
+    // range) that are in the page table now.
+    void MakeLayoutPageIndex();
+    // False once the pages past the header's page count that the index
+    // holds have been removed from the page table.
+    bool LayoutPageIndexCurrent() const;
     std::vector<short> m_entryLayoutCode, m_exitLayoutCode;
     bool m_bEntryLayoutCodes = false; // the codes of every stored page are taken
+    bool m_bLayoutCodesStarted = false;
     int m_nCodedPages = 0; // stored pages 1 .. this have their codes taken
     short m_nNextLayoutCode = 0; // the code after the last page taken
+
+    // The stored page holding a body offset: the offsets at which the set
+    // of stored pages holding them changes, in rising order, each with the
+    // lowest-numbered page holding [offset, next offset), 0 for none.
+    std::vector<int> m_holderFrom;
+    std::vector<int> m_holderPage;
+    // The stored pages' distinct ends (0 or more) in rising order, each
+    // with the lowest-numbered page ending there.
+    std::vector<int> m_endAt;
+    std::vector<int> m_endPage;
+    // The highest-numbered indexed page past the header's page count (0
+    // for none) with its range, to tell when it has left the page table.
+    int m_nIndexedExtraPage = 0;
+    int m_nIndexedExtraStart = 0, m_nIndexedExtraEnd = 0;
+    // Where the last walk from a holding page's start stopped: the page,
+    // the offset asked for, the next record head, the code there.
+    int m_nResumePage = 0;
+    int m_nResumeAsked = 0;
+    int m_nResumeHead = 0;
+    short m_nResumeCode = 0;
 };

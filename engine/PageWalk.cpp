@@ -119,46 +119,12 @@ void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, b
         pDC->SelectObject(prev);
 }
 
-namespace {
-
-// The fixed Windows-1252 upper-casing as a table.
-struct UpperTable {
-    BYTE map[256];
-    UpperTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            map[c] = ToUpper1252(static_cast<BYTE>(c));
-    }
-};
-const UpperTable kUpper;
-
-} // namespace
-
 int FindInRunText(const std::string& find, const std::string& text, bool matchCase)
 {
-    if (matchCase) {
-        const std::size_t p = text.find(find);
-        return p == std::string::npos ? -1 : static_cast<int>(p);
-    }
-    // The upper case of the run's text compared in place with the find
-    // text, which the caller has upper-cased.
-    const std::size_t n = find.size(), m = text.size();
-    if (n == 0)
-        return 0;
-    if (n > m)
-        return -1;
-    const auto* t = reinterpret_cast<const BYTE*>(text.data());
-    const auto* f = reinterpret_cast<const BYTE*>(find.data());
-    for (std::size_t i = 0; i + n <= m; ++i) {
-        if (kUpper.map[t[i]] != f[0])
-            continue;
-        std::size_t j = 1;
-        while (j < n && kUpper.map[t[i + j]] == f[j])
-            ++j;
-        if (j == n)
-            return static_cast<int>(i);
-    }
-    return -1;
+    // Ignoring case, the run's text is compared in place by its upper
+    // case with the find text, which the caller has upper-cased.
+    const std::size_t p = matchCase ? text.find(find) : FindUpperCased1252(find, text);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
 }
 
 int FindInRunTextFrom(const std::string& find, const std::string& text, bool matchCase, int from)

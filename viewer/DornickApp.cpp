@@ -1,6 +1,9 @@
 #include "DornickApp.h"
 
+#include <cstdio>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +38,7 @@
 #include "ReportWait.h"
 #include "SessionSignals.h"
 #include "SettingsLocation.h"
-#include "SplitFrame.h"
+#include "TerminationWork.h"
 
 namespace {
 
@@ -194,8 +197,16 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     m_strRegistryKey = "zkt viewer";
     LoadStdProfileSettings(kMaxRecentFiles);
 
+    // From here on, with the settings read, the program saves them and ends
+    // when it is told to terminate, whatever it is doing.
+    klr::InstallTerminationSignals([](int signo) {
+        if (CDornickApp* app = DornickGetApp())
+            app->OnTerminationSignal(signo);
+    });
+
     // 6. The four document templates.
-    klr::RegisterReportTemplates(*this);
+    for (std::unique_ptr<CMultiDocTemplate>& pTemplate : klr::MakeReportTemplates(Services()))
+        AddDocTemplate(std::move(pTemplate));
 
     // 7, 8. The main frame, shown maximised.
     m_mainFrame = CreateMainFrame();
@@ -209,14 +220,12 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     if (QScreen* screen = QGuiApplication::primaryScreen())
         m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
-
-    // The settings are saved as at exit when the session ends or the
-    // program is told to terminate.
-    klr::InstallTerminationSignals([](int) {
-        if (CDornickApp* app = DornickGetApp())
-            app->OnTerminationSignal();
+    // The desktop session's save request saves the settings as at exit.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] {
+        m_bQuietSave = true;
+        SaveStdProfileSettings();
+        m_bQuietSave = false;
     });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] { SaveStdProfileSettings(); });
 
     // 9. The command line.
     const std::vector<std::string> arguments(args.empty() ? args.end() : args.begin() + 1, args.end());
@@ -256,21 +265,38 @@ void CDornickApp::ProcessCommandLine(const std::vector<std::string>& args)
         QMetaObject::invokeMethod(m_pMainWnd, "close", Qt::QueuedConnection);
 }
 
-void CDornickApp::OnTerminationSignal()
+void CDornickApp::OnTerminationSignal(int signo)
 {
-    // As at a normal exit: the settings first, then the event loop ends and
-    // the program leaves through ExitInstance.
+    // The signal may come in a modal dialog, a message box or the waits of
+    // an open, each an event loop of its own that would go on after an
+    // event loop's quit: the settings are saved as at exit, and the process
+    // ends here.
+    m_nExitCode = 128 + signo;
+    m_bQuietSave = true;
     SaveStdProfileSettings();
-    QCoreApplication::quit();
+    m_bQuietSave = false;
+    // Nothing half-written stays behind (a print job's file).
+    klr::RunTerminationWork();
+    EndProcess(m_nExitCode);
+}
+
+void CDornickApp::EndProcess(int status)
+{
+    std::fflush(nullptr);
+    ::_exit(status);
 }
 
 int CDornickApp::ExitInstance()
 {
     SaveStdProfileSettings();
+    // A termination signal during the save ends the program as it would
+    // have (the save is done).
+    if (const int signo = klr::TakePendingTerminationSignal())
+        m_nExitCode = 128 + signo;
     m_pMainWnd = nullptr;
     m_mainFrame.reset();
     SetMessageBoxHook({});
-    return 0;
+    return m_nExitCode;
 }
 
 std::string CDornickApp::DetectReportGeneration(const std::string& path)
@@ -376,13 +402,20 @@ void CDornickApp::LoadStdProfileSettings(UINT nMaxMRU)
 
 void CDornickApp::SaveStdProfileSettings()
 {
-    if (m_pRecentFileList) {
-        klr::PrepareUserIni(m_strProfileName, m_strProgramIniPath);
-        m_pRecentFileList->WriteList(m_strProfileName);
-    }
+    // The recent files, the preview page count and the find history go into
+    // the file together: one new file made from the file as it is now, put
+    // in place at once, so that a full disk or a kill leaves the old file
+    // whole.
+    klr::ProfileUpdate update;
+    m_pProfileUpdate = &update;
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList(update);
     if (m_nNumPreviewPages != 0)
         WriteProfileInt("Settings", "PreviewPages", m_nNumPreviewPages);
     SaveFindHistory();
+    m_pProfileUpdate = nullptr;
+    if (PrepareSettingsFile(m_bQuietSave))
+        update.Commit(m_strIniPath);
 }
 
 UINT CDornickApp::GetProfileInt(const char* section, const char* entry, int nDefault)
@@ -405,13 +438,29 @@ std::string CDornickApp::GetProfileString(const char* section, const char* entry
 
 bool CDornickApp::WriteProfileString(const char* section, const char* entry, const char* lpszValue)
 {
-    klr::PrepareUserIni(m_strIniPath, m_strProgramIniPath);
-    return WritePrivateProfileString(section, entry, lpszValue, m_strIniPath);
+    if (m_pProfileUpdate)
+        return m_pProfileUpdate->Write(section, entry, lpszValue);
+    return PrepareSettingsFile() && WritePrivateProfileString(section, entry, lpszValue, m_strIniPath);
 }
 
 std::string CDornickApp::ProfileReadPath() const
 {
     return klr::IniReadPath(m_strIniPath, m_strProgramIniPath);
+}
+
+bool CDornickApp::PrepareSettingsFile(bool bQuiet)
+{
+    std::string problem;
+    if (klr::PrepareUserIni(m_strIniPath, m_strProgramIniPath, &problem))
+        return true;
+    if (!bQuiet && !m_bCopyProblemSaid) {
+        m_bCopyProblemSaid = true;
+        AfxMessageBox("The settings could not be copied to\n" + m_strIniPath + "\n(" + problem +
+                          ").\nThey are still read from\n" + m_strProgramIniPath +
+                          "\nand the copy is tried again when settings are next saved.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
+    return false;
 }
 
 void CDornickApp::LoadFindHistory()
@@ -490,7 +539,7 @@ void CDornickApp::OnFileOpen()
 
 bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags, bool bOpenFileDialog)
 {
-    CKLROpenDlg dlgFile(bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+    CKLROpenDlg dlgFile(Services(), bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
     dlgFile.m_ofn.Flags |= lFlags;
     dlgFile.m_ofn.lpstrTitle = nIDSTitle == AFX_IDS_OPENFILE ? "Open" : "Save As";
 

@@ -21,9 +21,8 @@
 #include "AnsiText.h"
 #include "Commands.h"
 #include "DocObj.h"
-#include "DornickApp.h"
+#include "FrameServices.h"
 #include "HeaderProbe.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
 #include "NativePath.h"
 
@@ -132,9 +131,10 @@ QLabel* Label(QWidget* parent, const char* text, const QRect& rect, QWidget* bud
 
 } // namespace
 
-CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags, const char* lpszFilter,
-                         QWidget* pParentWnd)
+CKLROpenDlg::CKLROpenDlg(klr::FrameServices& services, bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags,
+                         const char* lpszFilter, QWidget* pParentWnd)
     : CDialog(pParentWnd, kTemplateWidth, kTemplateHeight),
+      m_services(services),
       m_bOpenFileDialog(bOpenFileDialog),
       m_nIDHelp(bOpenFileDialog ? kHelpOpenDialog : kHelpSaveDialog)
 {
@@ -142,8 +142,7 @@ CKLROpenDlg::CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwF
     m_ofn.lpstrFileTitle = &m_szFileTitle;
     m_ofn.lpstrDefExt = lpszDefExt ? lpszDefExt : "";
     m_ofn.Flags = dwFlags | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-    CDornickApp* app = DornickGetApp();
-    if (app && app->m_pMainWnd && app->m_pMainWnd->HasCommandHandler(ID_HELP))
+    if (m_services.HasCommandHandler(ID_HELP))
         m_ofn.Flags |= OFN_SHOWHELP;
     if (lpszFilter) {
         m_strFilter = lpszFilter;
@@ -472,7 +471,5 @@ std::string CKLROpenDlg::ReadReportDescription(const std::string& path)
 
 void CKLROpenDlg::OnHelp()
 {
-    CDornickApp* app = DornickGetApp();
-    if (app && app->m_pMainWnd)
-        app->m_pMainWnd->DispatchCommand(ID_HELP);
+    m_services.DispatchCommand(ID_HELP);
 }

@@ -21,6 +21,9 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+namespace klr {
+class FrameServices;
+}
 
 // Flags of the dialog, with the meaning the open and save dialogs give them.
 enum : DWORD {
@@ -53,8 +56,9 @@ struct OPENFILENAME {
 
 class CKLROpenDlg : public CDialog {
 public:
-    CKLROpenDlg(bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags, const char* lpszFilter,
-                QWidget* pParentWnd);
+    // services: the main frame's Help.
+    CKLROpenDlg(klr::FrameServices& services, bool bOpenFileDialog, const char* lpszDefExt, DWORD dwFlags,
+                const char* lpszFilter, QWidget* pParentWnd);
     ~CKLROpenDlg() override;
 
     // Sets the dialog up from m_ofn and runs it; IDOK with the chosen path
@@ -94,6 +98,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
+    klr::FrameServices& m_services;
     OPENFILENAME m_ofn;
     bool m_bOpenFileDialog;
     std::string m_strFilter;

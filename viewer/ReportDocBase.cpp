@@ -10,7 +10,9 @@
 #include "MessageBox.h"
 #include "PageInfoObj.h"
 
-CReportDocument::CReportDocument() : m_pFileNotice(std::make_unique<QObject>())
+CReportDocument::CReportDocument(klr::FrameServices& services)
+    : m_services(services),
+      m_pFileNotice(std::make_unique<QObject>())
 {
     AddCommand(ID_FILE_SAVE, [this] { OnSaveDocument(m_strPathName); });
 }
@@ -53,7 +55,7 @@ void CReportDocument::TellReportFileProblem()
 
 bool CReportDocument::OnSaveDocument(const std::string& path)
 {
-    return klr::SaveReportCopy(*this, path, m_openedStamp);
+    return klr::SaveReportCopy(*this, path, m_openedStamp, {}, m_services.MainWindow());
 }
 
 klr::DrawRequest CReportDocument::ScreenDrawRequest(CDC* pDC, short yTop, short yBottom, int nUnitsPerInch) const

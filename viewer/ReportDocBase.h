@@ -10,6 +10,7 @@
 #include "Document.h"
 #include "FilterState.h"
 #include "FindState.h"
+#include "FrameServices.h"
 #include "ReportDocument.h"
 #include "ReportOperations.h"
 
@@ -60,8 +61,9 @@ public:
     virtual int PrintOrientationWord(const CPageInfoObj& page) const;
     // Tech 16: one page per sheet, the print extents become multiples of 15.
     virtual bool RoundsPrintExtents() const { return false; }
-    // The print preview of the generation.
-    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView() const = 0;
+    // The print preview of the generation, made with the printing's
+    // services.
+    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView(klr::PrintServices& services) const = 0;
 
     klr::FilterState m_filter;
     klr::FindState m_find;
@@ -69,7 +71,9 @@ public:
     klr::ReportStamp m_openedStamp;
 
 protected:
-    CReportDocument();
+    explicit CReportDocument(klr::FrameServices& services);
+    // What the document asks of the application: the owner of its dialogs.
+    klr::FrameServices& m_services;
     // Has report tell its failed body reads to this document.
     void WatchReportFile(CKlRepObj& report);
     // Loads the report from the file at path.
@@ -94,7 +98,10 @@ public:
     const std::unique_ptr<TReport> m_pReport;
 
 protected:
-    CReportDocumentT() : m_pReport(std::make_unique<TReport>()), m_pOperations(klr::MakeReportOperations(*m_pReport))
+    explicit CReportDocumentT(klr::FrameServices& services)
+        : CReportDocument(services),
+          m_pReport(std::make_unique<TReport>()),
+          m_pOperations(klr::MakeReportOperations(*m_pReport))
     {
         WatchReportFile(*m_pReport);
     }

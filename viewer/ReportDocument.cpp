@@ -16,10 +16,8 @@
 
 #include "AnsiText.h"
 #include "Dialog.h"
-#include "DornickApp.h"
 #include "File.h"
 #include "FilePath.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
 #include "NativePath.h"
@@ -40,11 +38,9 @@ SaveCopyPrompt& CurrentPrompt()
     return prompt;
 }
 
-bool DialogPrompt(std::string& fileName, const std::string& filterName, const std::string& filterExt)
+bool DialogPrompt(std::string& fileName, const std::string& filterName, const std::string& filterExt, QWidget* owner)
 {
-    CDornickApp* app = DornickGetApp();
-    std::unique_ptr<QFileDialog> dialog =
-        MakeSaveCopyDialog(fileName, filterName, filterExt, app ? app->m_pMainWnd : nullptr);
+    std::unique_ptr<QFileDialog> dialog = MakeSaveCopyDialog(fileName, filterName, filterExt, owner);
     int result;
     {
         CFocusReturn focusBack;
@@ -241,7 +237,7 @@ std::unique_ptr<QFileDialog> MakeSaveCopyDialog(const std::string& fileName, con
 }
 
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
-                    const CopyFileFunction& copy)
+                    const CopyFileFunction& copy, QWidget* owner)
 {
     // 1. The name of the copy, the report's own full path proposed.
     std::string target = FullPathName(path);
@@ -251,7 +247,7 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
         tpl->GetDocString(filterExt, CMultiDocTemplate::filterExt);
     }
     const SaveCopyPrompt& prompt = CurrentPrompt();
-    if (!(prompt ? prompt(target, filterName, filterExt) : DialogPrompt(target, filterName, filterExt)))
+    if (!(prompt ? prompt(target, filterName, filterExt) : DialogPrompt(target, filterName, filterExt, owner)))
         return false;
 
     CWaitCursor wait;

@@ -64,7 +64,8 @@ using CopyFileFunction = std::function<int(const std::string& src, const std::st
 // no regular file (a device, a pipe) is refused. Every failure shows "Error
 // on Save file report" with the reason on a second line and leaves the
 // target as it was (in place: unless the write itself fails part-way).
+// The file dialog's owner is owner.
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
-                    const CopyFileFunction& copy = {});
+                    const CopyFileFunction& copy = {}, QWidget* owner = nullptr);
 
 } // namespace klr

@@ -64,7 +64,7 @@ int FindInReportView(CReportScrollView* pView, const std::string& text)
 void EditFindInView(CReportScrollView& view)
 {
     if (CReportDocument* doc = view.GetReportDocument())
-        OnEditFind(doc->m_find, FindOf(view, *doc, false));
+        OnEditFind(view.Frame(), doc->m_find, FindOf(view, *doc, false));
 }
 
 void EditFindNextInView(CReportScrollView& view)

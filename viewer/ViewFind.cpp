@@ -3,9 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "DornickApp.h"
+#include <QComboBox>
+
 #include "FindDlg.h"
-#include "MainFrame.h"
+#include "FrameServices.h"
 #include "MessageBox.h"
 
 namespace klr {
@@ -122,18 +123,17 @@ int FindInView(FindState& find, const std::string& text, const FindGeometry& g, 
     }
 }
 
-void OnEditFind(FindState& find, const std::function<int(const std::string&)>& search)
+void OnEditFind(FrameServices& frame, FindState& find, const std::function<int(const std::string&)>& search)
 {
-    auto* dlg = new CFindDlg(nullptr);
+    auto* dlg = new CFindDlg(frame, nullptr);
     if (dlg->DoModal() != IDOK) {
         delete dlg;
         return;
     }
-    if (CDornickApp* app = DornickGetApp())
-        if (QComboBox* box = QuickFindBox()) {
-            app->FillFindCombo(box);
-            box->setCurrentIndex(0);
-        }
+    if (QComboBox* box = frame.QuickFindBox()) {
+        frame.FillFindCombo(box);
+        box->setCurrentIndex(0);
+    }
     find.m_bMatchCase = dlg->m_bMatchCase;
     find.m_bFindUp = dlg->m_nDirection == 0 ? 1 : 0;
     const std::string text = dlg->m_strFindWhat;
@@ -154,14 +154,6 @@ void OnQuickFind(FindState& find, const std::string& text, const std::function<i
     find.m_bFindUp = 0;
     if (search)
         search(text);
-}
-
-QComboBox* QuickFindBox()
-{
-    CDornickApp* app = DornickGetApp();
-    if (!app || !app->m_pMainWnd)
-        return nullptr;
-    return app->m_pMainWnd->m_wndToolBar.m_wndQuickFind;
 }
 
 } // namespace klr

@@ -11,9 +11,9 @@
 #include "Gdi.h"
 #include "TextObj.h"
 
-class QComboBox;
-
 namespace klr {
+
+class FrameServices;
 
 // What a view reads of itself before a search. Scroll positions are
 // device pixels.
@@ -71,13 +71,11 @@ int FindInView(FindState& find, const std::string& text, const FindGeometry& g, 
                const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw,
                bool bFindNext = false, const std::function<bool()>& unreadable = {});
 
-// The quick-find box of the main frame, or nullptr.
-QComboBox* QuickFindBox();
-
 // Find command: the Find dialog; on IDOK the quick-find box shows the new
 // history, find takes the direction and letter case, and the search runs
-// with the text (a new search).
-void OnEditFind(FindState& find, const std::function<int(const std::string&)>& search);
+// with the text (a new search). The dialog and the quick-find box are
+// those of frame.
+void OnEditFind(FrameServices& frame, FindState& find, const std::function<int(const std::string&)>& search);
 // Find next: the last text found, as last set; search is the view's Find
 // next.
 void OnEditFindNext(const FindState& find, const std::function<int(const std::string&)>& search);

@@ -28,8 +28,10 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     std::vector<std::string> args(argv, argv + argc);
     std::string programPath = ProgramPath();
+    // The one way out, but for a termination signal, which ends the program
+    // where it is (CDornickApp::OnTerminationSignal).
     if (!theApp.InitInstance(programPath, args))
-        return 0;
+        return 1;
     qapp.exec();
     return theApp.ExitInstance();
 }

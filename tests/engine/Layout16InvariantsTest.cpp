@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -586,7 +585,6 @@ TEST(Layout16Invariants, FindNextVisitsEveryDrawnOccurrenceOnceInReadingOrderBot
     std::mt19937 rng(1622);
     const std::vector<Filter> filters = Filters();
     const std::vector<std::string> words = {"alpha", "BETA", "blad", "page", "e"};
-    int judged = 0, aboveTop = 0, dependent = 0;
     for (int round = 0; round < 150; ++round) {
         const fixture::Report report = RandomReport(rng);
         const std::string path = fixture::Write(report, "chain16_" + std::to_string(round) + ".klr");
@@ -601,26 +599,18 @@ TEST(Layout16Invariants, FindNextVisitsEveryDrawnOccurrenceOnceInReadingOrderBot
             };
             auto r = fresh();
             const int count = r->rep.m_pDoc->m_nWorkPageCount;
-            // What each page draws, drawn in order; a page drawn otherwise
-            // alone, or a text above its page's top, is a layout the chain
-            // cannot be judged on.
+            // What each page draws, drawn in order: no text above its page's
+            // top, and each page drawn as it is drawn alone.
             std::vector<Drawn> drawn;
-            bool skip = false;
-            for (int n = 1; n <= count && !skip; ++n) {
+            for (int n = 1; n <= count; ++n) {
                 drawn.push_back(r->Draw(f, n));
-                for (const auto& t : drawn.back().texts)
-                    if (std::get<2>(t) > 0) {
-                        ++aboveTop;
-                        skip = true;
-                    }
-                if (!skip && n > 1 && fresh()->Draw(f, n).texts != drawn.back().texts) {
-                    ++dependent;
-                    skip = true;
+                for (const auto& t : drawn.back().texts) {
+                    ASSERT_LE(std::get<2>(t), 0) << "page " << n << ": " << std::get<0>(t);
+                }
+                if (n > 1) {
+                    ASSERT_EQ(fresh()->Draw(f, n).texts, drawn.back().texts) << "page " << n;
                 }
             }
-            if (skip)
-                continue;
-            ++judged;
             for (const std::string& word : words) {
                 const std::string upper = klr::ToUpper1252(word);
                 // (report y, position) of every occurrence drawn.
@@ -664,9 +654,6 @@ TEST(Layout16Invariants, FindNextVisitsEveryDrawnOccurrenceOnceInReadingOrderBot
                 return;
         }
     }
-    std::printf("tech 16 with blocks: %d reports under a filter judged; skipped: %d with a text drawn above its "
-                "page's top, %d with a page drawn otherwise after the page before it\n",
-                judged, aboveTop, dependent);
 }
 
 } // namespace

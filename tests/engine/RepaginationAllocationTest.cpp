@@ -31,6 +31,16 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The forms that return null instead of throwing take from the same heap,
+// so that every delete above frees what its new took.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 

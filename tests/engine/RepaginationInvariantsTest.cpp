@@ -505,7 +505,6 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
     const WORD generation = GetParam();
     std::mt19937 rng(2207 + generation);
     const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
-    int judged = 0, aboveTop = 0, dependent = 0;
     for (int round = 0; round < 300; ++round) {
         const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
         klrtest::FilterFixture fx = RandomReport(generation, rng, step);
@@ -519,15 +518,10 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
                 return made;
             };
             auto s = make();
-            if (AboveItsPage(*s)) {
-                ++aboveTop;
-                continue;
-            }
-            if (DependsOnThePageBefore(*s, make)) {
-                ++dependent;
-                continue;
-            }
-            ++judged;
+            // The layout the chain walks: nothing drawn above its page, and
+            // each page drawn alike whatever was drawn before it.
+            ASSERT_FALSE(AboveItsPage(*s));
+            ASSERT_FALSE(DependsOnThePageBefore(*s, make));
             // The drawn runs in reading order: lines from the top down, on
             // a line from left to right, runs at one place by id.
             std::vector<DrawnRun> drawn = DrawAll(*s);
@@ -545,13 +539,6 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
                 return;
         }
     }
-    std::printf("tech %s: %d reports under a filter judged; skipped: %d with a run drawn above its page's top, %d "
-                "with a page drawn otherwise after the page before it\n",
-                generation == 1       ? "10"
-                    : generation == 2 ? "16"
-                    : generation == 3 ? "20"
-                                      : "35",
-                judged, aboveTop, dependent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4), [](const auto& info) {

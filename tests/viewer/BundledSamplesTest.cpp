@@ -89,9 +89,9 @@ protected:
         const std::string path = TempFilePath("bundled-" + sample.file);
         klrtest::WriteFile(path, BuildReport(sample.spec));
         DocView<TDoc, TView> dv;
-        dv.doc = std::make_unique<TDoc>();
+        dv.doc = std::make_unique<TDoc>(AppServices());
         dv.doc->m_pReport->Load(path);
-        dv.view = std::make_unique<TView>(Services());
+        dv.view = std::make_unique<TView>(Services(), AppServices());
         dv.doc->AddView(dv.view.get());
         dv.view->resize(900, 700);
         dv.view->OnInitialUpdate();

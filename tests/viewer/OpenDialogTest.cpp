@@ -113,7 +113,7 @@ TEST_F(OpenDialogTest, SelectingAFileShowsItsDescriptionAndFoldersChangeNothing)
     WriteReport(Path("a.KLR"), 3);
     WriteFile(Path("text.KLR"), "A plain text file, long enough to hold a trailer.\n");
     fs::create_directory(m_dir / "folder");
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
     ASSERT_NE(dlg.m_pDescription, nullptr);
     EXPECT_EQ(dlg.m_pDescription->objectName(), QStringLiteral("1006"));
     EXPECT_EQ(dlg.m_nIDHelp, 1536u);
@@ -134,7 +134,7 @@ TEST_F(OpenDialogTest, SelectingAFileShowsItsDescriptionAndFoldersChangeNothing)
     ASSERT_TRUE(Select(dlg.m_pFiles, "text.KLR"));
     EXPECT_EQ(dlg.m_pDescription->text(), QString());
 
-    EXPECT_EQ(CKLROpenDlg(false, nullptr, 0, nullptr, nullptr).m_nIDHelp, 28677u);
+    EXPECT_EQ(CKLROpenDlg(AppServices(), false, nullptr, 0, nullptr, nullptr).m_nIDHelp, 28677u);
 }
 
 TEST_F(OpenDialogTest, TheFolderListShowsThePathAndItsSubfoldersAndOpensThem)
@@ -143,7 +143,7 @@ TEST_F(OpenDialogTest, TheFolderListShowsThePathAndItsSubfoldersAndOpensThem)
     fs::create_directories(m_dir / "reports" / "2026");
     fs::create_directory(m_dir / "reports" / "old");
     WriteReport((m_dir / "reports" / "2026" / "inner.KLR").string(), 1);
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
     dlg.SetDirectory((m_dir / "reports").string());
     dlg.ApplyOpenFileName();
     std::vector<std::string> shown;
@@ -187,7 +187,7 @@ TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
     WriteReport(Path("a.KLR"), 3);
     WriteReport(Path("b.KLR"), 1);
     WriteFile(Path("text.KLR"), "A plain text file, long enough to hold a trailer.\n");
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
     dlg.SetDirectory(m_dir.string());
     dlg.ApplyOpenFileName();
     QLineEdit* edit = dlg.m_pFileName;
@@ -217,7 +217,8 @@ TEST_F(OpenDialogTest, AMissingFileIsRefusedAndThePatternTypedListsItsFiles)
     Start();
     WriteReport(Path("a.KLR"), 1);
     WriteFile(Path("notes.txt"), "notes");
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Reports (*.KLR)|*.KLR|", nullptr);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Reports (*.KLR)|*.KLR|",
+                    nullptr);
     dlg.SetDirectory(m_dir.string());
     dlg.ApplyOpenFileName();
     EXPECT_EQ(Names(dlg.m_pFiles), std::vector<std::string> {"a.KLR"});

@@ -8,10 +8,14 @@
 
 #include "PagedDC.h"
 #include "PrinterSystem.h"
+#include "TerminationWork.h"
 
 CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(false)) { }
 
-CPrintInfo::~CPrintInfo() = default;
+CPrintInfo::~CPrintInfo()
+{
+    JobFileDone();
+}
 
 int CPrintInfo::StartDoc(const DOCINFO& docInfo)
 {
@@ -67,6 +71,11 @@ int CPrintInfo::StartPage()
             return 0;
         }
         m_bJobOnDevice = true;
+        // A program ended in the middle of the job leaves no half-written
+        // file, as a cancelled job does not.
+        if (!m_strJobFile.empty())
+            m_nTerminationWork =
+                klr::AtTermination([file = m_strJobFile] { QFile::remove(QString::fromStdString(file)); });
         if (IsFileOutput())
             ++m_nJobsPrinted;
     }
@@ -87,6 +96,7 @@ int CPrintInfo::EndDoc()
     const bool onDevice = m_bJobOnDevice;
     m_bJobOpen = false;
     m_bJobOnDevice = false;
+    JobFileDone();
     if (!dc)
         return -1;
     if (!onDevice)
@@ -117,6 +127,7 @@ void CPrintInfo::AbortDoc()
     const bool onDevice = m_bJobOnDevice;
     m_bJobOpen = false;
     m_bJobOnDevice = false;
+    JobFileDone();
     if (dc && onDevice)
         dc->EndDoc();
     // Nothing of a cancelled job is kept: not a printer's job, nor a half
@@ -124,6 +135,12 @@ void CPrintInfo::AbortDoc()
     if (onDevice)
         RemoveJobFile();
     m_strJobFile.clear();
+}
+
+void CPrintInfo::JobFileDone()
+{
+    klr::CancelAtTermination(m_nTerminationWork);
+    m_nTerminationWork = 0;
 }
 
 void CPrintInfo::RemoveJobFile()

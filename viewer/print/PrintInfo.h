@@ -65,5 +65,7 @@ private:
     bool m_bJobOpen = false; // between StartDoc and EndDoc
     bool m_bJobOnDevice = false; // the device runs the job
     std::string m_strJobFile; // the file the running job is drawn into
+    int m_nTerminationWork = 0; // removes that file when the program is ended meanwhile
     void RemoveJobFile();
+    void JobFileDone();
 };

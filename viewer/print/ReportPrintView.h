@@ -12,6 +12,7 @@
 #include "PrintInfo.h"
 #include "PrintPlan.h"
 #include "PrintProtocol.h"
+#include "PrintServices.h"
 #include "PrintText.h"
 
 class CDC;
@@ -30,7 +31,7 @@ inline constexpr const char* kCouldNotStartPrintJob = "Could not start print job
 
 class CReportPrintView : public CPrintProtocol {
 public:
-    CReportPrintView();
+    explicit CReportPrintView(klr::PrintServices& services);
     ~CReportPrintView() override;
     CReportPrintView(const CReportPrintView&) = delete;
     CReportPrintView& operator=(const CReportPrintView&) = delete;
@@ -81,6 +82,8 @@ public:
     void EndPrintPreview();
     // The running preview, or nullptr.
     CReportPreviewView* GetPreview() const { return m_pPreview; }
+    // What the printing and its preview ask of the application.
+    klr::PrintServices& Services() const { return m_services; }
 
     // The orientation words of the working pages 1..count (kNoPageWord for
     // a page without record).
@@ -94,6 +97,7 @@ public:
     std::vector<RECT> m_lastSheetPageRects;
 
 private:
+    klr::PrintServices& m_services;
     CReportPreviewView* m_pPreview = nullptr;
     QWidget* m_pPreviewPane = nullptr; // tool bar and preview, over the frame's pane
     QObject* m_pPreviewFilter = nullptr;
