@@ -1,7 +1,8 @@
 // The repagination reads the body once: one ApplyFilter fills the body
-// window from the file once for each window's length of the body, on a
-// report whose body spans several windows, and the pages it lays out are as
-// tall as their drawing there too.
+// window from the file once for each window's length of the body (the
+// first one after the load as well as later ones), on a report whose body
+// spans several windows, and the pages it lays out are as tall as their
+// drawing there too.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -137,6 +138,11 @@ TEST_P(RepaginationReads, OneApplyFilterReadsEachWindowOfTheBodyOnce)
         return;
     }
     EXPECT_EQ(reads, windows) << "body of " << body << " bytes";
+    // And so again, with what the first filter left behind.
+    rep->LoadBodyWindowAt(body - 1);
+    const long long again = window.ReadCount();
+    ops->ApplyFilter(c.filter);
+    EXPECT_EQ(window.ReadCount() - again, windows) << "the second time";
 
     // Laid out in that one pass, each page is as tall as its drawing.
     const int count = rep->m_pDoc->m_nWorkPageCount;
