@@ -49,9 +49,14 @@ namespace {
 // the layout codes of the stored pages are taken as the walk comes to
 // them, in the window it holds, and a page's measure reads from the start
 // of the stored page holding its working start (the code it begins with).
+using Extent20 = klr::LayoutExtent<klr::PageLayOut20<klr::MeasureSink>, CKlRepObj20, klr::Filter20>;
+
 class Measure20 : public klr::LayoutMeasure<klr::PageLayOut20<klr::MeasureSink>, CKlRepObj20, klr::Filter20> {
 public:
-    Measure20(CKlRepObj20& rep, const klr::Filter20& f) : LayoutMeasure(rep, f), m_rep(rep) { }
+    Measure20(CKlRepObj20& rep, const klr::Filter20& f, const Extent20* extent)
+        : LayoutMeasure(rep, f, extent),
+          m_rep(rep)
+    { }
     void StoredPage(const CPageInfoObj& page, int keepFrom) override
     {
         m_rep.TakeStoredPageCodes(page.m_nNumber, keepFrom);
@@ -74,8 +79,8 @@ int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
     // is as tall as its drawing reaches: measured in the same walk, from
     // the body window that still holds it.
     const klr::Filter20 f(filter);
-    klr::LayoutExtent<klr::PageLayOut20<klr::MeasureSink>, CKlRepObj20, klr::Filter20> extent(*this, f);
-    Measure20 measure(*this, f);
+    Extent20 extent(*this, f);
+    Measure20 measure(*this, f, &extent);
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) {
         walk.MeasurePages(&measure);
         klr::ApplyFilter20(walk, filter, &extent);

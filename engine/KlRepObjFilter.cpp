@@ -45,7 +45,7 @@ int CKlRepObj::ApplyFilter(const klr::FilterState& request)
     // the body window that still holds it.
     const klr::Filter10 f(filter);
     klr::LayoutExtent<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> extent(*this, f);
-    klr::LayoutMeasure<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> measure(*this, f);
+    klr::LayoutMeasure<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> measure(*this, f, &extent);
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) {
         walk.MeasurePages(&measure);
         klr::ApplyFilter10(walk, filter, &extent);

@@ -34,15 +34,20 @@ bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec, int keepFrom = -1)
 // record) or -1 to end the walk. The walk ends before a record when stop
 // is set or the record would start more than the body length - 24 bytes
 // into the body, and at a negative length or a record the window cannot
-// hold. True when the whole range was read.
+// hold. True when the whole range was read; *pNext (when given) gets the
+// body offset the walk stopped at (past end where the last record read
+// reaches past it).
 template <class Visit>
-bool WalkBodyRecords(CKlRepObj& rep, int start, int end, int keepFrom, const bool& stop, Visit&& visit)
+bool WalkBodyRecords(CKlRepObj& rep, int start, int end, int keepFrom, const bool& stop, Visit&& visit,
+                     long long* pNext = nullptr)
 {
     // Offsets come from the file: all range arithmetic in 64 bits.
     const long long last = end;
     const ReportBodyWindow& window = rep.BodyWindow();
     long long pos = start;
     for (;;) {
+        if (pNext)
+            *pNext = pos;
         if (pos >= last)
             return true;
         if (stop)
@@ -62,15 +67,17 @@ bool WalkBodyRecords(CKlRepObj& rep, int start, int end, int keepFrom, const boo
 // The same for a page drawing, search or measure: a window that does not
 // hold the whole range is first moved to its start.
 template <class Visit>
-bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit&& visit)
+bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit&& visit, long long* pNext = nullptr)
 {
     const long long last = end;
+    if (pNext)
+        *pNext = start;
     if (last - start <= 0)
         return true;
     ReportBodyWindow& window = rep.BodyWindow();
     if (!window.IsValid() || last - window.Base() > window.WindowSize() || start < window.Base())
         window.LoadAt(start, nullptr);
-    return WalkBodyRecords(rep, start, end, -1, stop, std::forward<Visit>(visit));
+    return WalkBodyRecords(rep, start, end, -1, stop, std::forward<Visit>(visit), pNext);
 }
 
 // A block's length from its offsets, as a signed 16-bit number.
@@ -191,40 +198,42 @@ struct PageObjects {
 // the parser accepts goes to its hook, text(run, paragraph, record),
 // border(border, record) or picture(record); other records are passed
 // over. The walk ends as WalkPageRecords says; true when the whole range
-// was read.
-// With withText false the runs are read without their text (a walk that
-// only lays out).
+// was read, *pNext (when given) getting where it stopped. With withText
+// false the runs are read without their text (a walk that only lays out).
 template <bool withText = true, class Text, class Border, class Picture>
 bool WalkPageObjects(CKlRepObj& rep, int start, int end, const PageObjects& o, const bool& stop, Text&& text,
-                     Border&& border, Picture&& picture)
+                     Border&& border, Picture&& picture, long long* pNext = nullptr)
 {
-    return WalkPageRecords(rep, start, end, stop, [&](const WalkRecord& rec) -> int {
-        const WORD len = static_cast<WORD>(rec.length);
-        int used = rec.length;
-        switch (rec.type) {
-        case REC_PARAGRAPH:
-            used = o.parag.Parse(rec.payload, len);
-            break;
-        case REC_TEXT:
-            used = withText ? o.text.Read(rec.payload, len) : ReadRunForLayout(o.text, rec.payload, len);
-            if (used != 0)
-                text(o.text, ParagraphArgs::Of(o.parag), rec);
-            break;
-        case REC_BORDER:
-            used = o.border.Parse(rec.payload, len);
-            if (used != 0)
-                border(o.border, rec);
-            break;
-        case REC_PICTURE:
-            used = o.picture.Parse(rec.payload, len);
-            if (used != 0)
-                picture(rec);
-            break;
-        default:
-            break;
-        }
-        return used;
-    });
+    return WalkPageRecords(
+        rep, start, end, stop,
+        [&](const WalkRecord& rec) -> int {
+            const WORD len = static_cast<WORD>(rec.length);
+            int used = rec.length;
+            switch (rec.type) {
+            case REC_PARAGRAPH:
+                used = o.parag.Parse(rec.payload, len);
+                break;
+            case REC_TEXT:
+                used = withText ? o.text.Read(rec.payload, len) : ReadRunForLayout(o.text, rec.payload, len);
+                if (used != 0)
+                    text(o.text, ParagraphArgs::Of(o.parag), rec);
+                break;
+            case REC_BORDER:
+                used = o.border.Parse(rec.payload, len);
+                if (used != 0)
+                    border(o.border, rec);
+                break;
+            case REC_PICTURE:
+                used = o.picture.Parse(rec.payload, len);
+                if (used != 0)
+                    picture(rec);
+                break;
+            default:
+                break;
+            }
+            return used;
+        },
+        pNext);
 }
 // The same over the page's working range with the report's working
 // objects.

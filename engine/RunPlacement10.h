@@ -6,7 +6,10 @@
 // walked before it.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "FilterPredicates.h"
 #include "PageWalk.h"
@@ -230,8 +233,10 @@ protected:
     // Walks the page's records from start to its working end; true when
     // the whole range was read.
     bool WalkFrom(int start) { return WalkRange(start, m_page.m_nWorkEnd); }
-    // Walks the records of [start, end) on from the state the walk is in.
-    bool WalkRange(int start, int end)
+    // Walks the records of [start, end) on from the state the walk is in;
+    // true when the whole range was read. *pNext (when given) gets where
+    // the walk stopped.
+    bool WalkRange(int start, int end, long long* pNext = nullptr)
     {
         Layout& layout = static_cast<Layout&>(*this);
         // A sink that only lays out needs no run's text.
@@ -246,7 +251,7 @@ protected:
                 layout.Run(run, parag, rec);
             },
             [&](CBorderObj& b, const WalkRecord& rec) { layout.Border(b, rec); },
-            [&](const WalkRecord& rec) { layout.Picture(rec); });
+            [&](const WalkRecord& rec) { layout.Picture(rec); }, pNext);
     }
     bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
     // The text run a border is judged by: the last one this walk read. A
@@ -376,7 +381,12 @@ public:
     // at, the walk on to end, and the lowest y reached so far.
     int From() const { return m_extract ? m_page.m_nStart : m_page.m_nWorkStart; }
     void Open() { }
-    void WalkTo(int start, int end) { this->WalkRange(start, end); }
+    // True when the walk read [start, end) whole and stopped at end.
+    bool WalkTo(int start, int end)
+    {
+        long long next = start;
+        return this->WalkRange(start, end, &next) && next == end;
+    }
     short LowestIfEnded() const { return m_p.lowest; }
 
 private:
@@ -518,7 +528,9 @@ struct OwnPageObjects {
 
 // The repagination's measure of the working page it fills: the page's own
 // layout (Layout: PageLayOut10 or PageLayOut20 over a MeasureSink) walked
-// forward over the body as the page grows.
+// forward over the body as the page grows. It notes what the page would
+// reach ending at each offset it was walked to, for the measure of the
+// page once made (LayoutMeasure).
 template <class Layout, class Report, class Filter>
 class LayoutExtent : public PageExtent {
 public:
@@ -531,19 +543,69 @@ public:
         m_layout.emplace(m_rep, m_page, m_f, m_objects, m_sink);
         m_layout->Open();
         m_pos = m_layout->From();
+        // (The oldest note's storage is taken over.)
+        m_last = (m_last + 1) % kNotedWalks;
+        Note& note = m_notes[m_last];
+        note.used = true;
+        note.number = page.m_nNumber;
+        note.start = page.m_nStart;
+        note.end = page.m_nEnd;
+        note.workStart = page.m_nWorkStart;
+        note.runBefore = page.m_nWorkRunBefore;
+        note.exact = true;
+        note.at.clear();
+        note.at.emplace_back(m_pos, m_layout->LowestIfEnded());
     }
     int ReachTo(int end) override
     {
         if (!m_layout)
             return 0;
         if (end > m_pos) {
-            m_layout->WalkTo(m_pos, end);
+            const bool exact = m_layout->WalkTo(m_pos, end);
             m_pos = end;
+            Note& note = m_notes[m_last];
+            // A walk in steps lays out what one walk to there does while
+            // each step reads its range whole and ends at its end.
+            note.exact = note.exact && exact;
+            if (note.exact)
+                note.at.emplace_back(end, m_layout->LowestIfEnded());
         }
         return m_layout->LowestIfEnded();
     }
 
+    // What a walk of page (from its working start to its working end)
+    // reaches, when a walk of this extent went there: true with *pLowest.
+    bool Noted(const CPageInfoObj& page, short* pLowest) const
+    {
+        for (std::size_t k = 0; k < kNotedWalks; ++k) {
+            const Note* n = &m_notes[(m_last + kNotedWalks - k) % kNotedWalks];
+            if (!n->used || n->number != page.m_nNumber || n->start != page.m_nStart || n->end != page.m_nEnd ||
+                n->workStart != page.m_nWorkStart || n->runBefore != page.m_nWorkRunBefore)
+                continue;
+            const auto at =
+                std::lower_bound(n->at.begin(), n->at.end(), page.m_nWorkEnd,
+                                 [](const std::pair<int, short>& e, int offset) { return e.first < offset; });
+            if (at != n->at.end() && at->first == page.m_nWorkEnd) {
+                *pLowest = at->second;
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
+    // The walks from the starts of the last pages begun: the page's
+    // fields the layout reads, and the lowest y at each offset walked to,
+    // in rising order.
+    struct Note {
+        bool used = false;
+        WORD number = 0;
+        int start = 0, end = 0, workStart = 0, runBefore = 0;
+        bool exact = false;
+        std::vector<std::pair<int, short>> at;
+    };
+    static constexpr std::size_t kNotedWalks = 8;
+
     Report& m_rep;
     const Filter& m_f;
     OwnPageObjects m_own;
@@ -552,24 +614,36 @@ private:
     CPageInfoObj m_page;
     std::optional<Layout> m_layout;
     int m_pos = 0;
+    std::array<Note, kNotedWalks> m_notes;
+    std::size_t m_last = 0; // the note of the walk begun last
 };
 
 // The repagination's measure of a working page it has made: the page's
 // own layout (Layout: PageLayOut10 or PageLayOut20 over a MeasureSink)
-// walked over its working range, as its drawing walks it.
+// walked over its working range, as its drawing walks it, unless the walk
+// of the extent (when given) went the same way to the page's end.
 template <class Layout, class Report, class Filter>
 class LayoutMeasure : public PageMeasure {
 public:
-    LayoutMeasure(Report& rep, const Filter& f) : m_rep(rep), m_f(f), m_objects(m_own.Objects()) { }
+    LayoutMeasure(Report& rep, const Filter& f, const LayoutExtent<Layout, Report, Filter>* extent = nullptr)
+        : m_rep(rep),
+          m_f(f),
+          m_extent(extent),
+          m_objects(m_own.Objects())
+    { }
 
     short Lowest(const CPageInfoObj& page) override
     {
+        short lowest = 0;
+        if (m_extent && m_extent->Noted(page, &lowest))
+            return lowest;
         return Layout(m_rep, page, m_f, m_objects, m_sink).Walk().lowest;
     }
 
 private:
     Report& m_rep;
     const Filter& m_f;
+    const LayoutExtent<Layout, Report, Filter>* m_extent;
     OwnPageObjects m_own;
     PageObjects m_objects;
     MeasureSink m_sink;

@@ -208,7 +208,12 @@ public:
         if (m_filter)
             m_o.text.m_nLayoutCode = m_rep.LayoutCodeAt(m_page.m_nWorkStart);
     }
-    void WalkTo(int start, int end) { this->WalkRange(start, end); }
+    // True when the walk read [start, end) whole and stopped at end.
+    bool WalkTo(int start, int end)
+    {
+        long long next = start;
+        return this->WalkRange(start, end, &next) && next == end;
+    }
     short LowestIfEnded() const
     {
         short lowest = m_p.lowest;
