@@ -3,9 +3,11 @@
 // folder, and a queue whose backend keeps each job's file and counts its
 // pages. The jobs are read back from the server's page log.
 #include <QApplication>
+#include <QPrinterInfo>
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -96,8 +98,11 @@ protected:
             _exit(127);
         }
         // Clients of this process (the program's printing, lpadmin) talk to
-        // the private server only.
+        // the private server only. The CUPS library reads CUPS_SERVER once
+        // and keeps the server (and its connection) for the process: it is
+        // told anew for each test's server.
         setenv("CUPS_SERVER", m_socket.c_str(), 1);
+        cupsSetServer(m_socket.c_str());
         bool up = false;
         for (int i = 0; i < 200 && !up; ++i) {
             up = fs::exists(m_socket) && CommandOutput("lpstat -r 2>&1").find("is running") != std::string::npos;
@@ -107,6 +112,8 @@ protected:
         ASSERT_TRUE(up) << ReadFile(d + "/log/error_log");
         ASSERT_EQ(std::system(("lpadmin -p klrtest -E -v klrtest:" + d + "/out >/dev/null 2>&1").c_str()), 0);
         ASSERT_EQ(std::system("lpadmin -d klrtest >/dev/null 2>&1"), 0);
+        // Without it "-p" would show the print dialog and wait for a reader.
+        ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("klrtest"));
     }
     void TearDown() override
     {
@@ -115,6 +122,7 @@ protected:
             waitpid(m_pid, nullptr, 0);
         }
         unsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr); // back to the system's server
         ViewerFixture::TearDown();
     }
 

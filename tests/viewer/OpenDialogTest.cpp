@@ -49,7 +49,9 @@ protected:
         options.pages = 1;
         klrtest::WriteRichReport(path, options);
     }
-    // Runs action on the report-open dialog once it shows (modal).
+    // Runs action on the report-open dialog once it shows (modal). An
+    // action that leaves the dialog open fails the test and the dialog is
+    // cancelled, so that the test goes on.
     void WhenDialogShows(std::function<void(CKLROpenDlg*)> action)
     {
         auto* timer = new QTimer(Frame());
@@ -59,9 +61,22 @@ protected:
                 timer->stop();
                 timer->deleteLater();
                 action(dlg);
+                if (dlg->isVisible()) {
+                    ADD_FAILURE() << "the dialog is still open";
+                    static_cast<QDialog*>(dlg)->reject();
+                }
             }
         });
         timer->start();
+    }
+    // Types a file name into the dialog's name field, as a user does
+    // (QFileDialog::selectFile leaves the field alone while it has the
+    // focus).
+    static void TypeFileName(CKLROpenDlg* dlg, const std::string& name)
+    {
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(name));
     }
     klr::RetryWait m_previousWait;
 };
@@ -183,7 +198,7 @@ TEST_F(OpenDialogTest, FileOpenOffersTheReportFilterAndAllFilesAndOpensTheChoice
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(model->nameFilters(), QStringList {QStringLiteral("*")});
         dlg->setDirectory(QString::fromStdString(m_dir.string()));
-        dlg->selectFile(QString::fromStdString(Path("chosen.dat")));
+        TypeFileName(dlg, "chosen.dat");
         static_cast<QDialog*>(dlg)->accept();
     });
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_OPEN));
