@@ -244,6 +244,8 @@ void CDornickApp::ProcessCommandLine(const std::vector<std::string>& args)
         if (CView* view = doc->GetFirstView())
             if (!view->OnCommand(options.nPrintCommand))
                 doc->OnCommand(options.nPrintCommand);
+    } else {
+        m_nExitCode = 1; // nothing printed: the report could not be opened
     }
     if (m_pMainWnd)
         QMetaObject::invokeMethod(m_pMainWnd, "close", Qt::QueuedConnection);
@@ -263,7 +265,7 @@ int CDornickApp::ExitInstance()
     m_pMainWnd = nullptr;
     m_mainFrame.reset();
     SetMessageBoxHook({});
-    return 0;
+    return m_nExitCode;
 }
 
 std::string CDornickApp::DetectReportGeneration(const std::string& path)

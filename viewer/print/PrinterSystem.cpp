@@ -259,7 +259,7 @@ PrinterOptions JobOptions(const PrintJobFile& job)
     return options;
 }
 
-bool SystemSubmitJob(const PrintJobFile& job)
+bool SystemSubmitJob(const PrintJobFile& job, std::string* pReason)
 {
     cups_option_t* options = nullptr;
     int count = 0;
@@ -268,6 +268,10 @@ bool SystemSubmitJob(const PrintJobFile& job)
     const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, job.strPrinter.c_str(), job.strFile.c_str(), job.strTitle.c_str(),
                                   count, options);
     cupsFreeOptions(count, options);
+    if (id <= 0 && pReason) {
+        const char* reason = cupsLastErrorString();
+        *pReason = reason && *reason ? reason : "The printer did not take the job.";
+    }
     return id > 0;
 }
 

@@ -288,8 +288,10 @@ void CReportPrintView::PrintLoop(bool bSwitch)
 {
     CPrintInfo printInfo;
     printInfo.m_pPD->m_pd.strDocumentPath = GetPrintPathName();
-    if (!OnPreparePrinting(&printInfo))
+    if (!OnPreparePrinting(&printInfo)) {
+        NotePrintResult(false); // the dialog was cancelled, or no printer
         return;
+    }
     CPrintDialog* pd = printInfo.m_pPD.get();
     CDC* dc = pd->m_pd.hDC;
     dc->SetPrinting(true);
@@ -312,6 +314,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         OnEndPrinting(dc, &printInfo);
         progress.reset();
         AfxMessageBox(kCouldNotStartPrintJob);
+        NotePrintResult(false);
         return;
     }
     SetMainWindowEnabled(false);
@@ -331,7 +334,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
             if (CPageInfoObj* rec = PageOf(GetPrintReport(), page))
                 if (!SwitchPageOrientation(dc, &printInfo, PrintOrientationWord(*rec), &docInfo))
                     dc = pd->m_pd.hDC; // a new printer DC and a new job
-            if (!dc) {
+            if (!dc || printInfo.HasFailed()) {
                 failed = true;
                 break;
             }
@@ -351,14 +354,27 @@ void CReportPrintView::PrintLoop(bool bSwitch)
             break;
         }
     }
-    // A finished job goes to the printer; a cancelled one sends nothing.
+    // A finished job goes to the printer; a cancelled or failed one sends
+    // nothing more.
     if (!failed)
-        printInfo.EndDoc();
+        failed = printInfo.EndDoc() < 0;
     else
         printInfo.AbortDoc();
     SetMainWindowEnabled(true);
     OnEndPrinting(dc, &printInfo);
     progress.reset();
+    // A job that did not go through is said; a cancelled print is not.
+    if (printInfo.HasFailed())
+        AfxMessageBox(printInfo.Failure());
+    NotePrintResult(!failed);
+}
+
+void CReportPrintView::NotePrintResult(bool bPrinted)
+{
+    // A print from the command line that did not print everything makes
+    // the program's exit status tell it.
+    if (CWinApp* app = AfxGetApp(); app && app->m_bPrintAndExit && !bPrinted)
+        app->m_nExitCode = 1;
 }
 
 // Print preview: the preview pane covers the frame's own pane (which is
