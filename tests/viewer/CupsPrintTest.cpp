@@ -3,6 +3,8 @@
 // folder, and a queue whose backend keeps each job's file and counts its
 // pages. The jobs are read back from the server's page log.
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTimer>
 
@@ -10,13 +12,16 @@
 #include <cups/cups.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "PrintFixture.h"
@@ -159,6 +164,30 @@ protected:
         fs::copy_file(tmp, path, fs::copy_options::overwrite_existing);
         return path;
     }
+    // Starts the program on the command line given; the message boxes it
+    // shows while it starts (before the test's own message hook is in
+    // place) are noted in m_messages and answered with OK.
+    void StartAnswering(std::vector<std::string> args)
+    {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_messages.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        answer.start(0);
+        Start(std::move(args));
+    }
+    // The program's job files waiting in the temporary folder.
+    static int SpoolFiles()
+    {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(QDir::tempPath().toStdString(), ec))
+            n += e.path().filename().string().rfind("klrprint-", 0) == 0;
+        return n;
+    }
     std::string JobFile(int id) const { return (m_cups / "out" / ("job-" + std::to_string(id) + ".pdf")).string(); }
 
     fs::path m_cups;
@@ -169,10 +198,11 @@ protected:
 TEST_F(CupsPrintTest, DashPSendsOneJobPerOrientationRun)
 {
     // Orientation runs 1 1 | 0 0 0 | 1: three jobs of 2, 3 and 1 pages.
-    Start({"-p", WriteReport({1, 1, 0, 0, 0, 1}, "mixed.KLR")});
+    StartAnswering({"-p", WriteReport({1, 1, 0, 0, 0, 1}, "mixed.KLR")});
     Settle();
     std::vector<LoggedJob> jobs = FinishedJobs();
     EXPECT_TRUE(m_messages.empty()) << (m_messages.empty() ? "" : m_messages[0]);
+    EXPECT_EQ(m_app->ExitInstance(), 0); // every job went through
     ASSERT_EQ(jobs.size(), 3u) << ReadFile((m_cups / "log/page_log").string())
                                << ReadFile((m_cups / "log/error_log").string());
     EXPECT_EQ(JobsTaken(), 3);
@@ -204,11 +234,13 @@ TEST_F(CupsPrintTest, CancelledPrintSendsNothingMore)
             }
     });
     cancel.start(0);
-    Start({"-p", WriteReport(words, "long.KLR")});
+    StartAnswering({"-p", WriteReport(words, "long.KLR")});
     Settle();
     cancel.stop();
     ASSERT_GE(cancelledAt, 25);
     ASSERT_LE(cancelledAt, 30);
+    EXPECT_TRUE(m_messages.empty()); // a cancel is not a failure to report
+    EXPECT_EQ(m_app->ExitInstance(), 1);
     std::vector<LoggedJob> jobs = FinishedJobs();
     EXPECT_EQ(JobsTaken(), 2);
     ASSERT_EQ(jobs.size(), 2u);
@@ -218,6 +250,83 @@ TEST_F(CupsPrintTest, CancelledPrintSendsNothingMore)
     Settle();
     EXPECT_EQ(JobsTaken(), 2);
     EXPECT_EQ(FinishedJobs().size(), 2u);
+}
+
+// A print that does not go through: "-p" says why and exits with 1,
+// nothing more is sent and no job file is left.
+TEST_F(CupsPrintTest, ARefusingQueueGetsNoJobAndDashPSaysWhy)
+{
+    ASSERT_EQ(std::system("cupsreject -r 'closed for the test' klrtest >/dev/null 2>&1"), 0);
+    const std::string report = WriteReport({1, 1, 0, 0}, "refused.KLR");
+    StartAnswering({"-p", report});
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    const std::string& text = m_messages[0];
+    const std::string head = "The print job could not be sent to the printer.\n";
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    EXPECT_GT(text.size(), head.size()) << "the system's reason on the second line";
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    EXPECT_EQ(JobsTaken(), 0);
+    EXPECT_EQ(SpoolFiles(), 0);
+}
+
+TEST_F(CupsPrintTest, AServerStoppedDuringThePrintEndsItWithAMessage)
+{
+    // Runs of ten pages; the server stops while the second run is drawn:
+    // the first job arrived, the second cannot, nothing is tried after it.
+    std::vector<int> words;
+    for (int run = 0; run < 6; ++run)
+        words.insert(words.end(), 10, run % 2 == 0 ? 1 : 0);
+    int lastPage = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible()) {
+                unsigned page = 0;
+                if (std::sscanf(dlg->GetDlgItemText(204).c_str(), "Page %u", &page) == 1)
+                    lastPage = static_cast<int>(page);
+                if (page >= 15 && m_pid > 0) {
+                    FinishedJobs(); // the first job is printed
+                    kill(m_pid, SIGTERM);
+                    waitpid(m_pid, nullptr, 0);
+                    m_pid = -1;
+                }
+            }
+    });
+    watch.start(0);
+    StartAnswering({"-p", WriteReport(words, "stopped.KLR")});
+    Settle();
+    watch.stop();
+    ASSERT_EQ(m_pid, -1) << "the server was not stopped";
+    EXPECT_LE(lastPage, 21); // the print ended at the job that failed
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].substr(0, m_messages[0].find('\n')), "The print job could not be sent to the printer.");
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    EXPECT_EQ(SpoolFiles(), 0);
+    std::error_code ec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_cups / "out", ec), fs::directory_iterator()), 1);
+}
+
+TEST_F(CupsPrintTest, AFullSpoolFolderSendsNothingAndDashPSaysWhichFile)
+{
+    const fs::path small = m_dir / "small";
+    fs::create_directories(small);
+    ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    WriteFile((small / "filler").string(), std::string(60 * 1024, 'x'));
+    const std::string report = WriteReport({1, 1, 1, 1, 1, 1, 1, 1}, "spooled.KLR");
+    setenv("TMPDIR", small.c_str(), 1);
+    StartAnswering({"-p", report});
+    Settle();
+    unsetenv("TMPDIR");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("/klrprint-"), std::string::npos) << m_messages[0];
+    EXPECT_NE(m_messages[0].find(" could not be written.\n" + std::string(std::strerror(ENOSPC))), std::string::npos)
+        << m_messages[0];
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    EXPECT_EQ(JobsTaken(), 0);
+    std::error_code ec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(small, ec), fs::directory_iterator()), 1); // the filler
+    umount2(small.c_str(), MNT_DETACH);
 }
 
 } // namespace
