@@ -244,11 +244,14 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     if (sheet.nSecondPage != 0) {
         if (CPageInfoObj* second = PageOf(rep, sheet.nSecondPage)) {
             // The second page starts 12000 units below, or 11100 units to
-            // the right of, the first page's origin.
-            if (m_bPagesStacked)
-                pDC->SetWindowOrg(0, 12000);
-            else
-                pDC->SetWindowOrg(-11100, 0);
+            // the right of, the first page's origin. The viewport origin
+            // moves there (as a window origin of (0, 12000) or (-11100, 0)
+            // would), so that everything the page draws lands in its half:
+            // its pictures are placed from the viewport origin.
+            const POINT shift = klr::SecondPageOrigin(m_bPagesStacked != 0);
+            const POINT org = pDC->GetViewportOrg();
+            pDC->SetViewportOrg(org.x - klr::ScaleOffset(shift.x, cx, wExt.cx),
+                                org.y - klr::ScaleOffset(shift.y, cy, wExt.cy));
             notePage(*second);
             DrawPrintPage(second, pDC);
         }
