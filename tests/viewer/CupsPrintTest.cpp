@@ -3,7 +3,6 @@
 // folder, and a queue whose backend keeps each job's file and counts its
 // pages. The jobs are read back from the server's page log.
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -177,14 +176,24 @@ protected:
             }
         });
         answer.start(0);
+        // The printer's jobs wait in the test's own folder meanwhile.
+        fs::create_directories(Spool());
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string old = tmp ? tmp : "";
+        setenv("TMPDIR", Spool().c_str(), 1);
         Start(std::move(args));
+        if (tmp)
+            setenv("TMPDIR", old.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
-    // The program's job files waiting in the temporary folder.
-    static int SpoolFiles()
+    fs::path Spool() const { return m_dir / "spool"; }
+    // The program's job files left in the spool folder.
+    int SpoolFiles() const
     {
         int n = 0;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(QDir::tempPath().toStdString(), ec))
+        for (const auto& e : fs::directory_iterator(Spool(), ec))
             n += e.path().filename().string().rfind("klrprint-", 0) == 0;
         return n;
     }
@@ -314,10 +323,10 @@ TEST_F(CupsPrintTest, AFullSpoolFolderSendsNothingAndDashPSaysWhichFile)
     ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
     WriteFile((small / "filler").string(), std::string(60 * 1024, 'x'));
     const std::string report = WriteReport({1, 1, 1, 1, 1, 1, 1, 1}, "spooled.KLR");
-    setenv("TMPDIR", small.c_str(), 1);
+    fs::remove_all(Spool());
+    fs::create_directory_symlink(small, Spool()); // the spool folder is full
     StartAnswering({"-p", report});
     Settle();
-    unsetenv("TMPDIR");
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find("/klrprint-"), std::string::npos) << m_messages[0];
     EXPECT_NE(m_messages[0].find(" could not be written.\n" + std::string(std::strerror(ENOSPC))), std::string::npos)
