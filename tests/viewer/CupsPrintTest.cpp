@@ -3,6 +3,8 @@
 // folder, and a queue whose backend keeps each job's file and counts its
 // pages. The jobs are read back from the server's page log.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <thread>
 
+#include "FrameworkIds.h"
 #include "PrintFixture.h"
 #include "PrintingDialog.h"
 #include "ViewerFixture.h"
@@ -336,6 +339,96 @@ TEST_F(CupsPrintTest, AFullSpoolFolderSendsNothingAndDashPSaysWhichFile)
     std::error_code ec;
     EXPECT_EQ(std::distance(fs::directory_iterator(small, ec), fs::directory_iterator()), 1); // the filler
     umount2(small.c_str(), MNT_DETACH);
+}
+
+// What the system's print dialog showed when it opened: the destination
+// and the file name.
+struct Shown {
+    std::string destination, fileName;
+};
+
+// Answers the next print (or Print Setup) dialog: notes what it shows,
+// then chooses the destination (a printer's name or the PDF file entry,
+// with fileName) and closes with OK, or cancels when destination is empty.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::string destination, std::string fileName = {})
+        : m_destination(std::move(destination)),
+          m_fileName(std::move(fileName))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* printers = dlg ? dlg->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
+            if (!printers)
+                return;
+            m_timer.stop();
+            m_shown.destination = printers->currentText().toStdString();
+            if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("filename")))
+                m_shown.fileName = name->text().toStdString();
+            if (m_destination.empty()) {
+                dlg->reject();
+                return;
+            }
+            const int at = printers->findText(QString::fromStdString(m_destination));
+            EXPECT_GE(at, 0) << m_destination;
+            printers->setCurrentIndex(at);
+            if (!m_fileName.empty())
+                if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    name->setText(QString::fromStdString(m_fileName));
+            dlg->accept();
+        });
+        m_timer.start(0);
+    }
+    const Shown& shown() const { return m_shown; }
+
+private:
+    std::string m_destination, m_fileName;
+    Shown m_shown;
+    QTimer m_timer;
+};
+
+TEST_F(CupsPrintTest, TheDialogsOpenOnTheDestinationLastUsed)
+{
+    ASSERT_EQ(
+        std::system(("lpadmin -p klrother -E -v klrtest:" + (m_cups / "out").string() + " >/dev/null 2>&1").c_str()),
+        0);
+    const std::string report = WriteReport({1, 1}, "Monthly check.KLR");
+    Start({report});
+    const std::string pdfEntry = "Print to File (PDF)";
+    const std::string named = (m_dir / "Monthly check.pdf").string();
+    const std::string chosen = (m_dir / "chosen.pdf").string();
+    auto print = [&](std::string destination, std::string fileName = {}) {
+        DialogAnswer answer(std::move(destination), std::move(fileName));
+        EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT));
+        Settle();
+        return answer.shown();
+    };
+    auto setup = [&](std::string destination, std::string fileName = {}) {
+        DialogAnswer answer(std::move(destination), std::move(fileName));
+        EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_SETUP));
+        Settle();
+        return answer.shown();
+    };
+    // The first dialog opens on the default printer; a printer chosen there
+    // is where the next one opens.
+    EXPECT_EQ(print("klrother").destination, "klrtest");
+    EXPECT_EQ(print("").destination, "klrother");
+    // Print Setup opens on it too, and what it chooses is kept; it offers a
+    // PDF file named after the report, in the report's folder.
+    const Shown s = setup("klrtest");
+    EXPECT_EQ(s.destination, "klrother");
+    EXPECT_EQ(s.fileName, named);
+    EXPECT_EQ(print("").destination, "klrtest");
+    // A PDF file printed to is offered again, with its name.
+    print(pdfEntry, chosen);
+    EXPECT_TRUE(fs::exists(chosen));
+    Shown again = print("");
+    EXPECT_EQ(again.destination, pdfEntry);
+    EXPECT_EQ(again.fileName, chosen);
+    again = setup("");
+    EXPECT_EQ(again.destination, pdfEntry);
+    EXPECT_EQ(again.fileName, chosen);
+    EXPECT_TRUE(m_messages.empty()) << (m_messages.empty() ? "" : m_messages[0]);
 }
 
 } // namespace
