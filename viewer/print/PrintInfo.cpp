@@ -87,7 +87,8 @@ int CPrintInfo::StartPage()
                 made = file->Create(SpoolFolder(), "klrprint-", ".pdf");
             }
             if (!made) {
-                Fail(klr::FileNotWrittenText(file->Path(), file->Reason()));
+                Fail(klr::FileNotWrittenText(IsFileOutput() ? m_pPD->m_pd.hDevNames->strOutput : file->Path(),
+                                             file->Reason()));
                 return 0;
             }
         }
