@@ -419,6 +419,8 @@ TEST_F(CupsPrintTest, TheDialogsOpenOnTheDestinationLastUsed)
     EXPECT_EQ(s.destination, "klrother");
     EXPECT_EQ(s.fileName, named);
     EXPECT_EQ(print("").destination, "klrtest");
+    EXPECT_EQ(setup("klrother").destination, "klrtest");
+    EXPECT_EQ(print("").destination, "klrother"); // not the default
     // A PDF file printed to is offered again, with its name.
     print(pdfEntry, chosen);
     EXPECT_TRUE(fs::exists(chosen));
