@@ -1,15 +1,20 @@
 // Prints that fail: a printer that refuses a job, and a file system that
 // fills up under a PDF file or under the printer's spool files. The print
 // stops at the failure, says what went wrong and leaves nothing behind; a
-// print to a file leaves an existing file of that name as it was.
+// print to a file leaves an existing file of that name as it was, and so
+// does a cancelled one.
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include <QApplication>
+
 #include "PrintFixture.h"
+#include "PrintingDialog.h"
 
 namespace {
 
@@ -168,6 +173,38 @@ TEST_F(PrintFailureTest, PrintAndExitTellsEveryOutcomeInItsExitStatus)
     m_dialogResult = IDCANCEL;
     view.OnFilePrint();
     EXPECT_EQ(m_app->m_nExitCode, 1);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(PrintFailureTest, APrintedPdfFileReplacesTheOldOneWholeACancelledOneLeavesIt)
+{
+    m_bToFile = true;
+    std::ofstream(m_out, std::ios::binary) << "the earlier print";
+    chmod(m_out.c_str(), 0600);
+    const mode_t mask = umask(027);
+    TestPrintView view(1);
+    Load(view, MakeReport(1, {1, 0, 1}), "replaced.klr");
+    view.OnFilePrint();
+    umask(mask);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(PdfInfoLandscape(m_out), (std::vector<bool> {false, true, false}));
+    struct stat st { };
+    ASSERT_EQ(stat(m_out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // 0666 under the mask 027
+    EXPECT_EQ(Names(m_dir, "."), std::vector<std::string> {}); // no file beside it
+    EXPECT_EQ(Names(m_dir, "out"), std::vector<std::string> {"out.pdf"});
+
+    // A print cancelled half way leaves the file as the last print made it.
+    const std::string before = ReadAll(m_out);
+    view.m_onDraw = [](int page) {
+        if (page == 2)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dlg = dynamic_cast<CPrintingDialog*>(w))
+                    dlg->OnCancel();
+    };
+    view.OnFilePrint();
+    EXPECT_EQ(ReadAll(m_out), before);
+    EXPECT_EQ(Names(m_dir, "."), std::vector<std::string> {});
     EXPECT_TRUE(m_messages.empty());
 }
 

@@ -12,6 +12,29 @@
 
 namespace klr {
 
+namespace {
+
+// The process's file mode mask, read without changing it (the system
+// tells it in /proc; elsewhere it is set and put back).
+mode_t CurrentUmask()
+{
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
 JobFileDevice::~JobFileDevice()
 {
     Discard();
@@ -90,9 +113,7 @@ bool JobFileDevice::KeepAs(const std::string& target)
     if (m_fd >= 0 || m_nError != 0 || !m_bOwned)
         return false;
     // As a file the program makes: read and write for all the mask allows.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::chmod(m_path.c_str(), 0666 & ~mask) != 0 || std::rename(m_path.c_str(), target.c_str()) != 0) {
+    if (::chmod(m_path.c_str(), 0666 & ~CurrentUmask()) != 0 || std::rename(m_path.c_str(), target.c_str()) != 0) {
         Fail(errno);
         return false;
     }
