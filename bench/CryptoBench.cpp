@@ -1,7 +1,7 @@
 // Speed of the report ciphers and the trailer check, each measured beside a
 // peer in the same run: IDEA against libgcrypt, the MD5 compression against
 // OpenSSL, the CRC pass against zlib, the trailer check against a plain read.
-// A summary of the ratios and their goals follows the table.
+// Their ratios and goals are in the summary (BenchMain.cpp).
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 #include <openssl/md5.h>
@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -133,9 +132,6 @@ void BM_Crc32_Zlib(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buf.size()));
 }
 
-// Path of the big file once made; main removes it.
-std::string g_bigFile;
-
 // A 256 MiB report-like file with a valid check block, made once.
 const std::string& BigFile()
 {
@@ -151,8 +147,11 @@ const std::string& BigFile()
             check[i] = static_cast<BYTE>(crc >> (8 * i));
         klrtest::EncipherIdea(check, 8, klrtest::BuiltinKey());
         data.insert(data.end(), check, check + 8);
-        g_bigFile = p.string();
         klrtest::WriteFile(p.string(), data);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove(BigFile(), ec);
+        });
         return p.string();
     }();
     return path;
@@ -202,59 +201,4 @@ BENCHMARK(BM_PlainRead256MiB)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg
 BENCHMARK(BM_PlainRead256MiB)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Arg(1 << 20);
 BENCHMARK(BM_TrailerCheck256MiB)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Keeps each run's time per iteration for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-                times[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (!g_bigFile.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(g_bigFile, ec);
-    }
-
-    struct Pair {
-        const char* what;
-        const char* ours;
-        const char* peer;
-        bool timeRatio; // true: our time / peer time (lower is better)
-        double goal;
-    };
-    const Pair pairs[] = {
-        {"IDEA decipher, speed vs libgcrypt ECB", "BM_IdeaDecipher_Ours", "BM_IdeaDecipher_Libgcrypt", false, 0.9},
-        {"MD5 compression, speed vs OpenSSL MD5_Transform", "BM_Md5Compress_Ours", "BM_Md5Compress_OpenSSL", false,
-         0.9},
-        {"CRC pass over 64 MiB, speed vs zlib crc32", "BM_Crc32_Ours", "BM_Crc32_Zlib", false, 1.0},
-        {"trailer check of 256 MiB, time vs plain read", "BM_TrailerCheck256MiB", "BM_PlainRead256MiB", true, 1.5},
-    };
-    std::printf("\nRatios (same run):\n");
-    int failed = 0;
-    for (const auto& p : pairs) {
-        auto a = reporter.times.find(p.ours), b = reporter.times.find(p.peer);
-        if (a == reporter.times.end() || b == reporter.times.end() || a->second <= 0 || b->second <= 0)
-            continue;
-        const double ratio = p.timeRatio ? a->second / b->second : b->second / a->second;
-        const bool ok = p.timeRatio ? ratio <= p.goal : ratio >= p.goal;
-        failed += ok ? 0 : 1;
-        std::printf("  %-50s %6.2f  (goal %s %.2f) %s\n", p.what, ratio, p.timeRatio ? "<=" : ">=", p.goal,
-                    ok ? "met" : "MISSED");
-    }
-    return 0;
-}

@@ -129,7 +129,6 @@ void BM_ReportCheckAndLoad20000Pages(benchmark::State& state)
         loadSeconds += std::chrono::duration<double>(Clock::now() - l0).count();
     }
     state.counters["ratio_vs_plain_read"] = readSeconds > 0 ? loadSeconds / readSeconds : 0;
-    state.counters["goal_ratio"] = 1.5;
     state.counters["file_MiB"] = static_cast<double>(PlainRead(path)) / (1 << 20);
     state.counters["peak_KiB_above_baseline"] = static_cast<double>(PeakLoadKiB(path));
     state.counters["goal_peak_KiB"] = 8 * 1024;

@@ -1,9 +1,9 @@
 // On reports of 20,000 pages: drawing one screen of pages (the first, the
 // middle, the last) through the QPainter backend as a ratio to drawing the
 // same pages through the recording backend; FindText of a word that stands
-// only on the last page as a ratio to one plain read-and-decipher pass over
-// the body (goal: at most 3); and the time from the start of the load to
-// the first screen drawn.
+// only on the last page as a ratio to one read-and-decipher pass over the
+// body (the fixed yardstick of BodyPass.h); and the time from the start of
+// the load to the first screen drawn.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BodyPass.h"
 #include "KlRepObj20.h"
 #include "MessageBox.h"
 #include "RecordingDC.h"
@@ -136,18 +137,6 @@ void BM_LoadToFirstScreen20000Pages(benchmark::State& state)
 BENCHMARK(BM_LoadToFirstScreen20000Pages)->Unit(benchmark::kMillisecond);
 #endif
 
-// One pass over the whole body: every window read and deciphered.
-void ReadAndDecipherBody(CKlRepObj& rep)
-{
-    for (int off = 0; off < rep.BodyWindow().BodyLength(); off += rep.BodyWindow().WindowSize()) {
-        bool moved = false;
-        rep.LoadBodyWindowAt(off, &moved);
-        if (!moved)
-            break;
-        benchmark::DoNotOptimize(rep.BodyWindow().Data()[0]);
-    }
-}
-
 template <class Find>
 void FindLastPage(benchmark::State& state, CKlRepObj& rep, Find&& find)
 {
@@ -161,12 +150,11 @@ void FindLastPage(benchmark::State& state, CKlRepObj& rep, Find&& find)
             state.SkipWithError("the word was not found");
         state.PauseTiming();
         const auto p0 = Clock::now();
-        ReadAndDecipherBody(rep);
+        klrbench::ReadAndDecipherPass(rep);
         passSeconds += std::chrono::duration<double>(Clock::now() - p0).count();
         state.ResumeTiming();
     }
     state.counters["ratio_vs_read_and_decipher"] = passSeconds > 0 ? findSeconds / passSeconds : 0;
-    state.counters["goal_ratio"] = 3;
 }
 
 // The first run of each page names it: "Page n XQ<1000 + n>Z".

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "File.h"
+#include "Generation.h"
 #include "SecurityObj.h"
 
 namespace {
@@ -13,8 +14,6 @@ constexpr int kStringsAt = 0x44;
 constexpr int kStringsAtTech20 = 0x4C;
 constexpr short kDefaultColumn2 = 8400;
 constexpr short kDefaultColumn3 = 12400;
-constexpr WORD kGenerationTech16 = 2;
-constexpr WORD kGenerationTech20 = 3;
 } // namespace
 
 WORD CDocObj::ParseHeader(BYTE* record, WORD length, const BYTE* key)
@@ -62,12 +61,13 @@ bool CDocObj::ParseFields(klr::ByteSpan r)
     m_nPageEndBlockEnd = r.I32(0x40);
     // A tech-20 record too short for both operations offsets has no
     // operations section.
-    if (m_nGeneration == kGenerationTech20 && r.Has(kOperationsAt, 8)) {
+    const std::optional<klr::Generation> generation = klr::GenerationOfCode(m_nGeneration);
+    if (generation == klr::Generation::Tech20 && r.Has(kOperationsAt, 8)) {
         m_nOperationsStart = r.I32(kOperationsAt);
         m_nOperationsEnd = r.I32(kOperationsAt + 4);
     }
 
-    int pos = m_nGeneration == kGenerationTech20 ? kStringsAtTech20 : kStringsAt;
+    int pos = generation == klr::Generation::Tech20 ? kStringsAtTech20 : kStringsAt;
     auto takeString = [&](int lengthAt, std::string& field) {
         const int len = r.I16(lengthAt);
         if (len <= 0)
@@ -79,7 +79,7 @@ bool CDocObj::ParseFields(klr::ByteSpan r)
     for (int i = 0; i < 6; ++i)
         takeString(kNameLengthsAt + 2 * i, m_strLevelName[static_cast<std::size_t>(i)]);
 
-    if (m_nGeneration == kGenerationTech16) {
+    if (generation == klr::Generation::Tech16) {
         // The flag and both columns must lie inside the record; otherwise
         // the columns take their defaults.
         if (r.Has(pos, 5) && r.I8(pos) >= 0) {

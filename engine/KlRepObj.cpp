@@ -145,6 +145,8 @@ void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLe
     section.resize(got);
     klr::DecipherSection(section.data(), static_cast<int>(got), CRYPT_IDEA, m_fileKey);
 
+    // The pages go into the table together, in their order.
+    std::vector<CPageInfoObj> pages;
     klr::RecordCursor cursor(section.data(), static_cast<int>(got));
     klr::RecordHead head;
     while (!cursor.AtEnd() && cursor.PeekHead(head) && head.length > 0) {
@@ -169,10 +171,17 @@ void CKlRepObj::ReadResources(CFile& file, std::int64_t fileLength, int headerLe
         } else {
             CPageInfoObj page;
             const short used = page.Parse(payload.Data(), n);
-            m_pPages->AddPage(&page);
+            try {
+                pages.push_back(page);
+            } catch (const std::bad_alloc&) {
+                m_pPages->AddPages(std::move(pages));
+                pages.clear();
+                m_pPages->AddPage(&page);
+            }
             cursor.Advance(klr::kRecordHeadSize + used);
         }
     }
+    m_pPages->AddPages(std::move(pages));
 }
 
 void CKlRepObj::ReadBlock(CFile& file, std::int64_t fileLength, std::int32_t start, std::int32_t end,

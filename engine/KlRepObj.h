@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "BorderObj.h"
 #include "DocObj.h"
 #include "FntObj.h"
+#include "Generation.h"
 #include "LevelObj.h"
 #include "PageInfoObj.h"
 #include "ParagObj.h"
@@ -33,6 +35,10 @@ public:
     CKlRepObj();
     // Virtual: a report of any generation is deleted through this class.
     virtual ~CKlRepObj();
+    // The generation whose rules this object reads, draws, searches and
+    // repaginates the report by (tech 10 here; each generation's class
+    // says its own).
+    virtual klr::Generation Generation() const { return klr::Generation::Tech10; }
     CKlRepObj(const CKlRepObj&) = delete;
     CKlRepObj& operator=(const CKlRepObj&) = delete;
 
@@ -54,6 +60,13 @@ public:
     int LoadBodyWindowAt(int bodyOffset) { return m_bodyWindow.LoadAt(bodyOffset, nullptr); }
     int LoadBodyWindowAt(int bodyOffset, bool* pMoved) { return m_bodyWindow.LoadAt(bodyOffset, pMoved); }
     bool WindowHolds(int bodyOffset, int count) const { return m_bodyWindow.Holds(bodyOffset, count); }
+    // Called whenever a move of the body window fails through the file (it
+    // has gone, changed since the load or cannot be read); the walks go on
+    // with what the window holds.
+    void SetBodyReadFailureHandler(std::function<void()> handler)
+    {
+        m_bodyWindow.SetFailureHandler(std::move(handler));
+    }
 
     // Filter predicates of tech 10 and 35 (KlRepObjFilter.cpp) and the
     // repagination under a filter (KlRepObjApplyFilter.cpp).
@@ -98,9 +111,10 @@ public:
     // search request with the page's report top and working number.
     void SubstituteField(CTextObj* pText, int nPos, const klr::FieldRequest& request);
     short DrawHeaderBlock(const klr::BlockRequest& request);
-    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos);
+    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos,
+                          int* pFoundX = nullptr);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
-    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr);
     int ApplyFilter(const klr::FilterState& filter);
 
     // Read-only views of the model for code outside the engine, which

@@ -5,6 +5,8 @@
 
 class CKlRepObj16 : public CKlRepObj {
 public:
+    klr::Generation Generation() const override { return klr::Generation::Tech16; }
+
     // Filter predicates and repagination of tech 16 (KlRepObj16Filter.cpp).
     static bool MatchFilter(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                             int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
@@ -46,12 +48,12 @@ public:
                            const int* nLevelFilter, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                            BOOL bNonRegularControl, BOOL bOfficialReport, short yStart);
     // Where the blocks end without drawing them: the page-header block's
-    // bottom (0 when it holds nothing), and the page-end block's bottom when
-    // its first object stands at yStart (yStart when it holds nothing).
+    // bottom (0 when it holds nothing), and the lowest y the page-end block
+    // reaches when its first object stands at yStart (yStart at the least).
     short HeaderBlockBottom(BOOL bOfficialReport);
-    short PageEndBlockBottom(short yStart);
+    short PageEndBlockLowest(short yStart);
     // The extent of a working page as its drawing lays it out under the
-    // filter: the bottom of its page-end block, or its running y.
+    // filter: the lowest y of its page-end block, or its running y.
     short LaidOutPageBottom(const CPageInfoObj& page, BOOL bWithObservation, BOOL bWithoutObservation,
                             BOOL bNotPresented, BOOL bWithMeasure, BOOL bWithInfraction, BOOL bRegularControl,
                             BOOL bNonRegularControl, BOOL bOfficialReport, const int* nLevelFilter);
@@ -65,12 +67,13 @@ public:
                  BOOL bFindUp);
     // The same operations taking one request value each; the forms above
     // hand their arguments on to these.
-    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos);
+    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos,
+                          int* pFoundX = nullptr);
     int FindInPageEndBlock(const klr::FindRequest& find, int nPageTop, short yBlockStart, int nPage, int* pFoundRun,
-                           int* pFoundPos);
+                           int* pFoundPos, int* pFoundX = nullptr);
     short DrawPageEndBlock(const klr::BlockRequest& request, short yStart);
     short LaidOutPageBottom(const CPageInfoObj& page, const klr::FilterState& filter);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
-    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr);
     int ApplyFilter(const klr::FilterState& filter);
 };

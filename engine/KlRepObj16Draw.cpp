@@ -16,15 +16,16 @@ namespace {
 // the runs in the band, borders, and pictures of lead pages. First-column
 // runs of a landscape page wait in pending until a later column shows;
 // those in the band are drawn then. The layout holds them back whether
-// they lie in the band or not, so that the band drawn does not change
-// where anything goes, and the walk does not stop while any are held back.
+// they lie in the band or not, and the whole page is laid out whatever the
+// band (a run of a later column can stand higher than one before it, and
+// the page-end block goes under everything), so that a band draws what the
+// whole page draws in it.
 struct DrawHooks16 {
     CKlRepObj16& rep;
     const CPageInfoObj& page;
     const klr::DrawRequest& r;
     const klr::Filter16& f;
     CTextArray& pending;
-    bool& stop;
 
     klr::FieldRequest Fields(int nPage) const { return {r.pDC, r.bScreen, nPage, f.s}; }
     short Header(bool beforeRun)
@@ -49,10 +50,8 @@ struct DrawHooks16 {
         klr::DrawPending(rep, pending, r.pDC, parag, r.bScreen, r.hit);
         if (inBand)
             klr::DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
-        if (run.m_rect.bottom < r.yBottom)
-            stop = true;
     }
-    void Border(CBorderObj& b, const klr::WalkRecord&) { klr::DrawBorder(rep, b, r.pDC, r.bScreen); }
+    void Border(CBorderObj& b, const klr::WalkRecord&, short) { klr::DrawBorder(rep, b, r.pDC, r.bScreen); }
     void Picture()
     {
         if (klr::InBand(klr::PictureTop(*rep.m_pPicture), klr::PictureBottom(*rep.m_pPicture), r.yTop, r.yBottom))
@@ -67,7 +66,7 @@ struct MeasureHooks16 {
     short Header(bool) { return header; }
     void Substitute(CTextObj&, int) { }
     void Run(CTextObj&, const klr::ParagraphArgs&, const klr::RunPlacement16::Placed&, const klr::WalkRecord&) { }
-    void Border(CBorderObj&, const klr::WalkRecord&) { }
+    void Border(CBorderObj&, const klr::WalkRecord&, short) { }
     void Picture() { }
 };
 
@@ -97,19 +96,22 @@ void DrawStoredPage(CKlRepObj16& rep, const CPageInfoObj& page, const klr::DrawR
 }
 
 // The page laid out under the filter f, with the page-end block under its
-// last object; returns the running y it ends at.
+// last object; returns the y it reaches down to.
 short DrawLaidOutPage(CKlRepObj16& rep, const CPageInfoObj& page, const klr::DrawRequest& r, const klr::Filter16& f)
 {
-    bool stop = false;
+    const bool stop = false;
     CTextArray pending;
-    DrawHooks16 hooks {rep, page, r, f, pending, stop};
+    DrawHooks16 hooks {rep, page, r, f, pending};
     const klr::PageEnd16 end = klr::LayOutPage16(
         rep, page, f, rep.m_nLeadPortraitPages,
         klr::PageObjects16 {*rep.m_pParag, *rep.m_pText, *rep.m_pBorder, *rep.m_pPicture}, stop, hooks);
     pending.RemoveAll();
     short runY = end.runY;
-    if (end.pageEnd)
-        runY = rep.DrawPageEndBlock(klr::BlockRequest {hooks.Fields(page.m_nWorkNumber), r.hit}, runY);
+    if (end.pageEnd) {
+        // The page reaches down to the lowest object of its page-end block.
+        rep.DrawPageEndBlock(klr::BlockRequest {hooks.Fields(page.m_nWorkNumber), r.hit}, runY);
+        runY = rep.PageEndBlockLowest(runY);
+    }
     // A lead page keeps its stored layout and reaches its stored bottom; a
     // page with nothing laid out reaches its working height.
     if (f.Lead(page, rep.m_nLeadPortraitPages) || runY == 0)
@@ -173,5 +175,5 @@ short CKlRepObj16::LaidOutPageBottom(const CPageInfoObj& page, const klr::Filter
     const bool stop = false;
     const klr::PageEnd16 end = klr::LayOutPage16(*this, page, f, m_nLeadPortraitPages,
                                                  klr::PageObjects16 {parag, run, border, picture}, stop, hooks);
-    return end.pageEnd ? PageEndBlockBottom(end.runY) : end.runY;
+    return end.pageEnd ? PageEndBlockLowest(end.runY) : end.runY;
 }

@@ -2,6 +2,8 @@
 // layout (RunPlacement16.h) on the search's copies of the records, so that
 // a hit is reported where the drawing puts its run; both blocks are
 // searched as they are drawn.
+#include <algorithm>
+
 #include "Cp1252.h"
 #include "KlRepObj16.h"
 #include "PageWalk.h"
@@ -33,18 +35,13 @@ struct Search16 {
           f(req.filter),
           headerBottom(r.HeaderBlockBottom(f.s.m_bOfficialReport))
     {
-        st.yStart = req.yStart;
-        st.up = req.bFindUp == 1;
+        st.Start(req);
     }
 
     // A run at report y as a candidate.
-    void Candidate(int y, const CTextObj& candidate)
+    void Candidate(long long y, const CTextObj& candidate)
     {
-        if (st.done || !st.Wants(y))
-            return;
-        const int at = klr::FindInRunText(find, candidate.m_strText, matchCase);
-        if (at >= 0)
-            st.Take(y, candidate.m_nRunId, at);
+        st.Offer(y, candidate.m_rect.left, candidate, find, matchCase);
     }
 
     // The hooks of the layout: the page-header block as a candidate, the
@@ -56,10 +53,10 @@ struct Search16 {
         short Header(bool)
         {
             if (!s.st.done) {
-                int hitRun = 0, hitPos = 0;
+                int hitRun = 0, hitPos = 0, hitX = 0;
                 const int y =
-                    s.rep.FindInHeaderBlock(s.request, klr::PageTop(page), page.m_nWorkNumber, &hitRun, &hitPos);
-                s.st.TakeBlock(y, hitRun, hitPos);
+                    s.rep.FindInHeaderBlock(s.request, page.m_nWorkTop, page.m_nWorkNumber, &hitRun, &hitPos, &hitX);
+                s.st.TakeBlock(y, hitX, hitRun, hitPos);
             }
             return s.headerBottom;
         }
@@ -81,7 +78,7 @@ struct Search16 {
             s.pending.RemoveAll();
             s.Candidate(klr::PageTop(page) + text.m_rect.top, text);
         }
-        void Border(CBorderObj&, const klr::WalkRecord&) { }
+        void Border(CBorderObj&, const klr::WalkRecord&, short) { }
         void Picture() { }
     };
 
@@ -120,17 +117,23 @@ struct Search16 {
         pending.RemoveAll();
         if (st.done || !end.pageEnd)
             return;
-        int hitRun = 0, hitPos = 0;
+        int hitRun = 0, hitPos = 0, hitX = 0;
         const int y =
-            rep.FindInPageEndBlock(request, klr::PageTop(page), end.runY, page.m_nWorkNumber, &hitRun, &hitPos);
-        st.TakeBlock(y, hitRun, hitPos);
+            rep.FindInPageEndBlock(request, page.m_nWorkTop, end.runY, page.m_nWorkNumber, &hitRun, &hitPos, &hitX);
+        st.TakeBlock(y, hitX, hitRun, hitPos);
     }
 
-    // Every working page from where the search starts.
+    // Every working page from where the search starts: downward from the
+    // page at the start (for Find Next the page of the last hit), upward
+    // from page 1 (for Find Next up to the page of the last hit).
     void Pages()
     {
-        const int last = static_cast<short>(rep.m_pDoc->m_nWorkPageCount);
-        const int first = st.up ? 1 : rep.m_pPages->PageAtPosition(request.yStart, rep.m_pDoc->m_nWorkPageCount);
+        const int count = rep.m_pDoc->m_nWorkPageCount;
+        const int resumePage = st.resume ? klr::ResumePage(*rep.m_pPages, st.from.y, rep.m_pDoc->m_nWorkPageCount) : 0;
+        const int first = st.up ? 1
+            : st.resume         ? resumePage
+                                : rep.m_pPages->PageAtPosition(request.yStart, rep.m_pDoc->m_nWorkPageCount);
+        const int last = st.resume && st.up ? std::min(resumePage, count) : count;
         for (int n = first; n <= last && !st.done; ++n) {
             const CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
             if (!page)
@@ -139,6 +142,7 @@ struct Search16 {
                 LaidOutPage(*page);
             else
                 StoredPage(*page);
+            st.EndPage();
         }
     }
 };
@@ -158,11 +162,11 @@ int CKlRepObj16::FindText(std::string strFind, int yStart, BOOL bWithObservation
                     pFoundRun, pFoundPos);
 }
 
-int CKlRepObj16::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
+int CKlRepObj16::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX)
 {
     if (pFoundPos)
         *pFoundPos = -1;
     Search16 search(*this, request);
     search.Pages();
-    return search.st.Finish(pFoundRun, pFoundPos);
+    return search.st.Finish(pFoundRun, pFoundPos, pFoundX);
 }

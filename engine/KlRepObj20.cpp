@@ -1,5 +1,9 @@
 #include "KlRepObj20.h"
 
+#include <algorithm>
+#include <climits>
+#include <queue>
+
 #include "PageWalk.h"
 #include "SecurityObj.h"
 
@@ -19,19 +23,29 @@ void CKlRepObj20::LoadOperations()
 namespace {
 
 // Reads the layout bytes of the text runs of the body range [start, end)
-// into code.
-void ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code)
+// into code; returns the body offset of the record head after the last
+// record read (start when none was).
+int ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code)
 {
     CTextObj run;
     run.m_nLayoutCode = code;
     const bool noStop = false;
+    long long next = start;
     klr::WalkPageRecords(rep, start, end, noStop, [&](const klr::WalkRecord& rec) {
-        if (rec.type != klr::REC_TEXT)
-            return rec.length;
-        return static_cast<int>(klr::ReadRunForLayout(run, rec.payload, static_cast<WORD>(rec.length)));
+        const int used = rec.type != klr::REC_TEXT
+            ? rec.length
+            : static_cast<int>(klr::ReadRunForLayout(run, rec.payload, static_cast<WORD>(rec.length)));
+        next = static_cast<long long>(rec.start) + klr::kRecordHeadSize + (used < rec.length ? used : rec.length);
+        return used;
     });
     code = run.m_nLayoutCode;
+    return static_cast<int>(std::min<long long>(next, INT_MAX));
 }
+
+// A stored page's range as the index holds it.
+struct PageSpan {
+    int start, end, number;
+};
 
 } // namespace
 
@@ -40,6 +54,12 @@ void CKlRepObj20::MakeEntryLayoutCodes()
     m_bEntryLayoutCodes = true;
     m_entryLayoutCode.clear();
     m_exitLayoutCode.clear();
+    m_holderFrom.clear();
+    m_holderPage.clear();
+    m_endAt.clear();
+    m_endPage.clear();
+    m_nIndexedExtraPage = 0;
+    m_nResumePage = 0;
     if (!HasBodyWindow())
         return;
     // The stored pages in number order, as the repagination walks them.
@@ -54,31 +74,122 @@ void CKlRepObj20::MakeEntryLayoutCodes()
             ReadLayoutCodes(*this, page->m_nStart, page->m_nEnd, code);
         m_exitLayoutCode[static_cast<std::size_t>(n)] = code;
     }
+    MakeLayoutPageIndex();
+}
+
+void CKlRepObj20::MakeLayoutPageIndex()
+{
+    m_holderFrom.clear();
+    m_holderPage.clear();
+    m_endAt.clear();
+    m_endPage.clear();
+    m_nIndexedExtraPage = 0;
+    m_nResumePage = 0;
+    std::vector<PageSpan> spans;
+    for (std::size_t n = 1; n < m_entryLayoutCode.size(); ++n) {
+        const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
+        if (!page || page->m_nEnd <= page->m_nStart)
+            continue;
+        spans.push_back({page->m_nStart, page->m_nEnd, static_cast<int>(n)});
+        if (static_cast<int>(n) > m_pDoc->m_nPageCount) {
+            m_nIndexedExtraPage = static_cast<int>(n);
+            m_nIndexedExtraStart = page->m_nStart;
+            m_nIndexedExtraEnd = page->m_nEnd;
+        }
+    }
+    if (spans.empty())
+        return;
+
+    // Pages ending at or before an offset: the latest end, and of the
+    // pages ending there the lowest number.
+    std::vector<PageSpan> byEnd;
+    for (const PageSpan& s : spans)
+        if (s.end >= 0)
+            byEnd.push_back(s);
+    std::sort(byEnd.begin(), byEnd.end(), [](const PageSpan& a, const PageSpan& b) {
+        return a.end != b.end ? a.end < b.end : a.number < b.number;
+    });
+    for (const PageSpan& s : byEnd) {
+        if (!m_endAt.empty() && m_endAt.back() == s.end)
+            continue;
+        m_endAt.push_back(s.end);
+        m_endPage.push_back(s.number);
+    }
+
+    // Pages holding an offset: a sweep over every start and end, keeping
+    // the pages begun so far with the lowest number on top; those that
+    // have ended leave when they come to the top.
+    std::vector<int> cuts;
+    cuts.reserve(2 * spans.size());
+    for (const PageSpan& s : spans) {
+        cuts.push_back(s.start);
+        cuts.push_back(s.end);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::sort(spans.begin(), spans.end(), [](const PageSpan& a, const PageSpan& b) { return a.start < b.start; });
+    auto lowerNumber = [](const PageSpan& a, const PageSpan& b) { return a.number > b.number; };
+    std::priority_queue<PageSpan, std::vector<PageSpan>, decltype(lowerNumber)> open(lowerNumber);
+    std::size_t next = 0;
+    for (int cut : cuts) {
+        for (; next < spans.size() && spans[next].start <= cut; ++next)
+            open.push(spans[next]);
+        while (!open.empty() && open.top().end <= cut)
+            open.pop();
+        const int holder = open.empty() ? 0 : open.top().number;
+        if (!m_holderPage.empty() && m_holderPage.back() == holder)
+            continue;
+        m_holderFrom.push_back(cut);
+        m_holderPage.push_back(holder);
+    }
+}
+
+bool CKlRepObj20::LayoutPageIndexCurrent() const
+{
+    if (m_nIndexedExtraPage == 0)
+        return true;
+    // Such pages leave only all together, when a repagination restores the
+    // stored layout; a page added later under the number has no range.
+    const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(m_nIndexedExtraPage));
+    return page && page->m_nStart == m_nIndexedExtraStart && page->m_nEnd == m_nIndexedExtraEnd;
 }
 
 short CKlRepObj20::LayoutCodeAt(int bodyOffset)
 {
     if (!m_bEntryLayoutCodes)
         MakeEntryLayoutCodes();
-    // The stored page holding the offset, else the one ending last before it.
-    int holder = 0, before = 0, beforeEnd = -1;
-    for (std::size_t n = 1; n < m_entryLayoutCode.size(); ++n) {
-        const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
-        if (!page || page->m_nEnd <= page->m_nStart)
-            continue;
-        if (page->m_nStart <= bodyOffset && bodyOffset < page->m_nEnd) {
-            holder = static_cast<int>(n);
-            break;
-        }
-        if (page->m_nEnd <= bodyOffset && page->m_nEnd > beforeEnd) {
-            before = static_cast<int>(n);
-            beforeEnd = page->m_nEnd;
-        }
-    }
+    else if (!LayoutPageIndexCurrent())
+        MakeLayoutPageIndex();
+    // The stored page holding the offset (of several, the lowest-numbered),
+    // else the one ending last before it.
+    const auto at = std::upper_bound(m_holderFrom.begin(), m_holderFrom.end(), bodyOffset);
+    const int holder =
+        at == m_holderFrom.begin() ? 0 : m_holderPage[static_cast<std::size_t>(at - m_holderFrom.begin() - 1)];
     if (holder != 0) {
-        short code = m_entryLayoutCode[static_cast<std::size_t>(holder)];
-        ReadLayoutCodes(*this, m_pPages->GetPage(static_cast<WORD>(holder))->m_nStart, bodyOffset, code);
-        return code;
+        // The walk from the page's start: where the last one for this page
+        // stopped when that was not further on.
+        const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(holder));
+        if (!page) {
+            // Not in the table any more: the index goes by the pages there.
+            MakeLayoutPageIndex();
+            return LayoutCodeAt(bodyOffset);
+        }
+        const int start = page->m_nStart;
+        if (m_nResumePage != holder || bodyOffset < m_nResumeAsked) {
+            m_nResumePage = holder;
+            m_nResumeAsked = start;
+            m_nResumeHead = start;
+            m_nResumeCode = m_entryLayoutCode[static_cast<std::size_t>(holder)];
+        }
+        // No record head lies in [asked, head): the runs read up to the
+        // head are those before the offset.
+        m_nResumeAsked = bodyOffset;
+        if (bodyOffset > m_nResumeHead)
+            m_nResumeHead = ReadLayoutCodes(*this, m_nResumeHead, bodyOffset, m_nResumeCode);
+        return m_nResumeCode;
     }
-    return before != 0 ? m_exitLayoutCode[static_cast<std::size_t>(before)] : 0;
+    const auto end = std::upper_bound(m_endAt.begin(), m_endAt.end(), bodyOffset);
+    return end == m_endAt.begin()
+        ? 0
+        : m_exitLayoutCode[static_cast<std::size_t>(m_endPage[static_cast<std::size_t>(end - m_endAt.begin() - 1)])];
 }

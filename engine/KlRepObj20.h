@@ -7,6 +7,8 @@
 
 class CKlRepObj20 : public CKlRepObj {
 public:
+    klr::Generation Generation() const override { return klr::Generation::Tech20; }
+
     // The common load, then the operations section.
     void Load(const std::string& path);
     // Fills m_operations from the operations section.
@@ -52,9 +54,10 @@ public:
     // hand their arguments on to these.
     void SubstituteField(CTextObj* pText, int nPos, const klr::FieldRequest& request);
     short DrawHeaderBlock(const klr::BlockRequest& request);
-    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos);
+    int FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos,
+                          int* pFoundX = nullptr);
     short DrawPage(CPageInfoObj* pPage, const klr::DrawRequest& request);
-    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos);
+    int FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr);
     int ApplyFilter(const klr::FilterState& filter);
 
     // The layout code that a text run at body offset bodyOffset takes when
@@ -70,8 +73,35 @@ public:
 
 private:
     // The code entering each stored page and the code after it, by page
-    // number; made once, when first needed, from the whole body.
+    // number, and the index of the stored pages' ranges; made once, when
+    // first needed, from the whole body.
     void MakeEntryLayoutCodes();
+    // The index of the stored pages 1 to the highest page (those with a
+    // range) that are in the page table now.
+    void MakeLayoutPageIndex();
+    // False once the pages past the header's page count that the index
+    // holds have been removed from the page table.
+    bool LayoutPageIndexCurrent() const;
     std::vector<short> m_entryLayoutCode, m_exitLayoutCode;
     bool m_bEntryLayoutCodes = false;
+
+    // The stored page holding a body offset: the offsets at which the set
+    // of stored pages holding them changes, in rising order, each with the
+    // lowest-numbered page holding [offset, next offset), 0 for none.
+    std::vector<int> m_holderFrom;
+    std::vector<int> m_holderPage;
+    // The stored pages' distinct ends (0 or more) in rising order, each
+    // with the lowest-numbered page ending there.
+    std::vector<int> m_endAt;
+    std::vector<int> m_endPage;
+    // The highest-numbered indexed page past the header's page count (0
+    // for none) with its range, to tell when it has left the page table.
+    int m_nIndexedExtraPage = 0;
+    int m_nIndexedExtraStart = 0, m_nIndexedExtraEnd = 0;
+    // Where the last walk from a holding page's start stopped: the page,
+    // the offset asked for, the next record head, the code there.
+    int m_nResumePage = 0;
+    int m_nResumeAsked = 0;
+    int m_nResumeHead = 0;
+    short m_nResumeCode = 0;
 };

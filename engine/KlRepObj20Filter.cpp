@@ -48,10 +48,13 @@ int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
     if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     const klr::FilterState filter = request.Known20().Normalized();
-    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter20(walk, filter); });
+    // The pages are measured as they are drawn while the walk fills them,
+    // so that none draws past its sheet.
+    const klr::Filter20 f(filter);
+    klr::LayoutExtent<klr::PageLayOut20<klr::MeasureSink>, CKlRepObj20, klr::Filter20> extent(*this, f);
+    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter20(walk, filter, &extent); });
     if (filter.IsActive20()) {
         // Each working page is as tall as its drawing reaches.
-        const klr::Filter20 f(filter);
         klr::OwnPageObjects own;
         klr::MeasureSink sink;
         klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {

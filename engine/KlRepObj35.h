@@ -2,4 +2,7 @@
 #pragma once
 #include "KlRepObj.h"
 
-class CKlRepObj35 : public CKlRepObj { };
+class CKlRepObj35 : public CKlRepObj {
+public:
+    klr::Generation Generation() const override { return klr::Generation::Tech35; }
+};

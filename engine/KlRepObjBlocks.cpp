@@ -1,6 +1,7 @@
 // The page-header block (drawn at the top of a laid-out page) and the
 // page-end block (drawn by tech 16 after a page's last object), and the
 // searches of their text runs with the placeholders filled in.
+#include <algorithm>
 #include <functional>
 
 #include "Cp1252.h"
@@ -91,50 +92,40 @@ short DrawHeader(CKlRepObj& rep, const klr::BlockRequest& request, bool drawFram
 
 // The direction rule of the block searches over the runs of one block.
 struct BlockFind {
-    BlockFind(const klr::FindRequest& find, int* run, int* pos)
+    BlockFind(const klr::FindRequest& find, int* run, int* pos, int* x)
         : text(find.text),
           matchCase(find.bMatchCase != 0),
-          up(find.bFindUp == 1),
-          yStart(find.yStart),
           pFoundRun(run),
-          pFoundPos(pos)
+          pFoundPos(pos),
+          pFoundX(x)
     {
         if (!matchCase)
             text = klr::ToUpper1252(text);
+        st.Start(find);
     }
     // A run at report y; false when the block's walk ends here.
-    bool Look(const CTextObj& run, int y)
+    bool Look(const CTextObj& run, long long y)
     {
-        if (!up && y >= yStart)
-            return true;
-        if (up && y <= yStart)
-            return false;
-        const int at = klr::FindInRunText(text, run.m_strText, matchCase);
-        if (at < 0)
-            return true;
-        result = y;
-        if (pFoundRun)
-            *pFoundRun = run.m_nRunId;
-        if (pFoundPos)
-            *pFoundPos = at;
-        return up;
+        st.Offer(y, run.m_rect.left, run, text, matchCase);
+        return !st.done;
     }
+    int Finish() const { return st.Finish(pFoundRun, pFoundPos, pFoundX); }
     std::string text;
-    bool matchCase, up;
-    int yStart;
+    bool matchCase;
     int* pFoundRun;
     int* pFoundPos;
-    int result = FIND_NOT_FOUND;
+    int* pFoundX;
+    klr::FindState st;
 };
 
 // The common walk of the page-header searches. frameRuns: action-frame
 // runs are searched too.
 int FindInBlock(klr::ByteSpan block, int statedLength, const klr::FindRequest& request, int nPageTop, int* pFoundRun,
-                int* pFoundPos, const Substitution& substitute, bool frameRuns = true)
+                int* pFoundPos, int* pFoundX, const Substitution& substitute, bool frameRuns = true)
 {
     if (block.Size() == 0)
         return FIND_NOT_FOUND;
-    BlockFind find(request, pFoundRun, pFoundPos);
+    BlockFind find(request, pFoundRun, pFoundPos, pFoundX);
     CTextObj run;
     klr::WalkBlock(block, statedLength, [&](const klr::WalkRecord& rec) -> int {
         if (rec.type != klr::REC_TEXT)
@@ -145,9 +136,9 @@ int FindInBlock(klr::ByteSpan block, int statedLength, const klr::FindRequest& r
         const int pos = klr::FindPlaceholder(run.m_strText);
         if (pos >= 0)
             substitute(run, pos);
-        return find.Look(run, run.m_rect.top + nPageTop) ? n : -1;
+        return find.Look(run, static_cast<long long>(nPageTop) + run.m_rect.top) ? n : -1;
     });
-    return find.result;
+    return find.Finish();
 }
 
 // The page-end block's walk: the whole block moved so that its first
@@ -342,15 +333,22 @@ short CKlRepObj16::HeaderBlockBottom(BOOL bOfficialReport)
     return DrawHeader(*this, measure, bOfficialReport == 1, nullptr, border, picture);
 }
 
-short CKlRepObj16::PageEndBlockBottom(short yStart)
+short CKlRepObj16::PageEndBlockLowest(short yStart)
 {
     CParagObj parag;
     CTextObj run;
     CBorderObj border;
     CPictureObj picture;
-    short bottom = yStart;
-    WalkPageEnd(*this, yStart, klr::PageObjects16 {parag, run, border, picture}, bottom, [](BYTE) {});
-    return bottom;
+    short bottom = yStart, lowest = yStart;
+    WalkPageEnd(*this, yStart, klr::PageObjects16 {parag, run, border, picture}, bottom, [&](BYTE type) {
+        short low = bottom;
+        if (type == klr::REC_BORDER)
+            low = std::min(static_cast<short>(border.m_nY1), static_cast<short>(border.m_nY2));
+        else if (type == klr::REC_TEXT)
+            low = static_cast<short>(std::min(run.m_rect.top, run.m_rect.bottom));
+        lowest = std::min(lowest, low);
+    });
+    return lowest;
 }
 
 int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
@@ -364,11 +362,12 @@ int CKlRepObj::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int
         nPageTop, nPage, pFoundRun, pFoundPos);
 }
 
-int CKlRepObj::FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos)
+int CKlRepObj::FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun, int* pFoundPos,
+                                 int* pFoundX)
 {
     // The placeholders of tech 10/35, which the tech-16 blocks use too.
     const klr::FieldRequest fields {nullptr, 1, nPage, find.filter.Known10()};
-    return FindInBlock(HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos,
+    return FindInBlock(HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos, pFoundX,
                        [&](CTextObj& run, int pos) { SubstituteField(&run, pos, fields); });
 }
 
@@ -388,13 +387,13 @@ int CKlRepObj16::FindInHeaderBlock(std::string text, int yStart, int nPageTop, i
 }
 
 int CKlRepObj16::FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun,
-                                   int* pFoundPos)
+                                   int* pFoundPos, int* pFoundX)
 {
     // The runs as the drawing shows them: action-frame runs only in the
     // official report, every field filled in with the whole filter.
     const klr::FieldRequest fields {nullptr, 1, nPage, find.filter.Known16()};
     return FindInBlock(
-        HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos,
+        HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos, pFoundX,
         [&](CTextObj& run, int pos) { SubstituteField(&run, pos, fields); }, fields.filter.m_bOfficialReport == 1);
 }
 
@@ -414,11 +413,11 @@ int CKlRepObj16::FindInPageEndBlock(std::string text, int yStart, int nPageTop, 
 }
 
 int CKlRepObj16::FindInPageEndBlock(const klr::FindRequest& request, int nPageTop, short yBlockStart, int nPage,
-                                    int* pFoundRun, int* pFoundPos)
+                                    int* pFoundRun, int* pFoundPos, int* pFoundX)
 {
     // The block's runs where the drawing moves them, filled in as drawn.
     const klr::FieldRequest fields {nullptr, 1, nPage, request.filter.Known16()};
-    BlockFind find(request, pFoundRun, pFoundPos);
+    BlockFind find(request, pFoundRun, pFoundPos, pFoundX);
     CParagObj parag;
     CTextObj run;
     CBorderObj border;
@@ -431,9 +430,9 @@ int CKlRepObj16::FindInPageEndBlock(const klr::FindRequest& request, int nPageTo
         const int pos = klr::FindPlaceholder(run.m_strText);
         if (pos >= 0)
             SubstituteField(&run, pos, fields);
-        going = find.Look(run, nPageTop + run.m_rect.top);
+        going = find.Look(run, static_cast<long long>(nPageTop) + run.m_rect.top);
     });
-    return find.result;
+    return find.Finish();
 }
 
 int CKlRepObj20::FindInHeaderBlock(std::string text, int yStart, int nPageTop, int nPage, BOOL bWithObservation,
@@ -450,9 +449,9 @@ int CKlRepObj20::FindInHeaderBlock(std::string text, int yStart, int nPageTop, i
 }
 
 int CKlRepObj20::FindInHeaderBlock(const klr::FindRequest& find, int nPageTop, int nPage, int* pFoundRun,
-                                   int* pFoundPos)
+                                   int* pFoundPos, int* pFoundX)
 {
     const klr::FieldRequest fields {nullptr, 1, nPage, find.filter.Known20()};
-    return FindInBlock(HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos,
+    return FindInBlock(HeaderBlock(), HeaderLength(*this), find, nPageTop, pFoundRun, pFoundPos, pFoundX,
                        [&](CTextObj& run, int pos) { SubstituteField(&run, pos, fields); });
 }

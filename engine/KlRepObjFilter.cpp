@@ -39,10 +39,13 @@ int CKlRepObj::ApplyFilter(const klr::FilterState& request)
     if (!HasBodyWindow())
         return 0; // not loaded: no layout to change
     const klr::FilterState filter = request.Known10().Normalized();
-    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter); });
+    // The pages are measured as they are drawn while the walk fills them,
+    // so that none draws past its sheet.
+    const klr::Filter10 f(filter);
+    klr::LayoutExtent<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> extent(*this, f);
+    klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) { klr::ApplyFilter10(walk, filter, &extent); });
     if (filter.IsActive10()) {
         // Each working page is as tall as its drawing reaches.
-        const klr::Filter10 f(filter);
         klr::OwnPageObjects own;
         klr::MeasureSink sink;
         klr::FitWorkingHeights(*m_pDoc, *m_pPages, [&](const CPageInfoObj& page) {

@@ -5,6 +5,8 @@
 // in (the block search takes the text as the reader typed it and folds its
 // case itself, as the page search does). The tech 16 search lives in
 // KlRepObj16Find.cpp.
+#include <algorithm>
+
 #include "Cp1252.h"
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
@@ -29,29 +31,29 @@ struct Search {
     {
         if (!matchCase)
             find = klr::ToUpper1252(find);
-        st.yStart = request.yStart;
-        st.up = request.bFindUp == 1;
+        st.Start(request);
     }
 
     // A run at report y as a candidate.
-    void Candidate(int y, const CTextObj& run)
-    {
-        if (!st.Wants(y))
-            return;
-        const int at = klr::FindInRunText(find, run.m_strText, matchCase);
-        if (at >= 0)
-            st.Take(y, run.m_nRunId, at);
-    }
+    void Candidate(long long y, const CTextObj& run) { st.Offer(y, run.m_rect.left, run, find, matchCase); }
 
+    // Walks the pages from where the search starts: downward from the
+    // page at the start (downStart; for Find Next the page of the last
+    // hit), upward from page 1 (for Find Next up to the page of the last
+    // hit).
     template <class PageFn>
     void Pages(WORD downStart, PageFn&& walkPage)
     {
-        const int last = rep.m_pDoc->m_nWorkPageCount;
-        for (int n = st.up ? 1 : downStart; n <= last && !st.done; ++n) {
+        const int count = rep.m_pDoc->m_nWorkPageCount;
+        const int resumePage = st.resume ? klr::ResumePage(*rep.m_pPages, st.from.y, rep.m_pDoc->m_nWorkPageCount) : 0;
+        const int first = st.up ? 1 : st.resume ? resumePage : downStart;
+        const int last = st.resume && st.up ? std::min(resumePage, count) : count;
+        for (int n = first; n <= last && !st.done; ++n) {
             CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
             if (!page)
                 break;
             walkPage(*page);
+            st.EndPage();
         }
     }
 };
@@ -76,9 +78,9 @@ struct SearchSink {
     }
     void Header()
     {
-        int hitRun = 0, hitPos = 0;
-        const int y = headerBlock(page, &hitRun, &hitPos);
-        s.st.TakeBlock(y, hitRun, hitPos);
+        int hitRun = 0, hitPos = 0, hitX = 0;
+        const int y = headerBlock(page, &hitRun, &hitPos, &hitX);
+        s.st.TakeBlock(y, hitX, hitRun, hitPos);
     }
     void StoredBorder(CBorderObj&) { }
     void Border(CBorderObj&) { }
@@ -92,22 +94,23 @@ struct SearchSink {
 // makes, under the generation's Filter, with the report's own fields and
 // page-header block search.
 template <class Filter, class Report, class LayOut>
-int FindLaidOutRuns(Report& rep, const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, LayOut&& layOut)
+int FindLaidOutRuns(Report& rep, const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX,
+                    LayOut&& layOut)
 {
     Search s(rep, request);
     const Filter f(request.filter);
     auto substitute = [&](CTextObj& run, int at, const CPageInfoObj& page) {
         rep.SubstituteField(&run, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, f.s});
     };
-    auto headerBlock = [&](const CPageInfoObj& page, int* hitRun, int* hitPos) {
-        return rep.FindInHeaderBlock(request, klr::PageTop(page), page.m_nWorkNumber, hitRun, hitPos);
+    auto headerBlock = [&](const CPageInfoObj& page, int* hitRun, int* hitPos, int* hitX) {
+        return rep.FindInHeaderBlock(request, page.m_nWorkTop, page.m_nWorkNumber, hitRun, hitPos, hitX);
     };
     klr::OwnPageObjects own;
     s.Pages(rep.m_pPages->PageAtPosition(request.yStart, rep.m_pDoc->m_nWorkPageCount), [&](CPageInfoObj& page) {
         SearchSink<decltype(substitute), decltype(headerBlock)> sink {s, page, substitute, headerBlock};
         layOut(page, f, own.Objects(), sink);
     });
-    return s.st.Finish(pFoundRun, pFoundPos);
+    return s.st.Finish(pFoundRun, pFoundPos, pFoundX);
 }
 
 } // namespace
@@ -123,9 +126,9 @@ int CKlRepObj::FindText(std::string strFind, int yStart, BOOL bWithObservation, 
                     pFoundRun, pFoundPos);
 }
 
-int CKlRepObj::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
+int CKlRepObj::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX)
 {
-    return FindLaidOutRuns<klr::Filter10>(*this, request, pFoundRun, pFoundPos,
+    return FindLaidOutRuns<klr::Filter10>(*this, request, pFoundRun, pFoundPos, pFoundX,
                                           [&](const CPageInfoObj& page, const klr::Filter10& f,
                                               const klr::PageObjects& o,
                                               auto& sink) { klr::LayOutPage10(*this, page, f, o, sink); });
@@ -144,9 +147,9 @@ int CKlRepObj20::FindText(std::string strFind, int yStart, BOOL bWithObservation
                     pFoundRun, pFoundPos);
 }
 
-int CKlRepObj20::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos)
+int CKlRepObj20::FindText(const klr::FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX)
 {
-    return FindLaidOutRuns<klr::Filter20>(*this, request, pFoundRun, pFoundPos,
+    return FindLaidOutRuns<klr::Filter20>(*this, request, pFoundRun, pFoundPos, pFoundX,
                                           [&](const CPageInfoObj& page, const klr::Filter20& f,
                                               const klr::PageObjects& o,
                                               auto& sink) { klr::LayOutPage20(*this, page, f, o, sink); });

@@ -36,24 +36,55 @@ bool CPageInfoMap::AddPage(const CPageInfoObj* pPage)
 {
     if (!pPage || !m_pMap)
         return false;
-    const WORD k = pPage->m_nNumber;
-    bool replaced = false;
-    if (k <= m_nMaxPage && k < m_pMap->size() && (*m_pMap)[k]) {
-        (*m_pMap)[k].reset();
-        // The highest page never drops below 0 (page 0 replacing page 0).
-        if (k == m_nMaxPage && m_nMaxPage > 0)
-            --m_nMaxPage;
-        replaced = true;
-    }
+    std::unique_ptr<CPageInfoObj, PageDelete> copy;
     try {
-        auto copy = std::make_unique<CPageInfoObj>(*pPage);
+        copy.reset(new CPageInfoObj(*pPage));
+    } catch (const std::bad_alloc&) {
+        const bool replaced = Drop(pPage->m_nNumber);
+        AfxMessageBox("Allocation error of page map", MB_OK);
+        return replaced;
+    }
+    return Store(std::move(copy));
+}
+
+void CPageInfoMap::AddPages(std::vector<CPageInfoObj>&& pages)
+{
+    if (!m_pMap || pages.empty())
+        return;
+    try {
+        m_blocks.push_back(std::move(pages)); // the pages stay where they are
+    } catch (const std::bad_alloc&) {
+        for (const CPageInfoObj& page : pages)
+            AddPage(&page);
+        return;
+    }
+    for (CPageInfoObj& page : m_blocks.back())
+        Store(std::unique_ptr<CPageInfoObj, PageDelete>(&page, PageDelete {false}));
+}
+
+bool CPageInfoMap::Drop(WORD k)
+{
+    if (k > m_nMaxPage || k >= m_pMap->size() || !(*m_pMap)[k])
+        return false;
+    (*m_pMap)[k].reset();
+    // The highest page never drops below 0 (page 0 replacing page 0).
+    if (k == m_nMaxPage && m_nMaxPage > 0)
+        --m_nMaxPage;
+    return true;
+}
+
+bool CPageInfoMap::Store(std::unique_ptr<CPageInfoObj, PageDelete> page)
+{
+    const WORD k = page->m_nNumber;
+    const bool replaced = Drop(k);
+    try {
         if (k >= m_pMap->size())
             m_pMap->resize(static_cast<std::size_t>(k) + 1);
-        (*m_pMap)[k] = std::move(copy);
     } catch (const std::bad_alloc&) {
         AfxMessageBox("Allocation error of page map", MB_OK);
         return replaced;
     }
+    (*m_pMap)[k] = std::move(page);
     if (k > m_nMaxPage)
         m_nMaxPage = k;
     return replaced;
@@ -117,4 +148,5 @@ void CPageInfoMap::RemoveAll()
 {
     if (m_pMap)
         m_pMap->clear();
+    m_blocks.clear();
 }

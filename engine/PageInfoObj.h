@@ -26,19 +26,37 @@ public:
     WORD m_nWorkNumber = 0;
     WORD m_nWorkOrientation = 1; // 1 portrait, 0 landscape
     WORD m_nOrientation = 1;
+    // Body offset of the last text run before the working start, which a
+    // border that opens the working page is judged by; -1 for none.
+    int m_nWorkRunBefore = -1;
 };
 
 class CPageInfoMap {
 public:
+    // A page of the table: one of its own (deleted with it) or one of a
+    // block of pages added together (the block goes with the table).
+    struct PageDelete {
+        bool own = true;
+        void operator()(CPageInfoObj* p) const
+        {
+            if (own)
+                delete p;
+        }
+    };
     // Pages by number: slot k holds page k or nothing.
-    using Map = std::vector<std::unique_ptr<CPageInfoObj>>;
+    using Map = std::vector<std::unique_ptr<CPageInfoObj, PageDelete>>;
 
     CPageInfoMap();
     ~CPageInfoMap();
+    CPageInfoMap(const CPageInfoMap&) = delete;
+    CPageInfoMap& operator=(const CPageInfoMap&) = delete;
 
     // Stores a copy of pPage under its stored number; true when it
     // replaced a page of that number.
     bool AddPage(const CPageInfoObj* pPage);
+    // Stores copies of the pages in their order, as AddPage one after the
+    // other would, in one block of memory (the load's many pages).
+    void AddPages(std::vector<CPageInfoObj>&& pages);
     CPageInfoObj* GetPage(WORD number) const;
     // Deletes the pages after page n.
     void TruncateAfter(int n);
@@ -53,4 +71,13 @@ public:
 
     std::unique_ptr<Map> m_pMap;
     WORD m_nMaxPage = 0;
+
+private:
+    // Removes page k; true when there was one.
+    bool Drop(WORD k);
+    // Stores page under its stored number, in place of any page there;
+    // true when it replaced one.
+    bool Store(std::unique_ptr<CPageInfoObj, PageDelete> page);
+    // The blocks of AddPages, which the slots of their pages point into.
+    std::vector<std::vector<CPageInfoObj>> m_blocks;
 };

@@ -1,5 +1,7 @@
 #include "PageWalk.h"
 
+#include <climits>
+
 #include "Cp1252.h"
 #include "DC.h"
 #include "Pen.h"
@@ -112,46 +114,138 @@ void DrawPicture(CKlRepObj& rep, CPictureObj& picture, CDC* pDC, BOOL bScreen, b
         pDC->SelectObject(prev);
 }
 
+int FindInRunText(const std::string& find, const std::string& text, bool matchCase)
+{
+    // Ignoring case, the run's text is compared in place by its upper
+    // case with the find text, which the caller has upper-cased.
+    const std::size_t p = matchCase ? text.find(find) : FindUpperCased1252(find, text);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+int FindInRunTextFrom(const std::string& find, const std::string& text, bool matchCase, int from)
+{
+    if (from <= 0)
+        return FindInRunText(find, text, matchCase);
+    if (static_cast<std::size_t>(from) > text.size())
+        return -1;
+    const int at = FindInRunText(find, text.substr(static_cast<std::size_t>(from)), matchCase);
+    return at < 0 ? -1 : from + at;
+}
+
+int FindLastInRunTextBefore(const std::string& find, const std::string& text, bool matchCase, int limit)
+{
+    int last = -1;
+    for (int at = FindInRunText(find, text, matchCase); at >= 0 && at < limit;
+         at = FindInRunTextFrom(find, text, matchCase, at + 1))
+        last = at;
+    return last;
+}
+
 namespace {
 
-// The fixed Windows-1252 upper-casing as a table.
-struct UpperTable {
-    BYTE map[256];
-    UpperTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            map[c] = ToUpper1252(static_cast<BYTE>(c));
-    }
-};
-const UpperTable kUpper;
+// -1, 0 or 1 as the run at (y, x) with id run comes before, is or comes
+// after the run of b in reading order.
+int RunOrder(long long y, int x, int run, const FindResume& b)
+{
+    if (y != b.y)
+        return y > b.y ? -1 : 1;
+    if (x != b.x)
+        return x < b.x ? -1 : 1;
+    if (run != b.run)
+        return run < b.run ? -1 : 1;
+    return 0;
+}
+
+bool FitsInt(long long y)
+{
+    return y >= INT_MIN && y <= INT_MAX;
+}
 
 } // namespace
 
-int FindInRunText(const std::string& find, const std::string& text, bool matchCase)
+bool FindState::Earlier(long long y, int hx, int hrun, int hpos, const FindResume& b)
 {
-    if (matchCase) {
-        const std::size_t p = text.find(find);
-        return p == std::string::npos ? -1 : static_cast<int>(p);
+    const int order = RunOrder(y, hx, hrun, b);
+    return order != 0 ? order < 0 : hpos < b.pos;
+}
+
+void FindState::Take(long long y, int hitX, int hitRun, int hitPos)
+{
+    result = static_cast<int>(y);
+    x = hitX;
+    run = hitRun;
+    pos = hitPos;
+    have = true;
+}
+
+void FindState::Offer(long long y, int runX, const CTextObj& candidate, const std::string& find, bool matchCase)
+{
+    if (done)
+        return;
+    const int id = candidate.m_nRunId;
+    if (!resume) {
+        if (!Wants(y) || !FitsInt(y))
+            return;
+        const int at = FindInRunText(find, candidate.m_strText, matchCase);
+        if (at < 0)
+            return;
+        Take(y, runX, id, at);
+        if (!up)
+            done = true;
+        return;
     }
-    // The upper case of the run's text compared in place with the find
-    // text, which the caller has upper-cased.
-    const std::size_t n = find.size(), m = text.size();
-    if (n == 0)
-        return 0;
-    if (n > m)
-        return -1;
-    const auto* t = reinterpret_cast<const BYTE*>(text.data());
-    const auto* f = reinterpret_cast<const BYTE*>(find.data());
-    for (std::size_t i = 0; i + n <= m; ++i) {
-        if (kUpper.map[t[i]] != f[0])
-            continue;
-        std::size_t j = 1;
-        while (j < n && kUpper.map[t[i + j]] == f[j])
-            ++j;
-        if (j == n)
-            return static_cast<int>(i);
+    // A hit the view could not stand at is no candidate.
+    if (!FitsInt(y))
+        return;
+    const int order = RunOrder(y, runX, id, from);
+    int at = -1;
+    // In the run of the last hit, the occurrences after it (downward) or
+    // before it (upward) that do not overlap it.
+    const long long length = find.empty() ? 1 : static_cast<long long>(find.size());
+    if (!up) {
+        if (order < 0)
+            return;
+        const long long after = static_cast<long long>(from.pos) + length;
+        at = order == 0
+            ? (after > INT_MAX ? -1 : FindInRunTextFrom(find, candidate.m_strText, matchCase, static_cast<int>(after)))
+            : FindInRunText(find, candidate.m_strText, matchCase);
+    } else {
+        if (order > 0)
+            return;
+        const long long before = static_cast<long long>(from.pos) - length + 1;
+        at = order == 0
+            ? (before <= 0 ? -1
+                           : FindLastInRunTextBefore(find, candidate.m_strText, matchCase, static_cast<int>(before)))
+            : FindLastInRunTextBefore(find, candidate.m_strText, matchCase, INT_MAX);
     }
-    return -1;
+    if (at >= 0)
+        KeepCloser(static_cast<int>(y), runX, id, at);
+}
+
+void FindState::TakeBlock(int y, int hitX, int hitRun, int hitPos)
+{
+    if (y == FIND_NOT_FOUND || done)
+        return;
+    if (resume) {
+        KeepCloser(y, hitX, hitRun, hitPos);
+        return;
+    }
+    if (Wants(y)) {
+        Take(y, hitX, hitRun, hitPos);
+        if (!up)
+            done = true;
+    }
+}
+
+void FindState::KeepCloser(int y, int hitX, int hitRun, int hitPos)
+{
+    if (have) {
+        const FindResume hit {y, hitX, hitRun, hitPos};
+        const FindResume best {result, x, run, pos};
+        if (up ? !Earlier(result, x, run, pos, hit) : !Earlier(y, hitX, hitRun, hitPos, best))
+            return;
+    }
+    Take(y, hitX, hitRun, hitPos);
 }
 
 } // namespace klr

@@ -119,12 +119,19 @@ private:
     bool m_bSet = false;
 };
 
-// The page's working top for the searches, kept within +-2^30 so that
-// adding run and block positions to it cannot overflow.
-inline int PageTop(const CPageInfoObj& page)
+// The page's working top for the searches, in 64 bits so that adding run
+// and block positions to it cannot overflow.
+inline long long PageTop(const CPageInfoObj& page)
 {
-    constexpr int kLimit = 1 << 30;
-    return page.m_nWorkTop < -kLimit ? -kLimit : page.m_nWorkTop > kLimit ? kLimit : page.m_nWorkTop;
+    return page.m_nWorkTop;
+}
+
+// The working page a Find Next from report y starts on: page 1 for a y
+// above the report's top (from the report's start), else the page
+// holding y.
+inline int ResumePage(const CPageInfoMap& pages, int y, WORD count)
+{
+    return y >= 0 ? 1 : pages.PageAtPosition(y, count);
 }
 
 // The page's working height as the y of its bottom. Stored heights are
@@ -265,21 +272,47 @@ inline int PictureBottom(const CPictureObj& p)
 // matchCase. Position of the first occurrence, or -1.
 int FindInRunText(const std::string& find, const std::string& text, bool matchCase);
 
-// The hit-direction rule of the searches for one candidate. Returns true
-// when the search ends here (a hit going down, or a candidate at or below
-// yStart going up).
+// The position of the first occurrence of find in text at or after from,
+// or -1; the last one before limit, or -1 (matchCase as FindInRunText).
+int FindInRunTextFrom(const std::string& find, const std::string& text, bool matchCase, int from);
+int FindLastInRunTextBefore(const std::string& find, const std::string& text, bool matchCase, int limit);
+
+// The rule by which a search takes its hit among the candidates it meets.
+// A new search goes from report y yStart: downward the first candidate
+// below yStart that holds the text is the hit and ends the search; upward
+// the search ends at the first candidate at or below yStart and the hit is
+// the last one above it. Find Next goes on from the last hit (resume) in
+// reading order: lines from the top down, on a line from left to right,
+// in a run by position. Candidates are compared by (y, x, run id,
+// position); in the last hit's run only occurrences that do not overlap
+// it count. Downward the search takes the first occurrence after the last
+// hit and ends with the page that holds one; upward it takes the last one
+// before it, walking up to the last hit's page.
 struct FindState {
     int yStart = 0;
     bool up = false;
+    bool resume = false; // going on from the last hit
+    FindResume from; // the last hit, when resume
     int result = FIND_NOT_FOUND;
     int run = 0;
     int pos = 0;
+    int x = 0;
     bool have = false;
     bool done = false;
 
-    // Whether a candidate at y is to be compared. Going up, a candidate at
-    // or below yStart ends the search.
-    bool Wants(int y)
+    void Start(const FindRequest& request)
+    {
+        up = request.bFindUp == 1;
+        yStart = request.yStart;
+        resume = request.resume.has_value();
+        if (resume) {
+            from = *request.resume;
+            yStart = from.y;
+        }
+    }
+    // Whether a new search compares a candidate at y. Going up, a
+    // candidate at or below yStart ends the search.
+    bool Wants(long long y)
     {
         if (!up)
             return y < yStart;
@@ -289,36 +322,40 @@ struct FindState {
         }
         return true;
     }
-    // Takes a hit; going down it ends the search.
-    void Take(int y, int hitRun, int hitPos)
+    // A run at report y whose left edge is at x: its occurrence of find
+    // (upper case unless matchCase) taken by the rule.
+    void Offer(long long y, int runX, const CTextObj& candidate, const std::string& find, bool matchCase);
+    // A block search's hit (y FIND_NOT_FOUND for none) as a candidate.
+    void TakeBlock(int y, int hitX, int hitRun, int hitPos);
+    // The end of a page's walk: Find Next downward ends with the page that
+    // holds its hit (upward it goes on to the page of the last hit).
+    void EndPage()
     {
-        result = y;
-        run = hitRun;
-        pos = hitPos;
-        have = true;
-        if (!up)
+        if (resume && !up && have)
             done = true;
     }
-    // A block search's result as a candidate.
-    void TakeBlock(int y, int hitRun, int hitPos)
-    {
-        if (y == FIND_NOT_FOUND)
-            return;
-        if (Wants(y))
-            Take(y, hitRun, hitPos);
-    }
-    // The search's answer: the hit's y (FIND_NOT_FOUND for none), its run
-    // and position in *pFoundRun, *pFoundPos when there is one.
-    int Finish(int* pFoundRun, int* pFoundPos) const
+    // The search's answer: the hit's y (FIND_NOT_FOUND for none), its run,
+    // position and x in *pFoundRun, *pFoundPos, *pFoundX when there is one.
+    int Finish(int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr) const
     {
         if (have) {
             if (pFoundRun)
                 *pFoundRun = run;
             if (pFoundPos)
                 *pFoundPos = pos;
+            if (pFoundX)
+                *pFoundX = x;
         }
         return result;
     }
+
+private:
+    // Whether (y, x, run, pos) comes before b in reading order.
+    static bool Earlier(long long y, int hx, int hrun, int hpos, const FindResume& b);
+    void Take(long long y, int hitX, int hitRun, int hitPos);
+    // Find Next: a hit after (downward) or before (upward) the last hit,
+    // kept when it is closer to it than the one kept so far.
+    void KeepCloser(int y, int hitX, int hitRun, int hitPos);
 };
 
 } // namespace klr

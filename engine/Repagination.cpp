@@ -4,6 +4,8 @@
 #include <iterator>
 #include <memory>
 
+#include "MessageBox.h"
+
 namespace klr {
 
 RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, ReportBodyWindow& b, CTextObj& r, CBorderObj& bo)
@@ -15,6 +17,7 @@ RepaginationWalk::RepaginationWalk(CDocObj& d, CPageInfoMap& p, ReportBodyWindow
 {
     step = doc.m_nLayoutStep;
     limit = static_cast<int>(doc.m_nBottomMargin) - doc.m_nPageHeight + doc.m_nTopMargin;
+    landscapeLimit = static_cast<int>(doc.m_nBottomMargin) - doc.m_nPageWidth + doc.m_nTopMargin;
     marker = -static_cast<int>(doc.m_nTopMargin);
 }
 
@@ -30,6 +33,7 @@ void RepaginationWalk::Restore(bool copyOrientation)
         page->m_nWorkNumber = page->m_nNumber;
         page->m_nWorkStart = page->m_nStart;
         page->m_nWorkEnd = page->m_nEnd;
+        page->m_nWorkRunBefore = -1;
         if (copyOrientation)
             page->m_nWorkOrientation = page->m_nOrientation;
     }
@@ -62,6 +66,8 @@ void RepaginationWalk::Begin()
     sectionSnapshot = {};
     m_bWorkStartSet = false;
     m_bStopped = false;
+    m_bTruncated = false;
+    lastRunStart = -1;
     m_nBudget = 2LL * body.BodyLength() + 64;
 }
 
@@ -69,7 +75,7 @@ namespace {
 // The page of number n, added as an empty page when the table has none.
 CPageInfoObj* NeedPage(CPageInfoMap& pages, int n, WORD orientation)
 {
-    if (n < 1 || n > 0xFFFF)
+    if (n < 1 || n > kMaxWorkPages)
         return nullptr;
     if (CPageInfoObj* page = pages.GetPage(static_cast<WORD>(n)))
         return page;
@@ -93,6 +99,7 @@ bool RepaginationWalk::StartWorkingPage(int n)
     }
     work->m_nWorkStart = 0;
     work->m_nWorkEnd = 0;
+    work->m_nWorkRunBefore = -1;
     m_bWorkStartSet = false;
     chained = false;
     prevTop = 0;
@@ -116,6 +123,7 @@ void RepaginationWalk::SetWorkStart(int offset)
     if (!work)
         return;
     work->m_nWorkStart = offset;
+    work->m_nWorkRunBefore = RunBefore(offset);
     m_bWorkStartSet = true;
 }
 
@@ -128,16 +136,34 @@ RepaginationWalk::CloseAt RepaginationWalk::ChooseClose(bool beforeRecord) const
     return CloseAt::BeforeRecord;
 }
 
-void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd)
+void RepaginationWalk::BreakPage(CloseAt where, long long breakY, int closeEnd, bool text, bool extractEnd,
+                                 bool overflow)
 {
     if (!work)
         return;
-    int newTop = where == CloseAt::BlockStart ? blockY : yBefore;
+    long long newTop = where == CloseAt::BlockStart ? blockY : yBefore;
     int closing = where == CloseAt::BlockStart ? blockOffset : closeEnd;
+    const bool startKnown = m_bWorkStartSet || work->m_nWorkStart != 0;
+    // A page whose drawing would run off its sheet breaks wherever its
+    // range allows, also where the running y (which beside runs and
+    // rollbacks can lift) lies above the page's top: the rest is taken down
+    // to just under it, keeping its own extent.
+    if (overflow && !(startKnown && closing < work->m_nWorkStart)) {
+        const long long highest = std::min<long long>(work->m_nWorkTop, pageTop) - 1;
+        if (newTop > highest) {
+            const long long shift = highest - newTop;
+            newTop += shift;
+            y += shift;
+            breakY += shift;
+            if (where == CloseAt::BlockStart)
+                blockY += shift;
+            else
+                yBefore += shift;
+        }
+    }
     // A page never ends before it starts and the next page always lies below
     // this one: a break that cannot keep this is not made, and the page goes
     // on filling.
-    const bool startKnown = m_bWorkStartSet || work->m_nWorkStart != 0;
     if (newTop >= work->m_nWorkTop || newTop >= pageTop || (startKnown && closing < work->m_nWorkStart)) {
         if (where == CloseAt::BlockStart) {
             // Try closing before the record instead.
@@ -161,6 +187,12 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
     }
     work->m_nWorkNumber = static_cast<WORD>(i);
 
+    if (i >= kMaxWorkPages) {
+        // This page is the last one a report can have: it stays closed
+        // here and the rest of the selection is not laid out.
+        Truncate();
+        return;
+    }
     CPageInfoObj* next = NeedPage(pages, i + 1, addedOrientation);
     if (!next) {
         // No page to go on with: the walk ends on this page.
@@ -171,7 +203,8 @@ void RepaginationWalk::BreakPage(CloseAt where, int breakY, int closeEnd, bool t
     ++i;
     work = next;
     work->m_nWorkStart = closing;
-    work->m_nWorkTop = pageTop;
+    work->m_nWorkRunBefore = RunBefore(closing);
+    work->m_nWorkTop = static_cast<int>(pageTop);
     m_bWorkStartSet = true;
     y += step;
 }
@@ -180,7 +213,13 @@ void RepaginationWalk::Finish()
 {
     // Page 1 is closed also when the walk ended where it began: there is no
     // page before it to fall back on, and its range must not end before it
-    // starts.
+    // starts. A walk cut at the last page a report can have ends with that
+    // page as its break closed it.
+    if (m_bTruncated) {
+        doc.m_nWorkPageCount = static_cast<WORD>(i);
+        doc.m_nWorkTotalHeight = static_cast<int>(pageTop);
+        return;
+    }
     if (work && (y != lastBreakY || i == 1)) {
         work->m_nWorkHeight = static_cast<WORD>(y - work->m_nWorkTop);
         work->m_nWorkEnd = std::max(lastEnd, work->m_nWorkStart);
@@ -189,7 +228,12 @@ void RepaginationWalk::Finish()
         --i;
     }
     doc.m_nWorkPageCount = static_cast<WORD>(i);
-    doc.m_nWorkTotalHeight = y;
+    doc.m_nWorkTotalHeight = static_cast<int>(y < INT_MIN ? INT_MIN : y > INT_MAX ? INT_MAX : y);
+}
+
+void TellTooManyPages()
+{
+    AfxMessageBox(kTooManyPagesMessage, MB_OK | MB_ICONEXCLAMATION);
 }
 
 namespace {
@@ -289,6 +333,49 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
     rec.end = pos + recordSize;
     rec.payload = ByteSpan(body.At(pos) + kRecordHeadSize, length);
     return true;
+}
+
+bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
+{
+    if (!m_pExtent || !w.work || !w.HasWorkStart() || rec.start < w.work->m_nWorkStart)
+        return false;
+    // A new working page, or one whose start moved back: measured afresh.
+    if (w.work != m_pMeasured || w.work->m_nWorkStart != m_nMeasuredStart) {
+        m_pExtent->Begin(*w.work);
+        m_pMeasured = w.work;
+        m_nMeasuredStart = w.work->m_nWorkStart;
+    }
+    const int before = m_pExtent->ReachTo(rec.start);
+    const int after = m_pExtent->ReachTo(rec.end);
+    return before != 0 && after < w.Floor();
+}
+
+bool SheetFit::FitsNextPage(const RepaginationWalk& w, int start, int end)
+{
+    if (!m_pExtent || start >= end)
+        return true;
+    // The next page as the break would make it.
+    const CPageInfoObj* next = w.pages.GetPage(static_cast<WORD>(w.i + 1));
+    CPageInfoObj page;
+    if (next)
+        page = *next;
+    else
+        page.m_nNumber = page.m_nWorkNumber = static_cast<WORD>(w.i + 1);
+    if (!next)
+        page.m_nOrientation = page.m_nWorkOrientation = w.addedOrientation;
+    return RangeFits(w, page, start, end);
+}
+
+bool SheetFit::RangeFits(const RepaginationWalk& w, const CPageInfoObj& page, int start, int end)
+{
+    if (!m_pExtent || start >= end)
+        return true;
+    CPageInfoObj measured = page;
+    measured.m_nWorkStart = start;
+    m_pExtent->Begin(measured);
+    const int lowest = m_pExtent->ReachTo(end);
+    m_pMeasured = nullptr; // the working page is measured afresh next time
+    return lowest >= w.FloorOf(page.m_nOrientation);
 }
 
 } // namespace klr

@@ -5,6 +5,7 @@
 // for visible and hidden runs and borders (Repagination10/16/20.cpp).
 #pragma once
 #include <array>
+#include <climits>
 
 #include "FilterState.h"
 #include "ReportLayout.h"
@@ -31,20 +32,27 @@ struct BodyRecord {
 
 // A snapshot that the tech-20 groups roll back to.
 struct SavePoint {
-    int y = 0;
+    long long y = 0;
     int blockOffset = 0;
-    int blockY = 0;
+    long long blockY = 0;
     bool blockRecorded = false;
-    int lastBreakY = 0;
-    int pageTop = 0;
-    int yBefore = 0;
+    long long lastBreakY = 0;
+    long long pageTop = 0;
+    long long yBefore = 0;
     int lastEnd = 0;
 };
 
+// The most working pages a report has (page numbers are 16-bit), and what
+// the reader is told when a filter would need more.
+inline constexpr int kMaxWorkPages = 0xFFFF;
+inline constexpr const char* kTooManyPagesMessage =
+    "This selection needs more than 65535 pages; only the first 65535 are shown.";
+
+// Report y values of the walk are 64-bit: a report of 65535 pages reaches
+// down to -65535 x 32767, and sums near there must not overflow. Page tops
+// written from them fit an int.
 class RepaginationWalk {
 public:
-    static constexpr int kMaxLayoutY = 1 << 30;
-
     RepaginationWalk(CDocObj& doc, CPageInfoMap& pages, ReportBodyWindow& body, CTextObj& run, CBorderObj& border);
 
     // Puts the stored layout back: pages added by earlier walks go, every
@@ -75,7 +83,7 @@ public:
     void SetWorkStart(int offset);
 
     // Records a block start at offset, y.
-    void RecordBlockStart(int offset, int atY)
+    void RecordBlockStart(int offset, long long atY)
     {
         blockOffset = offset;
         blockY = atY;
@@ -87,23 +95,78 @@ public:
     // break, block-start run), else at the recorded block start when the
     // page began before it, else before the record.
     CloseAt ChooseClose(bool beforeRecord) const;
+    // The same, where a block that would not fit on the next page either
+    // (fit) stays and the page closes before the record.
+    template <class Fit>
+    CloseAt ChooseClose(bool beforeRecord, const BodyRecord& rec, Fit& fit)
+    {
+        const CloseAt where = ChooseClose(beforeRecord);
+        if (where == CloseAt::BlockStart && !fit.BlockFitsNextPage(*this, rec))
+            return CloseAt::BeforeRecord;
+        return where;
+    }
     // Page break. breakY is the y recorded as the last break y; closeEnd is
     // the working end written when closing before the record (normally the
     // record's start). extractEnd: the page being closed is the extract's
     // stored first page, whose working end is its stored end.
-    void BreakPage(CloseAt where, int breakY, int closeEnd, bool text, bool extractEnd);
+    // A break that would need a page past kMaxWorkPages closes the page
+    // and ends the walk there (Truncated).
+    // overflow: the page's drawing would run off its sheet (SheetFit).
+    void BreakPage(CloseAt where, long long breakY, int closeEnd, bool text, bool extractEnd, bool overflow = false);
+    // After a break at record rec that moved a block whole to the new page
+    // (pageBefore: the working page number before the break): when the new
+    // page, the block and rec on it, would still draw past its floor
+    // (fit), it breaks again before rec. True when it did.
+    template <class Fit>
+    bool BreakAgainBefore(int pageBefore, const BodyRecord& rec, Fit& fit, bool text)
+    {
+        if (i == pageBefore || !work || work->m_nWorkStart == rec.start || !fit.Overflows(*this, rec))
+            return false;
+        const int page = i;
+        BreakPage(CloseAt::BeforeRecord, y, rec.start, text, false, true);
+        if (i == page)
+            return false;
+        // The page that holds the block's head takes one layout step.
+        y -= step;
+        return true;
+    }
     // Ends the walk: closes the last working page, writes the working count
     // and total height.
     void Finish();
 
+    // The usable limit of the working page: L, with the sheet's height in
+    // place of the page height for a landscape page (on a sheet as tall as
+    // the page width).
+    int Limit() const { return work && work->m_nOrientation == 0 ? landscapeLimit : limit; }
     // Whether a y lies on the working page (above its usable limit).
-    bool Fits(int atY) const { return (atY - pageTop) > limit; }
+    bool Fits(long long atY) const { return (atY - pageTop) > Limit(); }
+    // The lowest y (page coordinates) the working page may draw at: 200
+    // units into the bottom margin of its sheet.
+    int Floor() const { return FloorOf(work ? work->m_nOrientation : 1); }
+    // The same on a sheet of the orientation word (0 landscape).
+    int FloorOf(WORD orientation) const
+    {
+        const int sheet = orientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
+        return -(sheet - doc.m_nBottomMargin) - 200;
+    }
 
     SavePoint Save() const;
     void Rollback(const SavePoint& s);
 
+    // The last text run read before body offset at (the one before the
+    // working run when at is the working run's own record), -1 for none.
+    int RunBefore(int at) const { return lastRunStart >= 0 && lastRunStart < at ? lastRunStart : -1; }
+
     bool Stopped() const { return m_bStopped; }
     void Stop() { m_bStopped = true; }
+    // Whether the walk ended because the working pages would have been more
+    // than kMaxWorkPages; the pages up to there stand.
+    bool Truncated() const { return m_bTruncated; }
+    void Truncate()
+    {
+        m_bTruncated = true;
+        m_bStopped = true;
+    }
 
     CDocObj& doc;
     CPageInfoMap& pages;
@@ -114,13 +177,14 @@ public:
     // Derived values of the header.
     int step = 0; // layout step
     int limit = 0; // usable limit L
+    int landscapeLimit = 0; // the same on a landscape sheet
     int marker = 0; // page start marker M
     // Orientation words of the pages a break adds.
     WORD addedOrientation = 1;
 
     // Walk state.
-    int y = 0;
-    int pageTop = 0;
+    long long y = 0;
+    long long pageTop = 0;
     int i = 1;
     CPageInfoObj* work = nullptr;
     int prevTop = 0;
@@ -128,14 +192,16 @@ public:
     int savedTop = 0;
     bool chained = false;
     bool groupActive = false;
+    bool frameEntered = false; // the last visible action-frame run began a group
     int groupTop = 0;
     int groupBottom = 0;
     int blockOffset = 0;
-    int blockY = 0;
+    long long blockY = 0;
     bool blockRecorded = false;
-    int lastBreakY = 0;
+    long long lastBreakY = 0;
     int lastEnd = 0;
-    int yBefore = 0;
+    long long yBefore = 0;
+    int lastRunStart = -1; // body offset of the last text run read
     bool extractActive = false;
     bool sectionChanged = false;
     bool snapshotSet = false;
@@ -175,12 +241,16 @@ public:
         groupActive = false;
         return gap;
     }
+    // The gap above a visible action-frame run that follows a visible run:
+    // at most 200 above the first run of a group, as the drawing takes it.
+    int ChainedFrameGap(int top, int c) const { return frameEntered && top - c > 200 ? 200 : top - c; }
     // The bottom a visible action-frame run's gap is measured from: entering
     // a frame lifts y by 200; a run below the frame's top measures from the
     // page marker. The run becomes the frame's last one.
     int FrameReference(int top, int bottom)
     {
         int c = 0;
+        frameEntered = !groupActive;
         if (!groupActive) {
             y -= 200;
             groupActive = true;
@@ -197,19 +267,32 @@ public:
     }
     // A visible border: its bottom under the runs placed (after an action
     // frame, y moves down to it), and a page break when it does not fit
-    // (only where mayBreak).
-    void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak = true)
+    // (only where mayBreak), or when the page's drawing would reach past
+    // its sheet with it (fit).
+    template <class Fit>
+    void PlaceBorder(const BodyRecord& rec, bool afterFrame, bool mayBreak, Fit& fit)
     {
         const int borderBottom = static_cast<std::int16_t>(border.m_nY2);
-        int borderY = 0;
+        long long borderY = 0;
+        // A border wholly above the last visible run (or frame run) is
+        // measured from the page marker, as the drawing does.
         if (afterFrame) {
-            y = y + (borderBottom - groupBottom) - 200;
+            const long long boxY = y + (borderBottom - (borderBottom > groupTop ? marker : groupBottom)) - 200;
+            // What follows the frame starts under its box and under the
+            // runs placed, as the drawing lays it out.
+            if (boxY < y)
+                y = boxY;
             borderY = y;
         } else {
-            borderY = y + (borderBottom - prevBottom);
+            borderY = y + (borderBottom - (borderBottom > prevTop ? marker : prevBottom));
         }
-        if (mayBreak && !Fits(borderY))
-            BreakPage(ChooseClose(run.m_bBlockStart != 0), borderY, rec.start, false, false);
+        const bool full = mayBreak && !Fits(borderY);
+        const bool overflow = mayBreak && fit.Overflows(*this, rec);
+        if (full || overflow) {
+            const int page = i;
+            BreakPage(ChooseClose(run.m_bBlockStart != 0, rec, fit), borderY, rec.start, false, false, overflow);
+            BreakAgainBefore(page, rec, fit, false);
+        }
     }
 
     // Section level rule (0..5): compares the run's first level values with
@@ -227,6 +310,7 @@ private:
 
     bool m_bWorkStartSet = false;
     bool m_bStopped = false;
+    bool m_bTruncated = false;
     // Bytes of page ranges the walk may still cover: stored pages do not
     // overlap, so a table whose ranges cover the body many times over is
     // walked only as far as twice the body.
@@ -254,10 +338,12 @@ void RepaginationWalk::Walk(int first, Rules& rules)
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
             if (rec.type == REC_TEXT) {
-                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
+                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0) {
                     rules.Text(rec, *page);
-                else
+                    lastRunStart = rec.start;
+                } else {
                     advance = kRecordHeadSize;
+                }
             } else if (rec.type == REC_BORDER) {
                 if (border.Parse(rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
                     rules.Border(rec, *page);
@@ -266,13 +352,52 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             }
             pos += advance;
             // A layout that runs out of the range of report coordinates
-            // (only hostile bodies get there) ends the walk before y could
-            // overflow.
-            if (y < -kMaxLayoutY || y > kMaxLayoutY)
+            // (only hostile bodies get there) ends the walk.
+            if (y < INT_MIN || y > INT_MAX)
                 m_bStopped = true;
         }
     }
 }
+
+// What the drawing of a working page reaches, measured forward as the
+// walk makes the page: the same layout as the page's drawing, walked over
+// the body from the page's working start.
+class PageExtent {
+public:
+    virtual ~PageExtent() = default;
+    // Starts over on page, whose working start is set.
+    virtual void Begin(const CPageInfoObj& page) = 0;
+    // Lays out the body records up to offset end (a record boundary); the
+    // lowest y (page coordinates, 0 for nothing) that the page would draw
+    // if it ended there.
+    virtual int ReachTo(int end) = 0;
+};
+
+// The drawn extent of the working page as the walk fills it: whether the
+// page, ended after rec, would draw below its floor while it already draws
+// something above rec (so that a page break before rec helps).
+class SheetFit {
+public:
+    explicit SheetFit(PageExtent* extent) : m_pExtent(extent) { }
+    bool Overflows(const RepaginationWalk& w, const BodyRecord& rec);
+    // Whether the recorded block, from its start to rec, would fit on the
+    // page after the working one.
+    bool BlockFitsNextPage(const RepaginationWalk& w, const BodyRecord& rec)
+    {
+        return !w.blockRecorded || FitsNextPage(w, w.blockOffset, rec.start);
+    }
+    // Whether the body range [start, end) would fit on the page after the
+    // working one.
+    bool FitsNextPage(const RepaginationWalk& w, int start, int end);
+    // Whether the body range [start, end) would fit on page (its working
+    // start taken as start).
+    bool RangeFits(const RepaginationWalk& w, const CPageInfoObj& page, int start, int end);
+
+private:
+    PageExtent* m_pExtent;
+    const CPageInfoObj* m_pMeasured = nullptr;
+    int m_nMeasuredStart = -1;
+};
 
 // Gives working pages 1 .. working count the heights that their drawings
 // cover: measure(page) is the lowest y the page's drawing reaches, 0 when
@@ -294,12 +419,16 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
         else
             page->m_nWorkTop = static_cast<int>(top);
         const short lowest = measure(static_cast<const CPageInfoObj&>(*page));
-        // A page that lays nothing out keeps its height, reaching down.
+        // A page that lays nothing out keeps its height, reaching down, but
+        // no further than its sheet's usable height.
         const short kept = static_cast<short>(page->m_nWorkHeight);
-        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : kept > 0 ? -kept : kept);
+        const int sheet = page->m_nOrientation == 0 ? doc.m_nPageWidth : doc.m_nPageHeight;
+        const int deepest = -(sheet - doc.m_nBottomMargin);
+        const int keptDown = kept > 0 ? -kept : kept;
+        const int empty = keptDown < deepest && deepest < 0 ? deepest : keptDown;
+        page->m_nWorkHeight = static_cast<WORD>(lowest < 0 ? lowest : empty);
+        // At most 65535 heights of 16 bits: the tops fit an int.
         top += static_cast<short>(page->m_nWorkHeight);
-        if (top < -RepaginationWalk::kMaxLayoutY)
-            top = -RepaginationWalk::kMaxLayoutY;
     }
     if (count >= 1)
         doc.m_nWorkTotalHeight = static_cast<int>(top);
@@ -307,20 +436,29 @@ void FitWorkingHeights(CDocObj& doc, CPageInfoMap& pages, Measure&& measure)
 
 // The repaginations of each generation over a walk made for the report:
 // without an active filter they restore the stored layout.
-void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter);
+// extent (may be null) measures the pages as the drawing lays them out, so
+// that none draws past its sheet.
+void ApplyFilter10(RepaginationWalk& walk, const FilterState& filter, PageExtent* extent = nullptr);
 // leadPortraitPages: the report object's count of leading portrait pages,
 // counted here while it is 0. Tech 16 lays its pages out by the drawing of
 // the report.
 void ApplyFilter16(CKlRepObj16& report, RepaginationWalk& walk, const FilterState& filter, int& leadPortraitPages);
-void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter);
+void ApplyFilter20(RepaginationWalk& walk, const FilterState& filter, PageExtent* extent = nullptr);
+
+// Tells the reader that the selection needs more working pages than a
+// report has.
+void TellTooManyPages();
 
 // Repaginates the report: apply(walk) runs a generation's repagination over
-// the report's pages, body window and working objects.
+// the report's pages, body window and working objects. A walk that had to
+// stop at kMaxWorkPages pages says so once.
 template <class Apply>
 void RepaginateReport(CKlRepObj& report, Apply&& apply)
 {
     RepaginationWalk walk(*report.m_pDoc, *report.m_pPages, report.BodyWindow(), *report.m_pText, *report.m_pBorder);
     apply(walk);
+    if (walk.Truncated())
+        TellTooManyPages();
 }
 
 } // namespace klr

@@ -9,6 +9,7 @@ namespace {
 struct Rules10 {
     RepaginationWalk& w;
     const FilterState& f;
+    SheetFit fit;
     bool extract = false; // the page being walked is drawn as an extract's first page
 
     bool Visible() const { return MatchObject10(f, extract, w.run); }
@@ -60,7 +61,7 @@ struct Rules10 {
             const int c = w.FrameReference(top, bottom);
             int gap = 0;
             if (w.chained)
-                gap = top - c;
+                gap = w.ChainedFrameGap(top, c);
             else if (c > -w.step)
                 gap = w.savedTop - c < 0 ? w.savedTop - c : -200;
             else
@@ -78,14 +79,19 @@ struct Rules10 {
         if (w.extractActive && !extract && w.y < -5000) {
             w.extractActive = false;
             forced = true;
-        } else if (w.sectionChanged) {
+        } else if (w.sectionChanged && !extract) {
+            // (On the extract's first page, which keeps its stored places
+            // whole, a change of section breaks at the first run after it.)
             forced = true;
         }
         // The extract's first page keeps its stored places: it is not broken
         // where they come near its foot.
-        if (forced || (!extract && !w.Fits(w.y))) {
+        const bool overflow = !extract && fit.Overflows(w, rec);
+        if (forced || overflow || (!extract && !w.Fits(w.y))) {
             const int page = w.i;
-            w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart), w.y, rec.start, true, extract);
+            w.BreakPage(w.ChooseClose(forced || r.m_bBlockStart, rec, fit), w.y, rec.start, true, extract, overflow);
+            if (!extract)
+                w.BreakAgainBefore(page, rec, fit, true);
             // A page that begins with this run draws it afresh, 400 under the
             // layout step, and the walk goes on from there as the drawing does.
             if (w.i != page && !extract && !r.m_bActionFrame && w.work->m_nWorkStart == rec.start)
@@ -99,13 +105,13 @@ struct Rules10 {
             return;
         w.lastEnd = rec.end;
         TakeWorkStart(rec.start);
-        w.PlaceBorder(rec, w.run.m_bActionFrame != 0, !extract);
+        w.PlaceBorder(rec, w.run.m_bActionFrame != 0 && !extract, !extract, fit);
     }
 };
 
 } // namespace
 
-void ApplyFilter10(RepaginationWalk& w, const FilterState& f)
+void ApplyFilter10(RepaginationWalk& w, const FilterState& f, PageExtent* extent)
 {
     if (!f.IsActive10()) {
         w.Restore(false);
@@ -115,7 +121,7 @@ void ApplyFilter10(RepaginationWalk& w, const FilterState& f)
     // Working page 1 is always the page numbered 1, also when the table
     // holds a page numbered 0 (a short page record) before it.
     if (w.StartWorkingPage(1)) {
-        Rules10 rules {w, f, false};
+        Rules10 rules {w, f, SheetFit(extent), false};
         w.Walk(0, rules);
     }
     w.Finish();

@@ -3,10 +3,11 @@
 // its first object, rows of up to three text columns, blocks of runs kept
 // together, first-column runs of landscape pages dropped when no later
 // column follows, and the page-end block under the last object. A page is
-// full when an object placed so reaches the page length (the page width,
-// or the page height for portrait pages of an official report); its
-// working height is the extent its drawing covers. The official report's
-// leading portrait pages keep their stored layout.
+// full when what it draws with an object placed so, its page-end block
+// included, reaches the page length (the page width, or the page height
+// for portrait pages of an official report) or the bottom margin of its
+// paper; its working height is the extent its drawing covers. The official
+// report's leading portrait pages keep their stored layout.
 #include <algorithm>
 #include <vector>
 
@@ -28,8 +29,11 @@ struct StoredSpan {
 // With findFirst set it only finds the first object shown.
 struct BreakFinder {
     int workStart = 0;
-    int length = 0; // page length: an object fits while its bottom lies above -length
+    // An object fits while what the page draws with it, its page-end block
+    // included, stays at or above this y.
+    int limit = 0;
     short headerBottom = 0;
+    short endDepth = 0; // how far the page-end block reaches below where it starts
     bool findFirst = false;
     const CTextObj* lastRun = nullptr; // the last text run read
     bool stop = false;
@@ -39,6 +43,7 @@ struct BreakFinder {
     int closeAt = -1; // where the page closes, -1 while it goes on
     bool blockRecorded = false;
     int blockOffset = 0;
+    int heldFrom = -1; // body offset of the first of the first-column runs held back
 
     short Header(bool) { return headerBottom; }
     void Substitute(CTextObj&, int) { }
@@ -47,21 +52,26 @@ struct BreakFinder {
     {
         if (Shown(rec))
             return;
+        if (placed.dropped)
+            heldFrom = -1;
         if (placed.blockStart && placed.storedBottom != placed.prevBottom) {
             blockRecorded = true;
             blockOffset = rec.start;
         }
-        if (placed.bottom > -length)
-            return;
-        Close(placed.blockStart, rec.start);
+        if (placed.held && heldFrom < 0)
+            heldFrom = rec.start;
+        // A run held back counts as shown: a later column may show it.
+        if (!Fits(placed.pageEndAt))
+            Close(placed.blockStart, rec.start);
+        if (!placed.held)
+            heldFrom = -1;
     }
-    void Border(CBorderObj& b, const WalkRecord& rec)
+    void Border(CBorderObj&, const WalkRecord& rec, short pageEndAt)
     {
         if (Shown(rec))
             return;
-        if (static_cast<short>(b.m_nY2) > -length)
-            return;
-        Close(lastRun->m_bBlockStart != 0, rec.start);
+        if (!Fits(pageEndAt))
+            Close(lastRun->m_bBlockStart != 0, rec.start);
     }
 
 private:
@@ -75,12 +85,21 @@ private:
             stop = true;
         return findFirst;
     }
+    // Whether the page ending here, with its page-end block at pageEndAt,
+    // stays within its length.
+    bool Fits(short pageEndAt) const { return pageEndAt + endDepth >= limit; }
     // The page closes before the record, or at the recorded block start
     // when the page began before it, so that the block moves whole to the
-    // next page. A page never closes where it starts: it goes on filling.
+    // next page. First-column runs held back before the record go with it
+    // (the page would drop them). A page never closes where it starts: it
+    // goes on filling.
     void Close(bool beforeRecord, int recordStart)
     {
-        const int at = !beforeRecord && blockRecorded && workStart < blockOffset ? blockOffset : recordStart;
+        int at = recordStart;
+        if (!beforeRecord && blockRecorded && workStart < blockOffset)
+            at = blockOffset;
+        else if (heldFrom > workStart)
+            at = heldFrom;
         if (at <= workStart)
             return;
         closeAt = at;
@@ -110,6 +129,7 @@ public:
         KeepLeadPages();
         CollectSpans();
         m_headerBottom = m_rep.HeaderBlockBottom(m_fs.m_bOfficialReport);
+        m_endDepth = static_cast<short>(m_rep.PageEndBlockLowest(0));
         const int start = FirstShown();
         if (start < 0) {
             EndWithoutShown();
@@ -138,7 +158,9 @@ private:
             return;
         for (int n = 1; n <= m_leadPortraitPages; ++n) {
             CPageInfoObj* page = m_w.pages.GetPage(static_cast<WORD>(n));
-            if (!page || m_top < -RepaginationWalk::kMaxLayoutY)
+            // Stored heights past 32767 (only hostile tables hold them)
+            // must not take the tops out of the range of an int.
+            if (!page || m_top < INT_MIN + 0x10000)
                 break;
             RepaginationWalk::KeepStoredLayout(*page);
             // As every filtered page, its height is written going down.
@@ -188,7 +210,7 @@ private:
     {
         if (m_spans.empty() || !m_w.StartWorkingPage(m_i))
             return -1;
-        BreakFinder first {0, 0, m_headerBottom, true, &m_run};
+        BreakFinder first {0, 0, m_headerBottom, m_endDepth, true, &m_run};
         m_w.work->m_nWorkStart = m_spans.front().start;
         m_w.work->m_nWorkNumber = static_cast<WORD>(m_i);
         Walk(*m_w.work, m_walkEnd, first);
@@ -200,6 +222,9 @@ private:
     void EndWithoutShown()
     {
         if (m_kept == 0 && m_w.StartWorkingPage(1)) {
+            // The empty page takes the report's first page's orientation,
+            // whatever the filter before left.
+            m_w.work->m_nWorkOrientation = m_w.work->m_nOrientation;
             m_w.work->m_nWorkTop = 0;
             m_w.work->m_nWorkHeight = static_cast<WORD>(m_w.step);
             m_w.work->m_nWorkNumber = 1;
@@ -219,13 +244,17 @@ private:
     int FillPage(CPageInfoObj& page, int start)
     {
         const int length = m_official && page.m_nWorkOrientation == 1 ? m_w.doc.m_nPageHeight : m_w.doc.m_nPageWidth;
-        BreakFinder finder {start, length, m_headerBottom, false, &m_run};
+        // What is drawn stays on the paper of the page's orientation, above
+        // its bottom margin.
+        const int paper = page.m_nWorkOrientation == 0 ? m_w.doc.m_nPageWidth : m_w.doc.m_nPageHeight;
+        const int limit = -std::min(length, paper - m_w.doc.m_nBottomMargin);
+        BreakFinder finder {start, limit, m_headerBottom, m_endDepth, false, &m_run};
         bool atWindowEnd = false; // the walk read up to the window's end without closing
         for (int attempt = 0; attempt < 2; ++attempt) {
             ReportBodyWindow& window = m_rep.BodyWindow();
             if (attempt == 1) {
                 window.LoadAt(start, nullptr);
-                finder = BreakFinder {start, length, m_headerBottom, false, &m_run};
+                finder = BreakFinder {start, limit, m_headerBottom, m_endDepth, false, &m_run};
             }
             const int windowEnd = window.Holds(start, 0) ? window.Base() + window.WindowSize() : start;
             const int end = std::min(m_walkEnd, std::max(windowEnd, start + 1));
@@ -255,7 +284,12 @@ private:
             page.m_nWorkHeight = static_cast<WORD>(height);
             // The next page always lies below this one.
             m_top += height < 0 ? height : -1;
-            if (!more || m_top < -RepaginationWalk::kMaxLayoutY || m_i >= 0xFFFF || !m_w.StartWorkingPage(m_i + 1))
+            if (more && m_i >= kMaxWorkPages) {
+                // The last page a report can have: the rest is not laid out.
+                m_w.Truncate();
+                break;
+            }
+            if (!more || m_top < INT_MIN + 0x10000 || !m_w.StartWorkingPage(m_i + 1))
                 break;
             start = page.m_nWorkEnd;
             ++m_i;
@@ -277,6 +311,7 @@ private:
     int m_walkEnd = 0;
     std::size_t m_span = 0;
     short m_headerBottom = 0;
+    short m_endDepth = 0;
     CParagObj m_parag;
     CTextObj m_run;
     CBorderObj m_border;

@@ -11,6 +11,7 @@ namespace {
 struct Rules20 {
     RepaginationWalk& w;
     const FilterState& f;
+    SheetFit fit;
     bool extract = false;
 
     bool groupFlag = false;
@@ -33,21 +34,33 @@ struct Rules20 {
         return true;
     }
 
+    // The page before the working one, when the boundary can move back to
+    // the save point; null otherwise.
+    CPageInfoObj* PageToMoveBack() const
+    {
+        if (w.i <= 1)
+            return nullptr;
+        CPageInfoObj* before = w.pages.GetPage(static_cast<WORD>(w.i - 1));
+        if (!before || before == w.work || !save.blockRecorded)
+            return nullptr;
+        // (Moving back to the very start of the page before would leave
+        // that page empty.)
+        if (save.y >= before->m_nWorkTop || save.blockOffset <= before->m_nWorkStart)
+            return nullptr;
+        return before;
+    }
+
     // Moves the page boundary back to the save point, so that a group that
     // began on the previous working page moves whole to this one. Only done
     // where the previous page exists and the layout stays ordered.
     void MoveBoundaryBack()
     {
-        if (w.i <= 1)
-            return;
-        CPageInfoObj* before = w.pages.GetPage(static_cast<WORD>(w.i - 1));
-        if (!before || before == w.work || !save.blockRecorded)
-            return;
-        if (save.y >= before->m_nWorkTop || save.blockOffset < before->m_nWorkStart)
+        CPageInfoObj* before = PageToMoveBack();
+        if (!before)
             return;
         w.pageTop = save.y - w.step;
         w.SetWorkStart(save.blockOffset);
-        w.work->m_nWorkTop = save.y;
+        w.work->m_nWorkTop = static_cast<int>(save.y);
         before->m_nWorkEnd = save.blockOffset;
         before->m_nWorkHeight = static_cast<WORD>(save.y - before->m_nWorkTop);
     }
@@ -67,7 +80,7 @@ struct Rules20 {
         }
         if (w.extractActive && w.y == w.step && rec.start > w.work->m_nEnd)
             w.extractActive = false;
-        StartOrDropGroup(code);
+        StartOrDropGroup(code, rec);
         w.yBefore = w.y;
         w.lastEnd = rec.end;
         TakeWorkStart(rec);
@@ -126,14 +139,24 @@ struct Rules20 {
     // A code-2 run after a code-4 one while a group is open, or a code-1
     // run with no code-4 run in the group, drops the group back to the save
     // point; the first code-2 run of a group takes a new save point.
-    void StartOrDropGroup(int code)
+    void StartOrDropGroup(int code, const BodyRecord& rec)
     {
         if ((code == 2 && prevCode == 4 && groupFlag) || (code == 1 && !code4Flag && lastVisibleCode != 1)) {
             groupFlag = false;
-            w.Rollback(save);
-            if (save.y > w.work->m_nWorkTop)
+            // A save point from before the working page: the group moves
+            // to this page when the boundary can move back; otherwise it
+            // stays where the pages closed it (rolling the walk back to a
+            // page already closed would lay the rest out from there).
+            const bool earlierPage = save.pageTop != w.pageTop || save.y > w.work->m_nWorkTop;
+            if (!earlierPage) {
+                w.Rollback(save);
+            } else if (PageToMoveBack() && save.blockOffset < w.work->m_nWorkStart &&
+                       fit.RangeFits(w, *w.work, save.blockOffset, rec.start)) {
+                w.Rollback(save);
                 MoveBoundaryBack();
+            }
         }
+
         if (code == 2 && prevCode != 2)
             save = w.Save();
     }
@@ -162,7 +185,7 @@ struct Rules20 {
         if (r.m_bActionFrame) {
             const int c = w.FrameReference(top, bottom);
             if (w.chained)
-                gap = top - c;
+                gap = w.ChainedFrameGap(top, c);
             else if (c == w.marker)
                 gap = -200;
             else
@@ -171,10 +194,10 @@ struct Rules20 {
             gap = w.RunGap(top, bottom, -200);
         }
         code4Flag = code == 4 ? true : groupFlag;
-        const int newTop = w.y + gap;
-        r.m_rect.top = newTop;
-        r.m_rect.bottom = newTop + (bottom - top);
-        w.y = r.m_rect.bottom;
+        const long long newTop = w.y + gap;
+        w.y = newTop + (bottom - top);
+        r.m_rect.top = static_cast<LONG>(newTop);
+        r.m_rect.bottom = static_cast<LONG>(w.y);
         groupFlag = false;
         w.chained = true;
     }
@@ -205,11 +228,19 @@ struct Rules20 {
             if (w.y < -5000)
                 forced = true;
         }
-        if (!forced && !w.sectionChanged && w.Fits(w.y))
+        const bool overflow = fit.Overflows(w, rec);
+        if (!forced && !w.sectionChanged && w.Fits(w.y) && !overflow)
             return;
-        const int closeEnd = code == 1 && !code4Flag ? save.blockOffset : rec.start;
+        // A group closed by a code-1 run moves to the next page from its
+        // save point, unless that does not lie inside this page (it cannot
+        // move) or the group would not fit on the next page either.
+        const bool moveGroup = code == 1 && !code4Flag && save.blockOffset > w.work->m_nWorkStart &&
+            fit.FitsNextPage(w, save.blockOffset, rec.start);
+        const int closeEnd = moveGroup ? save.blockOffset : rec.start;
         const int before = w.i;
-        w.BreakPage(w.ChooseClose(forced || w.sectionChanged || w.run.m_bBlockStart), w.y, closeEnd, true, false);
+        w.BreakPage(w.ChooseClose(forced || w.sectionChanged || w.run.m_bBlockStart, rec, fit), w.y, closeEnd, true,
+                    false, overflow);
+        w.BreakAgainBefore(before, rec, fit, true);
         if (w.i != before) {
             prevLiftedTop += w.step;
             if (code == 3)
@@ -229,13 +260,13 @@ struct Rules20 {
                 w.extractActive = false;
             }
         }
-        w.PlaceBorder(rec, w.run.m_bActionFrame && !extract, !extract);
+        w.PlaceBorder(rec, w.run.m_bActionFrame && !extract, !extract, fit);
     }
 };
 
 } // namespace
 
-void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
+void ApplyFilter20(RepaginationWalk& w, const FilterState& f, PageExtent* extent)
 {
     if (!f.IsActive20()) {
         w.Restore(true);
@@ -247,7 +278,7 @@ void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
     // reads every body run in order, so each inherits the code before it.
     w.run.m_nLayoutCode = 0;
     if (w.StartWorkingPage(1)) {
-        Rules20 rules {w, f, false, false, false, 0, 0, false, 0, 0, 0, {}};
+        Rules20 rules {w, f, SheetFit(extent), false, false, false, 0, 0, false, 0, 0, 0, {}};
         rules.save.y = w.step;
         rules.save.yBefore = w.step;
         w.Walk(1, rules);
@@ -256,6 +287,10 @@ void ApplyFilter20(RepaginationWalk& w, const FilterState& f)
             w.y = rules.save.y;
             w.lastEnd = rules.save.lastEnd;
             w.lastBreakY = rules.save.lastBreakY;
+            // A last page that held nothing but the dropped group is no
+            // page.
+            if (w.i > 1 && w.work && w.lastEnd <= w.work->m_nWorkStart)
+                w.lastBreakY = w.y;
         }
     }
     w.Finish();

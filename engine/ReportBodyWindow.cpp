@@ -56,6 +56,7 @@ void ReportBodyWindow::Load()
     CFile file;
     if (!file.Open(m_strPath, kReadFlags))
         return; // the window stays zero-filled and holds no body bytes
+    m_bHasFileStatus = file.GetStatus(m_fileStatus);
     file.Seek(bodyStart, CFile::begin);
     const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(windowSize));
     CSecurityObj security;
@@ -74,7 +75,18 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
         return 0;
     CFile file;
     if (!file.Open(m_strPath, kReadFlags))
-        return 0; // window, contents and base unchanged
+        return Failed(); // window, contents and base unchanged
+    // A file that changed since the window first read it holds other bytes
+    // than the report's: the window stays as it is.
+    CFileStatus status;
+    if (!file.GetStatus(status))
+        return Failed();
+    if (!m_bHasFileStatus) {
+        m_fileStatus = status;
+        m_bHasFileStatus = true;
+    } else if (status != m_fileStatus) {
+        return Failed();
+    }
 
     int base = bodyOffset / kWindowStep * kWindowStep;
     // The last base is the first step at which the window reaches the end
@@ -87,10 +99,15 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
         base = lastBase;
 
     // From here on the window's bytes no longer match m_nWindowBase until
-    // the read has completed (a read error throws CFileException).
+    // the read has completed.
     m_bWindowValid = false;
-    file.Seek(static_cast<std::int64_t>(m_nBodyStart) + base, CFile::begin);
-    const std::size_t got = file.Read(m_pBodyWindow, static_cast<std::size_t>(m_nWindowSize));
+    std::size_t got = 0;
+    try {
+        file.Seek(static_cast<std::int64_t>(m_nBodyStart) + base, CFile::begin);
+        got = file.Read(m_pBodyWindow, static_cast<std::size_t>(m_nWindowSize));
+    } catch (const CFileException&) {
+        return Failed(); // the window holds no body bytes until the next move
+    }
     CSecurityObj security;
     security.Decipher(m_pBodyWindow, m_nWindowSize, CRYPT_XOR, m_pKey);
     // A short read (past the end of the file) leaves zeros, not the bytes
@@ -102,6 +119,13 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
     if (pMoved)
         *pMoved = true;
     return bodyOffset - base;
+}
+
+int ReportBodyWindow::Failed()
+{
+    if (m_onFailure)
+        m_onFailure();
+    return 0;
 }
 
 bool ReportBodyWindow::Holds(int bodyOffset, int count) const

@@ -3,9 +3,11 @@
 // steps of 32 bytes. The body is never held whole. The page walkers and
 // the repaginations read the body only through it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "File.h"
 #include "WinTypes.h"
 
 namespace klr {
@@ -27,9 +29,12 @@ public:
     void Load();
     // Moves the window so that it holds bodyOffset and returns bodyOffset's
     // position in the window. Returns 0 when the window could not be moved
-    // (no window, a negative offset, the file cannot be opened). *pMoved
+    // (no window, a negative offset, the file cannot be opened or read, or
+    // it changed since the load: its size, time or identity differ). *pMoved
     // tells whether the window was (re)loaded, so that a walker can tell a
-    // failure from an offset on a 32-byte boundary.
+    // failure from an offset on a 32-byte boundary. Where the file is to
+    // blame, the failure handler is called; a file that cannot be opened or
+    // has changed leaves the window, its bytes and its base as they were.
     int LoadAt(int bodyOffset, bool* pMoved);
     // The same, telling only whether the window was (re)loaded.
     bool MoveTo(int bodyOffset)
@@ -38,6 +43,10 @@ public:
         LoadAt(bodyOffset, &moved);
         return moved;
     }
+
+    // Called at every move that fails through the file (see LoadAt); the
+    // window itself never reports anything.
+    void SetFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
 
     // Whether the window was made (a report with a body).
     bool IsLoaded() const { return m_pBodyWindow != nullptr; }
@@ -73,6 +82,12 @@ private:
     BYTE* m_pBodyWindow = nullptr; // the window's bytes; null until loaded
     std::vector<BYTE> m_hBodyWindow; // storage of the window
     bool m_bWindowValid = false; // the window's bytes are those of m_nWindowBase
+    CFileStatus m_fileStatus; // the file as the window first read it
+    bool m_bHasFileStatus = false;
+    std::function<void()> m_onFailure;
+
+    // A move failed through the file: tells the handler; returns 0.
+    int Failed();
 };
 
 } // namespace klr

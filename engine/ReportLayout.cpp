@@ -7,14 +7,23 @@ namespace klr {
 
 std::string ByteSpan::String(int off, int len) const
 {
-    if (len <= 0 || off < 0 || off >= m_nCount)
-        return {};
+    std::string out;
+    AssignString(off, len, out);
+    return out;
+}
+
+void ByteSpan::AssignString(int off, int len, std::string& out) const
+{
+    if (len <= 0 || off < 0 || off >= m_nCount) {
+        out.clear();
+        return;
+    }
     int avail = std::min(len, m_nCount - off);
     const BYTE* p = m_pData + off;
     const void* zero = std::memchr(p, 0, static_cast<std::size_t>(avail));
     if (zero)
         avail = static_cast<int>(static_cast<const BYTE*>(zero) - p);
-    return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(avail));
+    out.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(avail));
 }
 
 ByteSpan ByteSpan::Sub(int off, int count) const

@@ -88,6 +88,8 @@ public:
     // A stored string of len bytes at off: a length of 0 or less is empty;
     // the string is cut at the view's end and at its first zero byte.
     std::string String(int off, int len) const;
+    // The same into out, whose storage is reused.
+    void AssignString(int off, int len, std::string& out) const;
     // The part of the view from off of at most count bytes (clipped).
     ByteSpan Sub(int off, int count) const;
 

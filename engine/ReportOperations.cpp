@@ -4,7 +4,6 @@
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
-#include "KlRepObj35.h"
 
 namespace klr {
 
@@ -22,9 +21,9 @@ public:
     {
         return m_report.TReport::DrawPage(pPage, request);
     }
-    int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos) override
+    int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX) override
     {
-        return m_report.TReport::FindText(request, pFoundRun, pFoundPos);
+        return m_report.TReport::FindText(request, pFoundRun, pFoundPos, pFoundX);
     }
     int ApplyFilter(const FilterState& filter) override { return m_report.TReport::ApplyFilter(filter); }
 
@@ -36,21 +35,15 @@ private:
 
 std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj& report)
 {
-    return std::make_unique<OperationsOf<CKlRepObj>>(report);
-}
-
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj16& report)
-{
-    return std::make_unique<OperationsOf<CKlRepObj16>>(report);
-}
-
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj20& report)
-{
-    return std::make_unique<OperationsOf<CKlRepObj20>>(report);
-}
-
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj35& report)
-{
+    switch (report.Generation()) {
+    case Generation::Tech16:
+        return std::make_unique<OperationsOf<CKlRepObj16>>(static_cast<CKlRepObj16&>(report));
+    case Generation::Tech20:
+        return std::make_unique<OperationsOf<CKlRepObj20>>(static_cast<CKlRepObj20&>(report));
+    case Generation::Tech10:
+    case Generation::Tech35:
+        break;
+    }
     return std::make_unique<OperationsOf<CKlRepObj>>(report);
 }
 

@@ -8,9 +8,6 @@
 #include "ReportRequests.h"
 
 class CKlRepObj;
-class CKlRepObj16;
-class CKlRepObj20;
-class CKlRepObj35;
 class CPageInfoObj;
 
 namespace klr {
@@ -25,19 +22,17 @@ public:
     // Draws pPage; returns the page's extent as the generation's drawing
     // gives it.
     virtual short DrawPage(CPageInfoObj* pPage, const DrawRequest& request) = 0;
-    // Finds the text; returns the hit's report y (0 none) and its run and
-    // character offset in *pFoundRun, *pFoundPos.
-    virtual int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos) = 0;
+    // Finds the text; returns the hit's report y (FIND_NOT_FOUND none) and
+    // its run, character offset and the run's left x in *pFoundRun,
+    // *pFoundPos, *pFoundX.
+    virtual int FindText(const FindRequest& request, int* pFoundRun, int* pFoundPos, int* pFoundX = nullptr) = 0;
     // Repaginates under filter; returns what the generation's repagination
     // returns.
     virtual int ApplyFilter(const FilterState& filter) = 0;
 };
 
-// The operations of a report of each generation (tech 35 draws, searches
-// and filters by the tech 10 rules).
+// The operations of a report by its own generation (tech 35 draws, searches
+// and filters by the tech 10 rules), whatever class the caller sees it as.
 std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj& report);
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj16& report);
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj20& report);
-std::unique_ptr<ReportOperations> MakeReportOperations(CKlRepObj35& report);
 
 } // namespace klr

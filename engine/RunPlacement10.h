@@ -5,8 +5,12 @@
 // from the same state, so that a page lays out the same way whatever was
 // walked before it.
 #pragma once
+#include <algorithm>
+#include <optional>
+
 #include "FilterPredicates.h"
 #include "PageWalk.h"
+#include "Repagination.h"
 
 namespace klr {
 
@@ -26,7 +30,9 @@ struct Filter10 {
     // Whether the page is drawn as the extract's first page.
     bool ExtractPage(const CPageInfoObj& page) const
     {
-        return IsExtractFirstPage10(s, static_cast<short>(page.m_nNumber)) && page.m_nWorkStart <= page.m_nEnd;
+        // A working start at or past the stored end leaves nothing of the
+        // stored page on the working one.
+        return IsExtractFirstPage10(s, static_cast<short>(page.m_nNumber)) && page.m_nWorkStart < page.m_nEnd;
     }
 };
 
@@ -43,6 +49,7 @@ struct RunPlacementBase {
     short runY = 0, prevTop = 0, prevBottom, hiddenTop = 0;
     int placed = 0, inFrame = 0;
     short frameBottom = 0, lastBorderBottom = 0;
+    short frameRunTop = 0; // stored top of the last shown action-frame run
     bool headerDone = false;
     // The lowest y that a drawn object reaches; 0 while nothing is laid out.
     short lowest = 0;
@@ -73,6 +80,29 @@ struct RunPlacementBase {
             hiddenTop = top;
         placed = 0;
     }
+
+    // The stored bottom that a shown border keeps its distance to: the
+    // last shown run's (after an action frame, the frame run's), unless
+    // the border stands wholly above that run (the stored layout started
+    // over, on a later stored page), where it is measured from the page's
+    // top as the runs there are.
+    // (lastTop: the last shown ordinary run's stored top.)
+    short BorderReference(short y2, bool afterFrame, short lastTop) const
+    {
+        if (afterFrame)
+            return y2 > frameRunTop ? tm : frameBottom;
+        return y2 > lastTop ? tm : prevBottom;
+    }
+
+    // The gap above the first run of an action frame that follows a run
+    // shown: measured from the run's own bottom, it would lift a run
+    // taller than 400 above the runs before it; at most the 200 that
+    // entering the frame took off.
+    static int FirstFrameGap(bool first, int gap) { return first && gap > 200 ? 200 : gap; }
+
+    // The running y after the box of an action frame whose bottom is at
+    // y2: 200 under the box, and never above the runs placed.
+    short AfterFrameBox(short y2) const { return static_cast<short>(y2 - 200 < runY ? y2 - 200 : runY); }
 
     // The page-header block goes above the first run laid out, once.
     bool NeedsHeader() const { return !headerDone && runY == 0; }
@@ -108,7 +138,8 @@ struct RunPlacement10 : RunPlacementBase {
         int gap = 0;
         if (actionFrame) {
             int ref;
-            if (inFrame == 0) {
+            const bool first = inFrame == 0;
+            if (first) {
                 runY = static_cast<short>(runY - 200);
                 inFrame = 1;
                 frameTop = static_cast<short>(top + 200);
@@ -119,7 +150,7 @@ struct RunPlacement10 : RunPlacementBase {
             if (top > frameTop)
                 ref = tm;
             if (placed == 1) {
-                gap = top - ref;
+                gap = FirstFrameGap(first, top - ref);
             } else if (ref <= -layoutStep) {
                 gap = -400;
             } else {
@@ -129,6 +160,7 @@ struct RunPlacement10 : RunPlacementBase {
             }
             frameTop = top;
             frameBottom = bottom;
+            frameRunTop = top;
         } else {
             if (top > prevTop) {
                 prevBottom = tm;
@@ -156,15 +188,15 @@ struct RunPlacement10 : RunPlacementBase {
 
     // Moves a shown border with its stored y1, y2 under the runs laid out:
     // its bottom keeps its distance to the bottom of the run it was stored
-    // under; after an action frame (afterFrame) the layout goes on 200
+    // under (BorderReference); after an action frame (afterFrame) the layout goes on 200
     // above its bottom.
     BorderPlace PlaceBorder(short y1, short y2, bool afterFrame)
     {
-        const short refBottom = afterFrame ? frameBottom : prevBottom;
+        const short refBottom = BorderReference(y2, afterFrame, prevTop);
         const short newY2 = static_cast<short>(runY + (y2 - refBottom));
         const short newY1 = static_cast<short>(newY2 - (y2 - y1));
         if (afterFrame)
-            runY = static_cast<short>(newY2 - 200);
+            runY = AfterFrameBox(newY2);
         lastBorderBottom = newY2;
         Reach(newY1 < newY2 ? newY1 : newY2);
         return {newY1, newY2};
@@ -197,16 +229,63 @@ protected:
 
     // Walks the page's records from start to its working end; true when
     // the whole range was read.
-    bool WalkFrom(int start)
+    bool WalkFrom(int start) { return WalkRange(start, m_page.m_nWorkEnd); }
+    // Walks the records of [start, end) on from the state the walk is in.
+    bool WalkRange(int start, int end)
     {
         Layout& layout = static_cast<Layout&>(*this);
         return WalkPageObjects(
-            m_rep, start, m_page.m_nWorkEnd, m_o, m_stop,
-            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) { layout.Run(run, parag, rec); },
+            m_rep, start, end, m_o, m_stop,
+            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) {
+                m_runRead = true;
+                layout.Run(run, parag, rec);
+            },
             [&](CBorderObj& b, const WalkRecord& rec) { layout.Border(b, rec); },
             [&](const WalkRecord& rec) { layout.Picture(rec); });
     }
     bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
+    // The text run a border is judged by: the last one this walk read. A
+    // border met before any is judged by the run the repagination read
+    // before the page's working start (the page records it), as the
+    // working layout judged it, else as after a run with no flags and no
+    // levels; never by what an earlier walk left in the working run, so
+    // that a page draws the same whatever was drawn before it.
+    const CTextObj& RunBefore()
+    {
+        if (m_runRead)
+            return m_o.text;
+        if (!m_beforeRead) {
+            m_beforeRead = true;
+            WalkRecord rec;
+            if (m_page.m_nWorkRunBefore >= 0 && m_page.m_nWorkRunBefore < m_page.m_nWorkStart &&
+                ReadBodyRecord(m_rep, m_page.m_nWorkRunBefore, rec) && rec.type == REC_TEXT)
+                m_beforeFound = m_before.Read(rec.payload, static_cast<WORD>(rec.length)) != 0;
+        }
+        return m_before;
+    }
+    // A shown border that opens the working page, before any run of it:
+    // it keeps its stored distance to the run before the page (on the page
+    // before), from the layout step down, rather than its distance to the
+    // page's top. False when it does not open the page.
+    bool PlaceOpeningBorder(CBorderObj& b)
+    {
+        RunBefore();
+        if (m_runRead || !m_beforeFound)
+            return false;
+        const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+        // Its top no higher than the layout step (nor the page's top).
+        const int top = m_p.layoutStep < 0 ? m_p.layoutStep : 0;
+        const int below = y2 - static_cast<short>(m_before.m_rect.bottom);
+        const int height = y1 > y2 ? y1 - y2 : 0;
+        const int bottom = std::min(top + (below < 0 ? below : 0), top - height);
+        const short newY2 = static_cast<short>(bottom);
+        const short newY1 = static_cast<short>(newY2 - (y2 - y1));
+        b.m_nY1 = static_cast<WORD>(newY1);
+        b.m_nY2 = static_cast<WORD>(newY2);
+        m_p.lastBorderBottom = newY2;
+        m_p.Reach(newY1 < newY2 ? newY1 : newY2);
+        return true;
+    }
     // The page-header block above the first run laid out, once; false when
     // the walk ends there.
     bool HeaderAbove()
@@ -224,7 +303,7 @@ protected:
     // read is in an action frame.
     void StoredBorder(CBorderObj& b)
     {
-        if (!m_o.text.m_bActionFrame)
+        if (!RunBefore().m_bActionFrame)
             m_sink.StoredBorder(b);
     }
     // A picture ending at recEnd: shown without a filter and, under one, on
@@ -234,7 +313,11 @@ protected:
     {
         const long long recEnd = static_cast<long long>(rec.start) + kRecordHeadSize + rec.length;
         const bool onExtract = endIncluded ? recEnd <= m_page.m_nEnd : recEnd < m_page.m_nEnd;
-        m_sink.Picture(!m_filter || (m_extract && onExtract), rec);
+        const bool shown = !m_filter || (m_extract && onExtract);
+        // Under a filter the page reaches down to a picture it shows.
+        if (shown && m_filter)
+            m_p.Reach(PictureBottom(m_o.picture));
+        m_sink.Picture(shown, rec);
     }
 
     Report& m_rep;
@@ -245,6 +328,9 @@ protected:
     Placement m_p;
     const bool m_filter, m_extract;
     bool m_stop = false;
+    bool m_runRead = false;
+    bool m_beforeRead = false, m_beforeFound = false;
+    CTextObj m_before;
 };
 
 // Walks a page of a tech 10/35 report through the body window into the
@@ -276,10 +362,17 @@ public:
     PageLayout Walk()
     {
         PageLayout out;
-        out.whole = this->WalkFrom(m_extract ? m_page.m_nStart : m_page.m_nWorkStart);
+        out.whole = this->WalkFrom(From());
         out.lowest = m_p.lowest;
         return out;
     }
+
+    // The measure's walk in steps: the body offset the page's walk starts
+    // at, the walk on to end, and the lowest y reached so far.
+    int From() const { return m_extract ? m_page.m_nStart : m_page.m_nWorkStart; }
+    void Open() { }
+    void WalkTo(int start, int end) { this->WalkRange(start, end); }
+    short LowestIfEnded() const { return m_p.lowest; }
 
 private:
     // A run handed to the sink; the walk ends when the sink is done or
@@ -326,12 +419,25 @@ private:
             this->StoredBorder(b);
             return;
         }
-        if (!m_f.Shows(this->InExtract(rec), m_o.text))
+        const CTextObj& before = this->RunBefore();
+        const bool x = this->InExtract(rec);
+        if (!m_f.Shows(x, before))
             return;
-        const auto moved =
-            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), m_o.text.m_bActionFrame != 0);
-        b.m_nY1 = static_cast<WORD>(moved.y1);
-        b.m_nY2 = static_cast<WORD>(moved.y2);
+        if (x) {
+            // The extract's first page keeps its stored places, after an
+            // action frame too.
+            const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
+            m_p.lastBorderBottom = y2;
+            m_p.Reach(y1 < y2 ? y1 : y2);
+            m_sink.Border(b);
+            return;
+        }
+        if (!this->PlaceOpeningBorder(b)) {
+            const auto moved =
+                m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), before.m_bActionFrame != 0);
+            b.m_nY1 = static_cast<WORD>(moved.y1);
+            b.m_nY2 = static_cast<WORD>(moved.y2);
+        }
         m_sink.Border(b);
     }
 
@@ -345,8 +451,8 @@ PageLayout LayOutPage10(CKlRepObj& rep, const CPageInfoObj& page, const Filter10
 }
 
 // What the drawing sinks of tech 10/35 and 20 share: runs and pictures
-// drawn in the band of the request, borders as they come, the walk stopped
-// below the band.
+// drawn in the band of the request, borders as they come, the whole page
+// walked.
 struct DrawSinkBase {
     CKlRepObj& rep;
     const CPageInfoObj& page;
@@ -358,7 +464,12 @@ struct DrawSinkBase {
         if (InBand(run))
             DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
     }
-    void StoredBorder(CBorderObj& b) { DrawStoredBorder(rep, b, r.pDC, r.bScreen, r.yTop, r.yBottom); }
+    // (The layout has left out a border after an action-frame run.)
+    void StoredBorder(CBorderObj& b)
+    {
+        if (static_cast<short>(b.m_nY2) < r.yTop && static_cast<short>(b.m_nY1) > r.yBottom)
+            DrawBorder(rep, b, r.pDC, r.bScreen);
+    }
     void Border(CBorderObj& b) { DrawBorder(rep, b, r.pDC, r.bScreen); }
     void Picture(bool shown, const WalkRecord&)
     {
@@ -366,7 +477,11 @@ struct DrawSinkBase {
             DrawPicture(rep, *rep.m_pPicture, r.pDC, r.bScreen, true);
     }
     bool Done() const { return false; }
-    bool Below(const CTextObj& run) const { return run.m_rect.bottom < r.yBottom; }
+    // The walk does not end at the band's foot: what follows a run that
+    // ends below the band can still stand in it (a run beside a taller one,
+    // a border stored above the run before it), and a band draws what the
+    // whole page draws there.
+    bool Below(const CTextObj&) const { return false; }
     // The fields of a run drawn for page number nPage, and the page-header
     // block of the page, under filter.
     FieldRequest Fields(int nPage, const FilterState& filter) const { return {r.pDC, r.bScreen, nPage, filter}; }
@@ -392,6 +507,44 @@ struct OwnPageObjects {
     CBorderObj border;
     CPictureObj picture;
     PageObjects Objects() { return PageObjects {parag, text, border, picture}; }
+};
+
+// The repagination's measure of the working page it fills: the page's own
+// layout (Layout: PageLayOut10 or PageLayOut20 over a MeasureSink) walked
+// forward over the body as the page grows.
+template <class Layout, class Report, class Filter>
+class LayoutExtent : public PageExtent {
+public:
+    LayoutExtent(Report& rep, const Filter& f) : m_rep(rep), m_f(f), m_objects(m_own.Objects()) { }
+
+    void Begin(const CPageInfoObj& page) override
+    {
+        m_layout.reset();
+        m_page = page;
+        m_layout.emplace(m_rep, m_page, m_f, m_objects, m_sink);
+        m_layout->Open();
+        m_pos = m_layout->From();
+    }
+    int ReachTo(int end) override
+    {
+        if (!m_layout)
+            return 0;
+        if (end > m_pos) {
+            m_layout->WalkTo(m_pos, end);
+            m_pos = end;
+        }
+        return m_layout->LowestIfEnded();
+    }
+
+private:
+    Report& m_rep;
+    const Filter& m_f;
+    OwnPageObjects m_own;
+    PageObjects m_objects;
+    MeasureSink m_sink;
+    CPageInfoObj m_page;
+    std::optional<Layout> m_layout;
+    int m_pos = 0;
 };
 
 } // namespace klr

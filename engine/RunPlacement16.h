@@ -6,6 +6,11 @@
 // page-header block above the first object and the place where the
 // page-end block goes.
 #pragma once
+#include <climits>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "FilterPredicates.h"
 #include "KlRepObj.h"
 #include "PageWalk.h"
@@ -36,6 +41,49 @@ struct Filter16 {
     }
 };
 
+// The lowest bottom of the runs laid out on a page over each stretch of x,
+// so that a run is laid out below every run it shares an x with: steps of
+// (x from which on, floor), in increasing x.
+class RunFloor16 {
+public:
+    void Reset(short y) { m_steps.assign(1, {INT_MIN, y}); }
+
+    // The floor over [left, right).
+    short Below(int left, int right) const
+    {
+        short floor = SHRT_MAX;
+        for (std::size_t i = 0; i < m_steps.size(); ++i) {
+            const int end = i + 1 < m_steps.size() ? m_steps[i + 1].first : INT_MAX;
+            if (end > left && m_steps[i].first < right && m_steps[i].second < floor)
+                floor = m_steps[i].second;
+        }
+        return floor;
+    }
+
+    // A run laid out over [left, right) down to bottom.
+    void Lay(int left, int right, short bottom)
+    {
+        Split(left);
+        Split(right);
+        for (auto& step : m_steps)
+            if (step.first >= left && step.first < right && bottom < step.second)
+                step.second = bottom;
+    }
+
+private:
+    // Makes x the start of a step.
+    void Split(int x)
+    {
+        std::size_t i = 0;
+        while (i + 1 < m_steps.size() && m_steps[i + 1].first <= x)
+            ++i;
+        if (m_steps[i].first != x)
+            m_steps.insert(m_steps.begin() + static_cast<std::ptrdiff_t>(i + 1), {x, m_steps[i].second});
+    }
+
+    std::vector<std::pair<int, short>> m_steps {{INT_MIN, 0}};
+};
+
 struct RunPlacement16 {
     struct Snapshot {
         int placed = 0;
@@ -52,6 +100,9 @@ struct RunPlacement16 {
         short prevBottom = 0; // the previous bottom before the run (stored)
         bool dropped = false; // the held-back runs were dropped (rollback)
         bool held = false; // the run is held back until a later column shows
+        // Where the page-end block goes when the page ends after the run;
+        // for a run held back, once a later column shows it.
+        short pageEndAt = 0;
     };
 
     const short tm; // the start value of the bottoms (minus the top margin)
@@ -69,6 +120,11 @@ struct RunPlacement16 {
     // The state before the first of the runs held back: dropping them
     // goes back to it, so that nothing is laid out over runs drawn.
     Snapshot snap;
+    // Nothing is laid out above the page's top (under the page-header
+    // block once drawn), and no run over a run laid out before it.
+    short pageTop = 0;
+    bool topSet = false;
+    RunFloor16 floor, snapFloor;
 
     RunPlacement16(short topMargin, short column2Left, short column3Left)
         : tm(topMargin),
@@ -92,6 +148,17 @@ struct RunPlacement16 {
         lowestBottom = tm;
     }
 
+    // The page's top for what is laid out: the bottom of the page-header
+    // block above it.
+    void SetPageTop(short y)
+    {
+        if (topSet)
+            return;
+        topSet = true;
+        pageTop = y < 0 ? y : 0;
+        floor.Reset(pageTop);
+    }
+
     // A run the filter hides, with its stored top and block-start flag.
     void Hide(short top, int blockFlag)
     {
@@ -103,12 +170,12 @@ struct RunPlacement16 {
         prevBlock = blockFlag;
     }
 
-    // Places a shown run with its stored top, bottom and left. The first
+    // Places a shown run with its stored top, bottom, left and right. The first
     // block-start run of a sequence with runs still held back drops them
     // and goes back to the snapshot. lead: the run keeps its stored place;
     // landscape: first-column runs are held back until a run of a later
     // column shows.
-    Placed Place(short top, short bottom, short left, int blockFlag, bool lead, bool landscape)
+    Placed Place(short top, short bottom, short left, short right, int blockFlag, bool lead, bool landscape)
     {
         Placed out;
         out.blockStart = blockFlag == 1 && prevBlock == 0;
@@ -124,8 +191,10 @@ struct RunPlacement16 {
             }
         }
         const bool hold = left < col2 && landscape;
-        if (hold && held == 0)
+        if (hold && held == 0) {
             snap = Snapshot {placed, prevTop, prevBottom, hiddenTop, runY, borderLine};
+            snapFloor = floor;
+        }
         if (left < col3)
             col3Seen = 0;
         if (top > blockTop) {
@@ -143,8 +212,19 @@ struct RunPlacement16 {
             col2Seen = 1;
         if (left > col3)
             col3Seen = 1;
+        // The stored gaps can lead back up (a gap taken from a run beside,
+        // or from before a rollback): the run goes no higher than the
+        // runs laid out over its x and the page's top.
+        const int rightEdge = right > left ? right : left + 1;
+        if (!lead) {
+            const short below = floor.Below(left, rightEdge);
+            if (runY > below)
+                runY = below;
+        }
         out.top = runY;
         runY = static_cast<short>(runY + (bottom - top));
+        if (!lead)
+            floor.Lay(left, rightEdge, runY < out.top ? runY : out.top);
         if (top < lowestTop)
             lowestTop = top;
         if (bottom < lowestBottom)
@@ -172,6 +252,7 @@ struct RunPlacement16 {
         hiddenTop = snap.hiddenTop;
         runY = snap.runY;
         borderLine = snap.borderLine;
+        floor = snapFloor;
         held = 0;
         heldInk = 0;
         if (top > blockTop && borderLine != 0) {
@@ -234,13 +315,50 @@ struct RunPlacement16 {
     BorderPlace PlaceBorder(short y1, short y2, bool topSide)
     {
         prevBlock = 0;
-        const short newY2 = static_cast<short>(runY + (y2 - prevBottom));
-        const short newY1 = static_cast<short>(newY2 - (y2 - y1));
+        short newY2 = static_cast<short>(runY + (y2 - prevBottom));
+        short newY1 = static_cast<short>(newY2 - (y2 - y1));
+        // Measured from a bottom of another stored page, a border can come
+        // out above the page's top: it goes no higher.
+        const int above = (newY1 > newY2 ? newY1 : newY2) - pageTop;
+        if (above > 0) {
+            newY1 = static_cast<short>(newY1 - above);
+            newY2 = static_cast<short>(newY2 - above);
+        }
         borderLine = topSide ? newY1 : newY2;
         const short inkBottom = newY1 < newY2 ? newY1 : newY2;
         if (inkBottom < lowestInk)
             lowestInk = inkBottom;
         return {newY1, newY2};
+    }
+
+    // Where the page-end block goes when the page ends here: under what is
+    // drawn. Held-back first-column runs are dropped and the page ends where
+    // their block began; columns and blocks can leave the running y above
+    // runs drawn before. runYOut gets the running y the page ends at (0:
+    // nothing laid out), lineOut the border line.
+    short PageEndAt(short* runYOut = nullptr, short* lineOut = nullptr) const
+    {
+        const short endY = held > 0 ? snap.runY : runY;
+        const short line = held > 0 ? snap.borderLine : borderLine;
+        if (runYOut)
+            *runYOut = endY;
+        if (lineOut)
+            *lineOut = line;
+        short at = line < endY ? line : endY;
+        if (lowestInk < at)
+            at = lowestInk;
+        return at;
+    }
+
+    // Where the page-end block goes when the page ends after the runs held
+    // back have been shown: under them too.
+    short PageEndAtShown() const
+    {
+        short at = PageEndAt();
+        for (const short y : {runY, borderLine, heldInk})
+            if (y < at)
+                at = y;
+        return at;
     }
 };
 
@@ -267,8 +385,10 @@ struct PageObjects16 {
 //   void Substitute(CTextObj& run, int at): placeholders of a run on the
 //     extract's first page of the official report;
 //   void Run(CTextObj& run, const ParagraphArgs&, const Placed&, const WalkRecord&):
-//     a shown run, its rectangle moved;
-//   void Border(CBorderObj& border, const WalkRecord&): a shown border, moved;
+//     a shown run, its rectangle moved (Placed tells where the page-end
+//     block would go under it);
+//   void Border(CBorderObj& border, const WalkRecord&, short pageEndAt): a
+//     shown border, moved, and where the page-end block would go under it;
 //   void Picture(): a picture of a lead page (pictures vanish elsewhere).
 // stop ends the walk before the next record.
 template <class Hooks>
@@ -333,8 +453,11 @@ private:
     // The page-header block above the first object laid out.
     void Header(bool beforeRun)
     {
-        if (m_p.runY == 0 && !m_lead)
-            m_p.runY = static_cast<short>(m_hooks.Header(beforeRun) + 200);
+        if (m_p.runY == 0 && !m_lead) {
+            const short bottom = m_hooks.Header(beforeRun);
+            m_p.SetPageTop(bottom);
+            m_p.runY = static_cast<short>(bottom + 200);
+        }
     }
 
     void Text(const WalkRecord& rec)
@@ -343,6 +466,7 @@ private:
         const short top = static_cast<short>(run.m_rect.top);
         const short bottom = static_cast<short>(run.m_rect.bottom);
         const short left = static_cast<short>(run.m_rect.left);
+        const short right = static_cast<short>(run.m_rect.right);
         if (!m_f.Shows(m_extract, m_levels, run)) {
             m_p.Hide(top, run.m_bBlockStart);
             return;
@@ -353,7 +477,8 @@ private:
             if (at >= 0)
                 m_hooks.Substitute(run, at);
         }
-        const RunPlacement16::Placed placed = m_p.Place(top, bottom, left, run.m_bBlockStart, m_lead, m_landscape);
+        RunPlacement16::Placed placed = m_p.Place(top, bottom, left, right, run.m_bBlockStart, m_lead, m_landscape);
+        placed.pageEndAt = placed.held ? m_p.PageEndAtShown() : m_p.PageEndAt();
         run.m_rect.top = placed.top;
         run.m_rect.bottom = placed.bottom;
         m_hooks.Run(run, ParagraphArgs::Of(m_o.parag), placed, rec);
@@ -374,27 +499,16 @@ private:
             m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
         b.m_nY1 = static_cast<WORD>(moved.y1);
         b.m_nY2 = static_cast<WORD>(moved.y2);
-        m_hooks.Border(b, rec);
+        m_hooks.Border(b, rec, m_p.PageEndAt());
     }
 
     // Where the page ends and whether the page-end block goes under it.
     void End(PageEnd16& end) const
     {
-        end.runY = m_p.runY;
-        end.line = m_p.borderLine;
-        if (m_p.held > 0) {
-            // First-column runs that no later column followed are dropped,
-            // and the page ends where their block began.
-            end.runY = m_p.snap.runY;
-            end.line = m_p.snap.borderLine;
-        }
-        end.pageEnd = end.runY != 0 && !m_lead;
-        if (end.pageEnd && end.line < end.runY)
-            end.runY = end.line;
-        // The page-end block goes under everything drawn: columns and
-        // blocks can leave the running y above runs drawn before.
-        if (end.pageEnd && m_p.lowestInk < end.runY)
-            end.runY = m_p.lowestInk;
+        short runY = 0;
+        const short at = m_p.PageEndAt(&runY, &end.line);
+        end.pageEnd = runY != 0 && !m_lead;
+        end.runY = end.pageEnd ? at : runY;
     }
 
     CKlRepObj& m_rep;

@@ -21,7 +21,7 @@ struct Filter20 {
     bool Shows(bool extract, const CTextObj& run) const { return MatchObject20(s, extract, run); }
     bool ExtractPage(const CPageInfoObj& page) const
     {
-        return IsExtractFirstPage20(s, static_cast<short>(page.m_nNumber)) && page.m_nWorkStart <= page.m_nEnd;
+        return IsExtractFirstPage20(s, static_cast<short>(page.m_nNumber)) && page.m_nWorkStart < page.m_nEnd;
     }
 };
 
@@ -30,6 +30,14 @@ struct RunPlacement20 : RunPlacementBase {
     int code4Seen = 0, code4Run = 0;
     short lastLeft = 0, lastPlacedTop = 0;
     short snapY = 0, snapBorder = 0; // the walk's start until a snapshot is taken
+    // Whether the snapshot was taken after the last run that was let go
+    // (drawn); where the runs held back began.
+    bool snapAfterDrawn = false;
+    short heldFromY = 0, heldFromBorder = 0;
+    bool rolledBack = false; // no ordinary run placed since a rollback
+    // The stored top of the last ordinary run placed (the previous top
+    // moves with the runs lifted to the line before them).
+    short storedPrevTop = 0;
 
     using RunPlacementBase::RunPlacementBase;
 
@@ -38,20 +46,33 @@ struct RunPlacement20 : RunPlacementBase {
         runY = bottom;
         snapY = runY;
         snapBorder = lastBorderBottom;
+        snapAfterDrawn = true;
         placed = 1;
     }
 
     // Whether a run of this code drops the runs held back (held) and sets
-    // the layout back to the snapshot.
+    // the layout back to the snapshot. A snapshot taken before runs that
+    // have been drawn since would lay what follows over them (up to the
+    // page-header block): the layout then goes back to where the runs
+    // held back began.
     bool RollBack(short code, bool held)
     {
         if (!held || !((code == 2 && prevCode == 4) || (code == 1 && code4Seen == 0)))
             return false;
         code4Seen = 0;
-        runY = snapY;
-        lastBorderBottom = snapBorder;
+        runY = snapAfterDrawn ? snapY : heldFromY;
+        lastBorderBottom = snapAfterDrawn ? snapBorder : heldFromBorder;
+        rolledBack = true;
         return true;
     }
+    // The first run held back after the runs drawn is about to be placed.
+    void HoldFrom()
+    {
+        heldFromY = runY;
+        heldFromBorder = lastBorderBottom;
+    }
+    // Runs were let go (drawn): a snapshot from before them is stale.
+    void Drawn() { snapAfterDrawn = false; }
 
     // Places a shown run (after RollBack); returns its moved top and
     // bottom in top, bottom.
@@ -60,11 +81,13 @@ struct RunPlacement20 : RunPlacementBase {
         if (code == 2 && prevCode != 2) {
             snapY = runY;
             snapBorder = lastBorderBottom;
+            snapAfterDrawn = true;
         }
         if (code != 4)
             code4Run = 0;
         int ref;
         int gapPrevTop = prevTop;
+        const bool firstFrame = actionFrame && inFrame == 0;
         if (actionFrame) {
             if (inFrame == 0) {
                 runY = static_cast<short>(runY - 200);
@@ -73,9 +96,15 @@ struct RunPlacement20 : RunPlacementBase {
             } else {
                 ref = frameBottom;
             }
-            if (top > 0)
+            // (A frame run standing higher than the frame run before it
+            // starts over from the page's top, as in the repagination.)
+            if (top > 0 || (!firstFrame && top > frameRunTop))
                 ref = tm;
-        } else if (top > 0) {
+        } else if (top > 0 || top > storedPrevTop) {
+            // A run standing higher than the last one shown (the stored
+            // layout starts over, on a later stored page) is laid out from
+            // the top of its page, as the repagination lays it out: never
+            // above the runs before it.
             hiddenTop = 0;
             gapPrevTop = 0;
             ref = tm;
@@ -84,7 +113,7 @@ struct RunPlacement20 : RunPlacementBase {
         }
         int gap;
         if (placed == 1) {
-            gap = top - ref;
+            gap = FirstFrameGap(firstFrame, top - ref);
         } else if (ref == tm) {
             gap = -200;
         } else {
@@ -94,11 +123,27 @@ struct RunPlacement20 : RunPlacementBase {
         }
         if (actionFrame) {
             frameBottom = bottom;
+            frameRunTop = top;
         } else {
             prevTop = top;
+            storedPrevTop = top;
             prevBottom = bottom;
             inFrame = 0;
         }
+        // After a rollback the runs do not go up beside the runs dropped
+        // (above the point rolled back to stand the runs drawn before),
+        // until an ordinary run has taken the place of the last one.
+        // Otherwise a run beside the one before (a frame run between them
+        // having moved the running y) stands no higher than the run placed
+        // last.
+        if (rolledBack) {
+            if (gap > 0)
+                gap = 0;
+        } else if (lastPlacedTop != 0 && runY + gap > lastPlacedTop) {
+            gap = lastPlacedTop - runY;
+        }
+        if (!actionFrame)
+            rolledBack = false;
         runY = static_cast<short>(runY + gap);
         if (code == 4) {
             code4Seen = 1;
@@ -115,7 +160,9 @@ struct RunPlacement20 : RunPlacementBase {
             top = static_cast<short>(top + d);
             bottom = static_cast<short>(bottom + d);
             runY = static_cast<short>(runY + d);
-            prevTop = static_cast<short>(prevTop + d);
+            // (The previous top is an ordinary run's: a frame run leaves it.)
+            if (!actionFrame)
+                prevTop = static_cast<short>(prevTop + d);
         }
         lastLeft = left;
         lastPlacedTop = top;
@@ -143,8 +190,7 @@ public:
 
     PageLayout Walk()
     {
-        if (m_filter)
-            m_o.text.m_nLayoutCode = m_rep.LayoutCodeAt(m_page.m_nWorkStart);
+        Open();
         PageLayout out;
         out.whole = this->WalkFrom(m_page.m_nWorkStart);
         if (!m_held.IsEmpty() && !m_sink.Done())
@@ -152,6 +198,26 @@ public:
         m_held.RemoveAll();
         out.lowest = m_p.lowest;
         return out;
+    }
+
+    // The measure's walk in steps, as for PageLayOut10; the runs held back
+    // count as the end of the walk would let them go.
+    int From() const { return m_page.m_nWorkStart; }
+    void Open()
+    {
+        if (m_filter)
+            m_o.text.m_nLayoutCode = m_rep.LayoutCodeAt(m_page.m_nWorkStart);
+    }
+    void WalkTo(int start, int end) { this->WalkRange(start, end); }
+    short LowestIfEnded() const
+    {
+        short lowest = m_p.lowest;
+        for (int k = 0; k < m_held.GetSize(); ++k) {
+            const int bottom = RunBottom(*m_held.GetAt(k));
+            if (bottom < lowest)
+                lowest = static_cast<short>(bottom);
+        }
+        return lowest;
     }
 
 private:
@@ -217,14 +283,18 @@ private:
         const short left = static_cast<short>(run.m_rect.left);
         if (m_p.RollBack(code, !m_held.IsEmpty()))
             m_held.RemoveAll();
+        const bool hold = code == 2 || code == 3;
+        if (hold && m_held.IsEmpty())
+            m_p.HoldFrom();
         m_p.Place(top, bottom, left, code, run.m_bActionFrame != 0);
         run.m_rect.top = top;
         run.m_rect.bottom = bottom;
-        if (code == 2 || code == 3) {
+        if (hold) {
             m_held.Add(&run);
         } else {
             Release(parag);
             Emit(run, parag);
+            m_p.Drawn();
         }
     }
 
@@ -235,7 +305,7 @@ private:
             return;
         }
         const bool x = this->InExtract(rec);
-        if (!m_f.Shows(x, m_o.text))
+        if (!m_f.Shows(x, this->RunBefore()))
             return;
         if (!x)
             MoveBorder(b);
@@ -249,14 +319,17 @@ private:
     // under; after an action frame the layout goes on 200 above it.
     void MoveBorder(CBorderObj& b)
     {
-        const bool afterFrame = m_o.text.m_bActionFrame != 0;
+        if (this->PlaceOpeningBorder(b))
+            return;
+        const bool afterFrame = this->RunBefore().m_bActionFrame != 0;
         const short y1 = static_cast<short>(b.m_nY1), y2 = static_cast<short>(b.m_nY2);
-        const short newY2 = static_cast<short>(m_p.runY + (y2 - (afterFrame ? m_p.frameBottom : m_p.prevBottom)));
+        const short newY2 =
+            static_cast<short>(m_p.runY + (y2 - m_p.BorderReference(y2, afterFrame, m_p.storedPrevTop)));
         b.m_nY1 = static_cast<WORD>(static_cast<short>(newY2 - (y2 - y1)));
         b.m_nY2 = static_cast<WORD>(newY2);
         m_p.lastBorderBottom = newY2;
         if (afterFrame)
-            m_p.runY = static_cast<short>(newY2 - 200);
+            m_p.runY = m_p.AfterFrameBox(newY2);
     }
 
     void Picture(const WalkRecord& rec) { Base::Picture(rec, true); }

@@ -12,6 +12,13 @@ namespace {
 constexpr int kSplitFrom = 128 * 1024; // smaller sections are not worth a thread
 constexpr int kPartAlign = 32; // a multiple of every cipher unit
 constexpr unsigned kMaxParts = 8;
+
+// The smallest part worth a thread of its own: IDEA runs its blocks side by
+// side and deciphers several times faster than the MD5 construction.
+int MinPart(int type)
+{
+    return type == CRYPT_IDEA ? 160 * 1024 : kSplitFrom / 2;
+}
 } // namespace
 
 void DecipherSection(BYTE* data, int length, int type, const BYTE* key)
@@ -19,7 +26,7 @@ void DecipherSection(BYTE* data, int length, int type, const BYTE* key)
     unsigned parts = 1;
     if (length >= kSplitFrom)
         parts = std::clamp(std::thread::hardware_concurrency(), 1u,
-                           std::min(kMaxParts, static_cast<unsigned>(length / (kSplitFrom / 2))));
+                           std::clamp(static_cast<unsigned>(length / MinPart(type)), 1u, kMaxParts));
     if (parts <= 1) {
         CSecurityObj security;
         security.Decipher(data, length, type, key);

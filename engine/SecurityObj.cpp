@@ -168,11 +168,22 @@ bool CSecurityObj::Crypt(BYTE* data, int length, int bEncipher, int type)
         }
         break;
     case CRYPT_XOR: {
-        BYTE key[16];
-        std::memcpy(key, m_pKey, 16);
-        const std::size_t whole = n / 16 * 16;
-        for (std::size_t i = 0; i < whole; ++i)
-            data[i] ^= key[i & 15];
+        // Each whole 16-byte unit XOR the key, eight bytes at a time: the
+        // same bytes as the byte-by-byte form at any alignment of data.
+        std::uint64_t k0, k1;
+        std::memcpy(&k0, m_pKey, 8);
+        std::memcpy(&k1, m_pKey + 8, 8);
+        const std::size_t units = n / 16;
+        for (std::size_t u = 0; u < units; ++u) {
+            BYTE* p = data + 16 * u;
+            std::uint64_t w0, w1;
+            std::memcpy(&w0, p, 8);
+            std::memcpy(&w1, p + 8, 8);
+            w0 ^= k0;
+            w1 ^= k1;
+            std::memcpy(p, &w0, 8);
+            std::memcpy(p + 8, &w1, 8);
+        }
         break;
     }
     }

@@ -33,8 +33,8 @@ int CTextArray::Find(const std::string& strFind, int yStart, int yPageTop, int* 
         }
         if (bFindUp != 1 && y >= yStart)
             continue;
-        const std::string text = bMatchCase ? run->m_strText : klr::ToUpper1252(run->m_strText);
-        const std::size_t at = text.find(strFind);
+        const std::size_t at =
+            bMatchCase ? run->m_strText.find(strFind) : klr::FindUpperCased1252(strFind, run->m_strText);
         if (at == std::string::npos)
             continue;
         result = static_cast<int>(y);

@@ -67,7 +67,7 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
 
     int pos = 23;
     if constexpr (withText) {
-        run.m_strText = p.String(pos, n); // cut at the first NUL and at the payload's end
+        p.AssignString(pos, n, run.m_strText); // cut at the first NUL and at the payload's end
         pos += n;
         run.m_pTabs = ReadShorts(p, pos, t, run.m_nTabCount);
         pos += 2 * t;

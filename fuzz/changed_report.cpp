@@ -16,13 +16,15 @@
 
 namespace {
 
+// Eight window loads spread over the body, then one at its last byte.
 void WalkWindows(CKlRepObj& rep)
 {
     if (!rep.HasBodyWindow())
         return;
-    for (int x = 0, steps = 0; x < rep.BodyWindow().BodyLength() && steps < 64; x += 32749, ++steps)
-        rep.LoadBodyWindowAt(x);
-    rep.LoadBodyWindowAt(rep.BodyWindow().BodyLength() - 1);
+    const int length = rep.BodyWindow().BodyLength();
+    for (int step = 0; step < 8; ++step)
+        rep.LoadBodyWindowAt(static_cast<int>(static_cast<long long>(length) * step / 8));
+    rep.LoadBodyWindowAt(length - 1);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // report of each generation (tech 10, 16 and 20; tech 35 runs the tech-10
 // code); each report is drawn and searched first without any filter, then
 // under filters that keep some of its content (a level id and an operation
-// code of the report's own, "with observation"), then under a filter made
+// code of the report's own, "with observation", tech 16's official report
+// on the report's own level), then under a filter made
 // from the input's last bytes (in a real report its check block, which
 // mutations change freely).
 #include <cstddef>
@@ -19,7 +20,7 @@ klr::FuzzFilter FilterFrom(const std::uint8_t* data, std::size_t size)
     klr::FuzzFilter c;
     if (size >= 4) {
         const std::uint8_t* t = data + size - 4;
-        c.flags = t[0] & 0x7F;
+        c.flags = t[0];
         c.levels[0] = t[1] & 0x0F;
         c.levels[1] = t[2] & 0x03;
         c.operation = static_cast<short>(t[3] & 0x07);
@@ -61,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         klr::FuzzFilter observed;
         observed.flags = 1;
         reports.Use(observed);
+        // The official report on the report's own level: its first page is
+        // the extract's, and the lead pages keep their layout.
+        klr::FuzzFilter official = FilterOfReport(reports);
+        official.flags = 1 << 7;
+        official.operation = 0;
+        reports.Use(official);
         if (const klr::FuzzFilter filter = FilterFrom(data, size); Filters(filter))
             reports.Use(filter);
     } catch (...) {

@@ -2,7 +2,8 @@
 // directly or through a symbolic link (by the input's first byte): reads
 // never fail; the input's own sections and keys are read as numbers and
 // strings, updated, deleted and whole sections removed, and after each
-// write the value reads back while the link stays a link.
+// write the value reads back while the link stays a link; then a save of
+// several changes in one update reads back the same way.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,8 @@ std::vector<Found> Scan(const std::string& bytes)
     std::vector<Found> found;
     std::size_t pos = 0;
     while (pos < bytes.size() && found.size() < 8) {
-        std::size_t nl = bytes.find('\n', pos);
+        // Lines end as the reader ends them: at LF, CR LF or a lone CR.
+        std::size_t nl = bytes.find_first_of("\r\n", pos);
         std::string_view line = Trimmed(std::string_view(bytes).substr(pos, nl == std::string::npos ? nl : nl - pos));
         pos = nl == std::string::npos ? bytes.size() : nl + 1;
         if (!line.empty() && line.front() == '[') {
@@ -145,6 +147,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // plain names must read back.
         if (Plain(section) && Plain(key) && back != "v4lue")
             std::abort();
+    }
+    // A save in one update, as at exit: a section written anew (the first
+    // of the input's own, or a new one), keys of another, and each reads
+    // back as written.
+    {
+        klr::ProfileUpdate update;
+        const std::string rewritten = found.empty() ? "Recent File List" : found.front().section;
+        const std::string other = found.size() > 1 ? found.back().section : "FIND";
+        Check(update.Write(rewritten.c_str(), nullptr, nullptr));
+        for (int i = 0; i < 3; ++i)
+            Check(
+                update.Write(rewritten.c_str(), ("k" + std::to_string(i)).c_str(), ("/r" + std::to_string(i)).c_str()));
+        Check(update.Write(other.c_str(), "x0", "first"));
+        Check(update.Write(other.c_str(), "x1", "second"));
+        Check(update.Write(other.c_str(), "x0", "again"));
+        Check(update.Commit(path));
+        for (int i = 0; i < 3; ++i)
+            Check(GetPrivateProfileString(rewritten.c_str(), ("K" + std::to_string(i)).c_str(), nullptr, path) ==
+                  "/r" + std::to_string(i));
+        Check(GetPrivateProfileString(other.c_str(), "x0", nullptr, path) == "again");
+        Check(GetPrivateProfileString(other.c_str(), "x1", nullptr, path) == "second");
     }
     if (viaLink) {
         struct stat st { };

@@ -1,7 +1,9 @@
 // libFuzzer harness for the viewer's parts that need no window: the command
 // line's interpretation, the generation detection of the open path (the
-// input as a file), and print planning (sheets, page ranges, spool jobs,
-// page fitting) on orientation words and numbers taken from the input.
+// input as a file) and why it does not open, full paths and the same-file
+// test on the input as a path, and print planning (sheets, page ranges,
+// page lists, odd/even, reverse and copies, spool jobs, page fitting) on
+// orientation words and numbers taken from the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "FilePath.h"
 #include "PrintPlan.h"
 #include "ReportProbe.h"
 #include "ScratchReport.h"
@@ -99,6 +102,51 @@ void Planning(Bytes in)
     (void)klr::ScaleExtent(e, in.Signed(1 << 10), in.Signed(1 << 10));
 }
 
+// The print dialog's page list, odd/even, reverse and copies over a report
+// of at most 65535 pages: every page printed is one the list and the range
+// allow, each copy holds the whole sequence.
+void PageChoices(const std::string& listText, Bytes in)
+{
+    klr::PrintChoices choices;
+    if (!klr::ParsePageList(listText, choices.pageList) && !choices.pageList.empty())
+        std::abort();
+    for (auto [first, last] : choices.pageList)
+        if (first == 0 || last < first)
+            std::abort();
+    choices.pageSet = static_cast<klr::PageSet>(in.Next(1) % 3);
+    choices.bReverse = in.Next(1) & 1;
+    const UINT minPage = 1 + in.Next(2) % 0xFFFF, maxPage = 1 + in.Next(2) % 0xFFFF;
+    const klr::PrintRange range = klr::MakePrintRange(in.Next(2), in.Next(2), minPage, maxPage);
+    const std::vector<UINT> sequence = klr::PrintSequence(range, choices, minPage, maxPage);
+    for (UINT p : sequence)
+        if (p < minPage || p > maxPage || (choices.pageSet == klr::PageSet::Odd && p % 2 == 0) ||
+            (choices.pageSet == klr::PageSet::Even && p % 2 == 1))
+            std::abort();
+    if (sequence.size() > 1 << 16)
+        return;
+    const int copies = static_cast<int>(in.Next(1) % 5);
+    const bool collate = in.Next(1) & 1;
+    const std::vector<UINT> out = klr::WithCopies(sequence, copies, collate);
+    if (out.size() != sequence.size() * static_cast<std::size_t>(std::max(1, copies)))
+        std::abort();
+}
+
+// The input's first line as a path: its full form has no "." or ".." part
+// and names the same file as the path itself; why it does not open is said
+// in words.
+void Paths(const std::string& path)
+{
+    if (path.empty())
+        return;
+    const std::string full = klr::FullPathName(path);
+    if (full.empty() || full[0] != '/' || full.find("/./") != std::string::npos ||
+        full.find("/../") != std::string::npos)
+        std::abort();
+    (void)klr::SameFile(path, full);
+    if (klr::ReportFileProblem(path).empty())
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -109,5 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!kGenerations.count(klr::ReportGeneration(scratch.Write(data, size))))
         std::abort();
     Planning(Bytes(data, size));
+    const std::string text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 256));
+    const std::string line = text.substr(0, text.find_first_of(std::string("\n\0", 2)));
+    PageChoices(line, Bytes(data, size));
+    Paths(line);
+    Paths(scratch.Write(data, size));
     return 0;
 }

@@ -1,7 +1,9 @@
 // Windows-1252: the fixed conversion of report bytes to Unicode and the
 // fixed upper-casing used by text search, independent of the locale.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "WinTypes.h"
 
@@ -24,5 +26,10 @@ BYTE UnicodeToCp1252(char32_t c);
 // have no single-byte capital and stay.
 BYTE ToUpper1252(BYTE b);
 std::string ToUpper1252(const std::string& text);
+
+// The position of the first occurrence of upperFind (already upper-cased)
+// in text compared by upper case, without making an upper-cased copy of
+// text: ToUpper1252(text).find(upperFind). npos when there is none.
+std::size_t FindUpperCased1252(std::string_view upperFind, std::string_view text);
 
 } // namespace klr

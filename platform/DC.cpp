@@ -1,5 +1,7 @@
 #include "DC.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -88,6 +90,34 @@ void SetSysColorProvider(SysColorProvider provider)
 {
     g_sysColor = provider;
 }
+
+namespace {
+
+int ClampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// (v - from) * num / den + to, rounded as MulDiv rounds, worked out in 64
+// bits (the product of a 33-bit difference and a 32-bit factor fits) and
+// clamped to int: a position far off the device stays far off, on the
+// side where it lies.
+int MapAxis(long long v, long long from, long long num, long long den, long long to)
+{
+    if (den == 0)
+        return ClampToInt(to - 1); // as MulDiv gives for a zero divisor
+    long long product = (v - from) * num;
+    if (den < 0) {
+        product = -product;
+        den = -den;
+    }
+    long long q = product >= 0 ? (product + den / 2) / den : -((-product + den / 2) / den);
+    // Far beyond int either way: the origin cannot bring it back.
+    q = std::clamp<long long>(q, -(1LL << 40), 1LL << 40);
+    return ClampToInt(q + to);
+}
+
+} // namespace
 
 int MulDiv(int a, int b, int c)
 {
@@ -197,11 +227,11 @@ void CDC::FixExtents()
         long long ax = std::llabs(static_cast<long long>(m_s.vExt.cx)) * std::labs(m_s.wExt.cy);
         long long ay = std::llabs(static_cast<long long>(m_s.vExt.cy)) * std::labs(m_s.wExt.cx);
         if (ax < ay)
-            m_s.vExt.cy =
-                Sign(m_s.vExt.cy) * MulDiv(std::abs(m_s.wExt.cy), std::abs(m_s.vExt.cx), std::abs(m_s.wExt.cx));
+            m_s.vExt.cy = Sign(m_s.vExt.cy) *
+                MapAxis(std::llabs(m_s.wExt.cy), 0, std::llabs(m_s.vExt.cx), std::llabs(m_s.wExt.cx), 0);
         else if (ay < ax)
-            m_s.vExt.cx =
-                Sign(m_s.vExt.cx) * MulDiv(std::abs(m_s.wExt.cx), std::abs(m_s.vExt.cy), std::abs(m_s.wExt.cy));
+            m_s.vExt.cx = Sign(m_s.vExt.cx) *
+                MapAxis(std::llabs(m_s.wExt.cx), 0, std::llabs(m_s.vExt.cy), std::llabs(m_s.wExt.cy), 0);
         if (m_s.vExt.cx == 0)
             m_s.vExt.cx = 1;
         if (m_s.vExt.cy == 0)
@@ -236,7 +266,9 @@ POINT CDC::SetWindowOrg(int x, int y)
 
 POINT CDC::OffsetWindowOrg(int dx, int dy)
 {
-    return std::exchange(m_s.wOrg, POINT {m_s.wOrg.x + dx, m_s.wOrg.y + dy});
+    return std::exchange(m_s.wOrg,
+                         POINT {ClampToInt(static_cast<long long>(m_s.wOrg.x) + dx),
+                                ClampToInt(static_cast<long long>(m_s.wOrg.y) + dy)});
 }
 
 POINT CDC::SetViewportOrg(int x, int y)
@@ -246,7 +278,9 @@ POINT CDC::SetViewportOrg(int x, int y)
 
 POINT CDC::OffsetViewportOrg(int dx, int dy)
 {
-    return std::exchange(m_s.vOrg, POINT {m_s.vOrg.x + dx, m_s.vOrg.y + dy});
+    return std::exchange(m_s.vOrg,
+                         POINT {ClampToInt(static_cast<long long>(m_s.vOrg.x) + dx),
+                                ClampToInt(static_cast<long long>(m_s.vOrg.y) + dy)});
 }
 
 SIZE CDC::SetExtent(SIZE& ext, int cx, int cy)
@@ -267,8 +301,8 @@ SIZE CDC::ScaleExtent(SIZE& ext, int xNum, int xDenom, int yNum, int yDenom)
     SIZE prev = ext;
     if (IsFixedMode(m_s.mapMode) || xDenom == 0 || yDenom == 0)
         return prev;
-    int cx = static_cast<int>(static_cast<long long>(prev.cx) * xNum / xDenom);
-    int cy = static_cast<int>(static_cast<long long>(prev.cy) * yNum / yDenom);
+    int cx = ClampToInt(static_cast<long long>(prev.cx) * xNum / xDenom);
+    int cy = ClampToInt(static_cast<long long>(prev.cy) * yNum / yDenom);
     if (cx == 0 || cy == 0)
         return prev;
     SetExtent(ext, cx, cy);
@@ -298,16 +332,16 @@ SIZE CDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
 void CDC::LPtoDP(POINT* pts, int n) const
 {
     for (int i = 0; pts && i < n; ++i) {
-        pts[i].x = MulDiv(pts[i].x - m_s.wOrg.x, m_s.vExt.cx, m_s.wExt.cx) + m_s.vOrg.x;
-        pts[i].y = MulDiv(pts[i].y - m_s.wOrg.y, m_s.vExt.cy, m_s.wExt.cy) + m_s.vOrg.y;
+        pts[i].x = MapAxis(pts[i].x, m_s.wOrg.x, m_s.vExt.cx, m_s.wExt.cx, m_s.vOrg.x);
+        pts[i].y = MapAxis(pts[i].y, m_s.wOrg.y, m_s.vExt.cy, m_s.wExt.cy, m_s.vOrg.y);
     }
 }
 
 void CDC::DPtoLP(POINT* pts, int n) const
 {
     for (int i = 0; pts && i < n; ++i) {
-        pts[i].x = MulDiv(pts[i].x - m_s.vOrg.x, m_s.wExt.cx, m_s.vExt.cx) + m_s.wOrg.x;
-        pts[i].y = MulDiv(pts[i].y - m_s.vOrg.y, m_s.wExt.cy, m_s.vExt.cy) + m_s.wOrg.y;
+        pts[i].x = MapAxis(pts[i].x, m_s.vOrg.x, m_s.wExt.cx, m_s.vExt.cx, m_s.wOrg.x);
+        pts[i].y = MapAxis(pts[i].y, m_s.vOrg.y, m_s.wExt.cy, m_s.vExt.cy, m_s.wOrg.y);
     }
 }
 
@@ -327,33 +361,33 @@ void CDC::LPtoDP(SIZE* s) const
 {
     if (!s)
         return;
-    s->cx = MulDiv(s->cx, std::abs(m_s.vExt.cx), std::abs(m_s.wExt.cx));
-    s->cy = MulDiv(s->cy, std::abs(m_s.vExt.cy), std::abs(m_s.wExt.cy));
+    s->cx = MapAxis(s->cx, 0, std::llabs(m_s.vExt.cx), std::llabs(m_s.wExt.cx), 0);
+    s->cy = MapAxis(s->cy, 0, std::llabs(m_s.vExt.cy), std::llabs(m_s.wExt.cy), 0);
 }
 
 void CDC::DPtoLP(SIZE* s) const
 {
     if (!s)
         return;
-    s->cx = MulDiv(s->cx, std::abs(m_s.wExt.cx), std::abs(m_s.vExt.cx));
-    s->cy = MulDiv(s->cy, std::abs(m_s.wExt.cy), std::abs(m_s.vExt.cy));
+    s->cx = MapAxis(s->cx, 0, std::llabs(m_s.wExt.cx), std::llabs(m_s.vExt.cx), 0);
+    s->cy = MapAxis(s->cy, 0, std::llabs(m_s.wExt.cy), std::llabs(m_s.vExt.cy), 0);
 }
 
 int CDC::ToLogicalX(int dx) const
 {
-    return std::abs(MulDiv(dx, m_s.wExt.cx, m_s.vExt.cx));
+    return ClampToInt(std::llabs(MapAxis(dx, 0, m_s.wExt.cx, m_s.vExt.cx, 0)));
 }
 int CDC::ToLogicalY(int dy) const
 {
-    return std::abs(MulDiv(dy, m_s.wExt.cy, m_s.vExt.cy));
+    return ClampToInt(std::llabs(MapAxis(dy, 0, m_s.wExt.cy, m_s.vExt.cy, 0)));
 }
 int CDC::ToDeviceX(int lx) const
 {
-    return std::abs(MulDiv(lx, m_s.vExt.cx, m_s.wExt.cx));
+    return ClampToInt(std::llabs(MapAxis(lx, 0, m_s.vExt.cx, m_s.wExt.cx, 0)));
 }
 int CDC::ToDeviceY(int ly) const
 {
-    return std::abs(MulDiv(ly, m_s.vExt.cy, m_s.wExt.cy));
+    return ClampToInt(std::llabs(MapAxis(ly, 0, m_s.vExt.cy, m_s.wExt.cy, 0)));
 }
 
 RECT CDC::MapRect(int l, int t, int r, int b) const
@@ -600,15 +634,15 @@ void CDC::DevicePositions(const char* s, int n, const int* pDx, int xLogical, st
                 cum = INT32_MIN;
             POINT p {static_cast<int>(cum), 0};
             LPtoDP(&p);
-            out[static_cast<std::size_t>(i) + 1] = std::abs(p.x - start.x);
+            out[static_cast<std::size_t>(i) + 1] = ClampToInt(std::llabs(static_cast<long long>(p.x) - start.x));
         }
         return;
     }
     klr::DeviceFont f = RealizeFont();
-    int cum = 0;
+    long long cum = 0;
     for (int i = 0; i < n; ++i) {
         cum += m_pDevice->GetCharAdvance(f, static_cast<BYTE>(s[i]));
-        out[static_cast<std::size_t>(i) + 1] = cum;
+        out[static_cast<std::size_t>(i) + 1] = ClampToInt(cum);
     }
 }
 
@@ -634,14 +668,14 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, const RECT* pRect, const char*
     m_pDevice->GetTextMetrics(t.font, &tm);
     UINT h = m_s.textAlign & TA_CENTER;
     if (h == TA_CENTER)
-        p.x -= width / 2;
+        p.x = ClampToInt(static_cast<long long>(p.x) - width / 2);
     else if (h == TA_RIGHT)
-        p.x -= width;
+        p.x = ClampToInt(static_cast<long long>(p.x) - width);
     UINT v = m_s.textAlign & TA_BASELINE;
     if (v == TA_BASELINE)
-        p.y -= tm.tmAscent;
+        p.y = ClampToInt(static_cast<long long>(p.y) - tm.tmAscent);
     else if (v == TA_BOTTOM)
-        p.y -= tm.tmHeight;
+        p.y = ClampToInt(static_cast<long long>(p.y) - tm.tmHeight);
     t.x = p.x;
     t.y = p.y;
     t.bytes = s;
@@ -658,7 +692,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, const RECT* pRect, const char*
     t.bkColor = m_s.bkColor & 0xFFFFFF;
     m_pDevice->TextOut(t);
     if (m_s.textAlign & TA_UPDATECP) {
-        POINT end {t.x + width, p.y};
+        POINT end {ClampToInt(static_cast<long long>(t.x) + width), p.y};
         DPtoLP(&end);
         m_s.pos.x = end.x;
     }

@@ -162,6 +162,43 @@ std::int64_t CFile::GetLength() const
     return st.st_size;
 }
 
+bool CFile::GetStatus(CFileStatus& status) const
+{
+    struct stat st { };
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    status.m_size = st.st_size;
+    status.m_mtimeSec = st.st_mtim.tv_sec;
+    status.m_mtimeNsec = st.st_mtim.tv_nsec;
+    status.m_dev = st.st_dev;
+    status.m_ino = st.st_ino;
+    return true;
+}
+
+void CFile::SetLength(std::int64_t length)
+{
+    if (m_fd < 0)
+        throw CFileException(m_strPath, EBADF);
+    if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
+        throw CFileException(m_strPath, errno);
+}
+
+void CFile::ReserveSpace(std::int64_t length)
+{
+    if (m_fd < 0)
+        throw CFileException(m_strPath, EBADF);
+    const std::int64_t before = GetLength();
+    const int error = klr::ReserveFileSpace(m_fd, static_cast<off_t>(length));
+    if (error == 0)
+        return;
+    // A reservation that failed part-way may have made the file longer.
+    if (GetLength() != before) {
+        const int cut = ::ftruncate(m_fd, static_cast<off_t>(before));
+        (void)cut;
+    }
+    throw CFileException(m_strPath, error);
+}
+
 void CFile::Flush()
 {
     if (m_fd < 0)

@@ -16,6 +16,17 @@ public:
     int m_lOsError;
 };
 
+// What tells whether an open file changed: its size, its modification time
+// and which file it is.
+struct CFileStatus {
+    std::int64_t m_size = 0;
+    std::int64_t m_mtimeSec = 0;
+    std::int64_t m_mtimeNsec = 0;
+    std::uint64_t m_dev = 0;
+    std::uint64_t m_ino = 0;
+    bool operator==(const CFileStatus&) const = default;
+};
+
 class CFile {
 public:
     enum OpenFlags : unsigned {
@@ -47,6 +58,16 @@ public:
     // Moves the file position; returns the new position.
     std::int64_t Seek(std::int64_t offset, SeekPosition from);
     std::int64_t GetLength() const;
+    // The status of the open file (fstat); false when it cannot be had.
+    bool GetStatus(CFileStatus& status) const;
+    // Cuts or extends the file to length bytes. Throws CFileException on an
+    // error.
+    void SetLength(std::int64_t length);
+    // Makes sure the disk holds room for the first length bytes of the file
+    // (klr::ReserveFileSpace), so that writing them cannot run out of space;
+    // the content is not changed. Throws CFileException (ENOSPC on a full
+    // disk); the file then keeps its length.
+    void ReserveSpace(std::int64_t length);
     // Writes what the system holds of the file to the disk (fsync). Throws
     // CFileException on an error.
     void Flush();

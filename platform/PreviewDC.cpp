@@ -1,19 +1,39 @@
 #include "PreviewDC.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
 namespace klr {
 
+namespace {
+
+int ClampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 int ScaledDevice::Scale(int v) const
 {
-    return MulDiv(v, num, den);
+    // In 64 bits, rounded as MulDiv, and clamped: a position far off the
+    // page stays far off.
+    if (den == 0)
+        return -1;
+    long long product = static_cast<long long>(v) * num, d = den;
+    if (d < 0) {
+        product = -product;
+        d = -d;
+    }
+    return ClampToInt(product >= 0 ? (product + d / 2) / d : -((-product + d / 2) / d));
 }
 
 POINT ScaledDevice::Map(POINT p) const
 {
-    return {Scale(p.x) + offset.x, Scale(p.y) + offset.y};
+    return {ClampToInt(static_cast<long long>(Scale(p.x)) + offset.x),
+            ClampToInt(static_cast<long long>(Scale(p.y)) + offset.y)};
 }
 
 RECT ScaledDevice::Map(const RECT& r) const
@@ -25,7 +45,7 @@ RECT ScaledDevice::Map(const RECT& r) const
 DevicePen ScaledDevice::MapPen(const DevicePen& pen) const
 {
     DevicePen p = pen;
-    p.width = std::max(1, std::abs(Scale(pen.width)));
+    p.width = std::max(1, ClampToInt(std::llabs(Scale(pen.width))));
     return p;
 }
 
@@ -116,7 +136,7 @@ void ScaledDevice::TextOut(const DeviceText& text)
         pos[static_cast<std::size_t>(i)] = Scale(text.positions[i]);
     t.positions = pos.data();
     if (text.font.pixelHeight != 0) {
-        int h = std::max(1, std::abs(Scale(text.font.pixelHeight)));
+        int h = std::max(1, ClampToInt(std::llabs(Scale(text.font.pixelHeight))));
         t.font.pixelHeight = text.font.pixelHeight < 0 ? -h : h;
     }
     if (t.clipped || t.opaqueRect)

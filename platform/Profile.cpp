@@ -1,10 +1,12 @@
 #include "Profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <new>
 #include <optional>
@@ -37,9 +39,11 @@ std::string_view Trim(std::string_view s)
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 std::size_t g_fileReads = 0;
+std::size_t g_fileWrites = 0;
 
 // One line of the file: its text at [start, start + length), then a line
-// end of endLength bytes ("\r\n", "\n" or none for a last line without one).
+// end of endLength bytes ("\r\n", "\n", "\r" or none for a last line
+// without one).
 struct Line {
     std::size_t start;
     std::size_t length;
@@ -119,17 +123,26 @@ FileStamp StampOf(const struct stat& st)
 // with the keys of that section (names upper-cased).
 class IniFile {
 public:
-    explicit IniFile(std::string data) : m_data(std::move(data)) { Index(); }
+    // The lines and names are indexed at the first question about them: a
+    // file only written (the one just put in place at exit) never is.
+    explicit IniFile(std::string data) : m_data(std::move(data)) { }
 
     const std::string& Data() const { return m_data; }
     std::string_view Text(std::size_t i) const
     {
-        return std::string_view(m_data).substr(m_lines[i].start, m_lines[i].length);
+        const std::vector<Line>& lines = Lines();
+        return std::string_view(m_data).substr(lines[i].start, lines[i].length);
     }
-    const std::vector<Line>& Lines() const { return m_lines; }
+    const std::vector<Line>& Lines() const
+    {
+        if (!m_indexed)
+            Index();
+        return m_lines;
+    }
 
     std::optional<SectionRange> FindSection(std::string_view section) const
     {
+        Lines();
         auto it = m_sections.find(Upper(section));
         if (it == m_sections.end())
             return std::nullopt;
@@ -137,6 +150,7 @@ public:
     }
     std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const
     {
+        Lines();
         std::string name = Upper(section);
         name += '\0';
         name += Upper(key);
@@ -149,28 +163,31 @@ public:
     // a file without one.
     std::string_view LineEnd() const
     {
-        for (const Line& l : m_lines)
+        for (const Line& l : Lines())
             if (l.endLength)
                 return std::string_view(m_data).substr(l.start + l.length, l.endLength);
         return "\r\n";
     }
 
 private:
-    void Index()
+    void Index() const
     {
+        m_indexed = true;
         // A byte-order mark (an editor's UTF-8 file) is no part of the text.
         std::size_t pos = m_data.rfind(kUtf8Bom, 0) == 0 ? 3 : 0;
+        // A line ends at LF, CR LF or a CR of its own (the line end of old
+        // Macintosh files; no value can hold one).
         while (pos < m_data.size()) {
-            std::size_t nl = m_data.find('\n', pos);
-            if (nl == std::string::npos) {
+            std::size_t end = m_data.find_first_of("\r\n", pos);
+            if (end == std::string::npos) {
                 m_lines.push_back({pos, (m_data.size() - pos), 0});
                 break;
             }
-            std::size_t contentEnd = nl;
-            if (contentEnd > pos && m_data[contentEnd - 1] == '\r')
-                --contentEnd;
-            m_lines.push_back({pos, (contentEnd - pos), static_cast<std::uint8_t>(nl + 1 - contentEnd)});
-            pos = nl + 1;
+            std::uint8_t endLength = 1;
+            if (m_data[end] == '\r' && end + 1 < m_data.size() && m_data[end + 1] == '\n')
+                endLength = 2;
+            m_lines.push_back({pos, (end - pos), endLength});
+            pos = end + endLength;
         }
         std::string current; // upper-cased name of the section being indexed
         bool indexing = false;
@@ -197,9 +214,10 @@ private:
     }
 
     std::string m_data;
-    std::vector<Line> m_lines;
-    std::unordered_map<std::string, SectionRange> m_sections;
-    std::unordered_map<std::string, std::size_t> m_keys;
+    mutable bool m_indexed = false;
+    mutable std::vector<Line> m_lines;
+    mutable std::unordered_map<std::string, SectionRange> m_sections;
+    mutable std::unordered_map<std::string, std::size_t> m_keys;
 };
 
 // The file last read or written, kept while it does not change on disk.
@@ -316,6 +334,13 @@ bool ReplaceFile(const std::string& target, const std::string& data, const struc
         ok = ok && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
         if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0) {
+            ++g_fileWrites;
+            // The new name on the disk too, so that a crash later on does
+            // not bring the old file back.
+            if (int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
             // The rename itself changes the file's status time.
             struct stat st { };
             if (::stat(target.c_str(), &st) == 0)
@@ -336,8 +361,10 @@ bool ReplaceFile(const std::string& target, const std::string& data, const struc
     ok = ok && klr::WriteAllTo(out, data.data(), data.size()) &&
         ::ftruncate(out, static_cast<off_t>(data.size())) == 0 && ::fsync(out) == 0 && ::fstat(out, &st) == 0;
     ok = (::close(out) == 0) && ok;
-    if (ok)
+    if (ok) {
+        ++g_fileWrites;
         stampOut = StampOf(st);
+    }
     return ok;
 }
 
@@ -388,10 +415,14 @@ std::string GetPrivateProfileString(const char* lpAppName, const char* lpKeyName
     std::shared_ptr<const IniFile> file;
     if (LoadFile(fileName, file) != Presence::present)
         return def;
-    auto index = file->FindKey(lpAppName, lpKeyName);
-    if (!index)
-        return def;
-    return ValueOf(file->Text(*index));
+    try {
+        auto index = file->FindKey(lpAppName, lpKeyName);
+        if (!index)
+            return def;
+        return ValueOf(file->Text(*index));
+    } catch (const std::bad_alloc&) {
+        return def; // a file too large to index in the memory there is
+    }
 }
 
 unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault, const std::string& fileName)
@@ -414,13 +445,184 @@ unsigned GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int 
 bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpString,
                                const std::string& fileName)
 {
-    if (!lpAppName || !*lpAppName || HasLineBreak(lpAppName) || fileName.empty())
+    klr::ProfileUpdate update;
+    return update.Write(lpAppName, lpKeyName, lpString) && update.Commit(fileName);
+}
+
+namespace {
+
+// The changes of one section, made on its lines in memory: the lines of
+// the file's first section of that name (when there is one) and the key
+// lines added to it.
+class SectionEdit {
+public:
+    SectionEdit(const IniFile& file, std::string name, std::optional<SectionRange> range)
+        : m_file(file),
+          m_name(std::move(name)),
+          m_range(range)
+    {
+        if (!m_range)
+            return;
+        const std::size_t count = m_range->last - m_range->first;
+        m_text.resize(count);
+        m_live.assign(count, 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            m_text[i] = file.Text(m_range->first + i);
+            if (auto key = KeyName(m_text[i]))
+                m_keys[Upper(*key)].push_back(i);
+        }
+    }
+
+    const std::optional<SectionRange>& Range() const { return m_range; }
+
+    void Set(const std::string& key, const std::string& value)
+    {
+        std::deque<std::size_t>& holders = m_keys[Upper(key)];
+        if (holders.empty()) {
+            holders.push_back(m_text.size());
+            m_text.push_back(key + "=" + value);
+            m_live.push_back(1);
+            m_added.push_back(m_text.size() - 1);
+            return;
+        }
+        std::string& text = m_text[holders.front()];
+        text = std::string(*KeyName(text)) + "=" + value;
+    }
+    void Remove(const std::string& key)
+    {
+        auto it = m_keys.find(Upper(key));
+        if (it == m_keys.end() || it->second.empty())
+            return;
+        m_live[it->second.front()] = 0;
+        it->second.pop_front();
+    }
+    void RemoveAll()
+    {
+        std::fill(m_live.begin(), m_live.end(), 0);
+        m_keys.clear();
+        m_removed = true;
+    }
+
+    // The section as it now reads, every line ended with its own line end
+    // or eol; empty when nothing of it is left. The last line of a file
+    // without a line end keeps having none unless lines follow it.
+    std::string Text(std::string_view eol) const
+    {
+        const std::size_t original = m_range ? m_range->last - m_range->first : 0;
+        // A section stays (its header at least) unless it was removed or
+        // is new, and no line was written into it since.
+        bool any = m_range && !m_removed;
+        for (char live : m_live)
+            any = any || live;
+        if (!any)
+            return {};
+        // The added keys follow the last line that is not blank.
+        std::size_t after = 0; // lines of the section before them
+        for (std::size_t i = 0; i < original; ++i)
+            if (m_live[i] && !Trim(m_text[i]).empty())
+                after = i + 1;
+        std::string out;
+        bool open = false; // out ends in a line without its line end
+        auto line = [&](std::string_view text, std::string_view end) {
+            if (open)
+                out += eol;
+            out += text;
+            out += end;
+            open = end.empty();
+        };
+        const std::vector<Line>& lines = m_file.Lines();
+        auto endOf = [&](std::size_t fileLine) {
+            const Line& l = lines[fileLine];
+            return std::string_view(m_file.Data()).substr(l.start + l.length, l.endLength);
+        };
+        if (m_range)
+            line(m_file.Text(m_range->header), endOf(m_range->header));
+        else
+            line("[" + m_name + "]", eol);
+        auto originals = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                if (m_live[i])
+                    line(m_text[i], endOf(m_range->first + i));
+        };
+        originals(0, after);
+        for (std::size_t i : m_added)
+            if (m_live[i])
+                line(m_text[i], eol);
+        originals(after, original);
+        // A section written anew keeps a blank line before the next one.
+        if (m_removed && m_range && m_range->last < lines.size() && !out.empty()) {
+            if (open)
+                out += eol;
+            out += eol;
+        }
+        return out;
+    }
+
+private:
+    const IniFile& m_file;
+    std::string m_name;
+    std::optional<SectionRange> m_range;
+    std::vector<std::string> m_text; // the section's lines, then the added ones
+    std::vector<char> m_live;
+    std::vector<std::size_t> m_added;
+    std::unordered_map<std::string, std::deque<std::size_t>> m_keys; // the lines of each key, first first
+    bool m_removed = false;
+};
+
+// Whether the text ends in a line without line end, and whether its last
+// line is blank (of text after skip bytes; false, false when it has none).
+struct Tail {
+    bool lines = false;
+    bool open = false;
+    bool blank = false;
+};
+Tail TailOf(std::string_view text, std::size_t skip)
+{
+    Tail t;
+    if (text.size() <= skip)
+        return t;
+    text.remove_prefix(skip);
+    t.lines = true;
+    t.open = text.back() != '\n' && text.back() != '\r';
+    std::string_view last = text;
+    if (!t.open) {
+        last.remove_suffix(1);
+        if (text.back() == '\n' && !last.empty() && last.back() == '\r')
+            last.remove_suffix(1);
+    }
+    std::size_t begin = last.find_last_of("\r\n");
+    t.blank = Trim(begin == std::string_view::npos ? last : last.substr(begin + 1)).empty();
+    return t;
+}
+
+} // namespace
+
+namespace klr {
+
+bool ProfileUpdate::Write(const char* lpAppName, const char* lpKeyName, const char* lpString)
+{
+    if (!lpAppName || !*lpAppName || HasLineBreak(lpAppName))
         return false;
     if (lpKeyName && (!*lpKeyName || HasLineBreak(lpKeyName) || std::strchr(lpKeyName, '=')))
         return false;
     if (lpString && HasLineBreak(lpString))
         return false;
+    Change c;
+    c.section = lpAppName;
+    c.wholeSection = !lpKeyName;
+    if (lpKeyName)
+        c.key = lpKeyName;
+    c.remove = !lpString;
+    if (lpString)
+        c.value = lpString;
+    m_changes.push_back(std::move(c));
+    return true;
+}
 
+bool ProfileUpdate::Commit(const std::string& fileName) const
+{
+    if (fileName.empty())
+        return false;
     // Only a regular file is read and replaced; anything else in its place
     // (a named pipe, a folder) is left alone.
     struct stat st { };
@@ -441,61 +643,72 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
         file = std::make_shared<const IniFile>(std::string());
     }
 
-    // The change as one splice: the bytes [from, to) of the file give way
-    // to insert.
-    const std::string& data = file->Data();
-    const std::vector<Line>& lines = file->Lines();
-    const std::string eol(file->LineEnd());
-    std::size_t from = 0, to = 0;
-    std::string insert;
-    auto range = file->FindSection(lpAppName);
-    if (!lpKeyName) { // remove the section
-        if (!range)
-            return true;
-        from = lines[range->header].start;
-        to = range->last < lines.size() ? lines[range->last].start : data.size();
-    } else if (!lpString) { // remove the key
-        auto index = range ? file->FindKey(lpAppName, lpKeyName) : std::nullopt;
-        if (!index)
-            return true;
-        from = lines[*index].start;
-        to = lines[*index].End();
-    } else if (range) {
-        auto index = file->FindKey(lpAppName, lpKeyName);
-        if (index) {
-            std::string_view old = file->Text(*index);
-            insert = std::string(*KeyName(old)) + "=" + lpString;
-            if (insert == old)
-                return true; // nothing changes
-            from = lines[*index].start;
-            to = from + old.size();
-        } else {
-            // After the section's last non-blank line.
-            std::size_t at = range->last;
-            while (at > range->first && Trim(file->Text(at - 1)).empty())
-                --at;
-            from = to = lines[at - 1].End();
-            if (lines[at - 1].endLength == 0)
-                insert = eol;
-            insert += std::string(lpKeyName) + "=" + lpString + eol;
-        }
-    } else {
-        from = to = data.size();
-        if (!lines.empty()) {
-            if (lines.back().endLength == 0)
-                insert = eol;
-            if (!Trim(file->Text(lines.size() - 1)).empty())
-                insert += eol;
-        }
-        insert += std::string("[") + lpAppName + "]" + eol + lpKeyName + "=" + lpString + eol;
-    }
-
     try {
+        // Every change on the lines of its section, in the order given.
+        std::vector<SectionEdit> edits;
+        std::unordered_map<std::string, std::size_t> editOf; // upper-cased name -> edit
+        for (const Change& c : m_changes) {
+            const std::string name = Upper(c.section);
+            auto it = editOf.find(name);
+            if (it == editOf.end()) {
+                it = editOf.emplace(name, edits.size()).first;
+                edits.emplace_back(*file, c.section, file->FindSection(c.section));
+            }
+            SectionEdit& edit = edits[it->second];
+            if (c.wholeSection)
+                edit.RemoveAll();
+            else if (c.remove)
+                edit.Remove(c.key);
+            else
+                edit.Set(c.key, c.value);
+        }
+
+        // The new file: each section changed where it stands, new sections
+        // at the end; all other bytes as they were.
+        const std::string& data = file->Data();
+        const std::vector<Line>& lines = file->Lines();
+        const std::string eol(file->LineEnd());
+        struct Splice {
+            std::size_t from, to;
+            std::string text;
+        };
+        std::vector<Splice> splices;
+        std::vector<std::string> added;
+        for (const SectionEdit& edit : edits) {
+            if (const auto& range = edit.Range()) {
+                const std::size_t to = range->last < lines.size() ? lines[range->last].start : data.size();
+                splices.push_back({lines[range->header].start, to, edit.Text(eol)});
+            } else if (std::string text = edit.Text(eol); !text.empty()) {
+                added.push_back(std::move(text));
+            }
+        }
+        std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.from < b.from; });
         std::string out;
-        out.reserve(data.size() - (to - from) + insert.size());
-        out.append(data, 0, from);
-        out += insert;
-        out.append(data, to, std::string::npos);
+        std::size_t size = data.size();
+        for (const Splice& sp : splices)
+            size = size - (sp.to - sp.from) + sp.text.size();
+        for (const std::string& text : added)
+            size += text.size() + 2 * eol.size();
+        out.reserve(size);
+        std::size_t at = 0;
+        for (const Splice& sp : splices) {
+            out.append(data, at, sp.from - at);
+            out += sp.text;
+            at = sp.to;
+        }
+        out.append(data, at, std::string::npos);
+        const std::size_t bom = data.rfind(kUtf8Bom, 0) == 0 ? 3 : 0;
+        for (const std::string& text : added) {
+            // A blank line between the last section and a new one.
+            const Tail tail = TailOf(out, bom);
+            if (tail.open)
+                out += eol;
+            if (tail.lines && !tail.blank)
+                out += eol;
+            out += text;
+        }
+        if (out == data)
+            return true; // nothing changes
         file.reset();
 
         FileStamp stamp;
@@ -510,11 +723,18 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
     }
 }
 
+} // namespace klr
+
 namespace klr {
 
 std::size_t ProfileFileReads()
 {
     return g_fileReads;
+}
+
+std::size_t ProfileFileWrites()
+{
+    return g_fileWrites;
 }
 
 } // namespace klr

@@ -7,7 +7,9 @@
 // - a write changes only the line of the key (or adds one line), every
 //   other line, comment and the file's line ends stay as they were; a new
 //   file gets CRLF line ends.
-// The file is read as bytes: names and values are single-byte text.
+// The file is read as bytes: names and values are single-byte text. A line
+// ends at LF, CR LF or a lone CR, so no value holds a line end of either
+// kind, and one that holds one is never written.
 // Only a regular file is read or written: anything else in its place (a
 // named pipe, a device) counts as missing and is never replaced. The file is
 // read once and again only when it changed on disk. A write goes through a
@@ -20,6 +22,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Value of key in section, or lpDefault (nullptr: empty) with its trailing
 // blanks removed when the file, the section or the key is missing.
@@ -41,7 +44,38 @@ bool WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
 
 namespace klr {
 
+// Several changes to one INI file written together. Each Write has the
+// meaning of WritePrivateProfileString, but nothing reaches the disk until
+// Commit builds the new file once from the file as it is then and puts it
+// in place the way a single write does: either the old file or the new one
+// is there, whatever happens meanwhile. A section removed and then written
+// again within one update is written anew where it stood.
+class ProfileUpdate {
+public:
+    // Records one change; false (nothing recorded) for an unusable name or
+    // value, as WritePrivateProfileString refuses them.
+    bool Write(const char* lpAppName, const char* lpKeyName, const char* lpString);
+    bool Empty() const { return m_changes.empty(); }
+    // Applies the changes to fileName in one replacement (none when nothing
+    // changes). False when the file cannot be read or written, is no
+    // regular file or may not be changed: it then stays as it was.
+    bool Commit(const std::string& fileName) const;
+
+private:
+    struct Change {
+        std::string section;
+        bool wholeSection = false; // the section is removed
+        std::string key;
+        bool remove = false; // the key is removed
+        std::string value;
+    };
+    std::vector<Change> m_changes;
+};
+
 // How many times the profile functions have read an INI file from disk.
 std::size_t ProfileFileReads();
+// How many times they have written one (a new file put in place, or one
+// rewritten where it lies).
+std::size_t ProfileFileWrites();
 
 } // namespace klr

@@ -16,8 +16,8 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" \
   -DKLR_BUILD_FUZZ=ON -DKLR_BUILD_TESTS=OFF -DKLR_BUILD_BENCH=OFF -DKLR_BUILD_VIEWER=OFF -DKLR_WITH_QT=OFF
 cmake --build "$out"
-mkdir -p "$out/samples"
-if [[ -x "$out/tools/klrsamples" ]]; then LLVM_PROFILE_FILE=/dev/null "$out/tools/klrsamples" "$out/samples"; fi
+rm -rf "$out/samples"
+bash tools/samples.sh "$out/samples"
 rm -rf "$out/profiles"
 mkdir -p "$out/profiles"
 objects=()

@@ -18,10 +18,12 @@ if [[ ${#fuzzers[@]} -eq 0 ]]; then
   echo "fuzz: no harnesses found in fuzz/"
   exit 1
 fi
-# Seeds: committed ones under fuzz/corpus/<name>, plus the writer's sample
-# reports and the independent samples for the report harnesses.
-mkdir -p build-fuzz/samples
-build-fuzz/tools/klrsamples build-fuzz/samples
+# Seeds: committed ones under fuzz/corpus/<name> (the INI harness's among
+# them), plus, for the report harnesses, the bundled samples with the
+# writer's fixture reports (written by the Qt build's klrsamples) and the
+# independent samples.
+rm -rf build-fuzz/samples
+bash tools/samples.sh build-fuzz/samples
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for name in "${fuzzers[@]}"; do
@@ -31,6 +33,12 @@ for name in "${fuzzers[@]}"; do
   [[ -d fuzz/corpus/$name ]] && seeds+=("fuzz/corpus/$name")
   if [[ "$name" == *report* || "$name" == viewer_parts ]]; then
     seeds+=(build-fuzz/samples tests/data)
+  fi
+  # Every harness starts from seeds, so that each run meets the inputs
+  # that once failed.
+  if [[ ${#seeds[@]} -eq 0 ]]; then
+    echo "fuzz: $name has no seeds (add fuzz/corpus/$name)"
+    exit 1
   fi
   echo "fuzz: running $name for ${seconds}s"
   build-fuzz/fuzz/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \

@@ -4,28 +4,19 @@
 #include <string>
 
 #include "File.h"
+#include "Generation.h"
 #include "KlRepObj20.h"
 #include "MessageBox.h"
 #include "ReportLayout.h"
+#include "Cp1252.h"
 #include "SecurityObj.h"
 
 namespace {
 
-// Report texts are Windows-1252; the terminal gets UTF-8 (Latin-1 range).
+// Report texts are Windows-1252; the terminal gets UTF-8.
 std::string Utf8(const std::string& s)
 {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0xA0) {
-            out += '?';
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return klr::Cp1252ToUtf8(s);
 }
 
 void PrintLoad(const std::string& path)
@@ -52,13 +43,13 @@ void PrintLoad(const std::string& path)
     std::printf("margins:       left %d top %d bottom %d\n", d.m_nLeftMargin, d.m_nTopMargin, d.m_nBottomMargin);
     std::printf("layout step:   %d\n", d.m_nLayoutStep);
     std::printf("total height:  %d\n", d.m_nTotalHeight);
-    if (d.m_nGeneration == 2)
+    if (klr::GenerationOfCode(d.m_nGeneration) == klr::Generation::Tech16)
         std::printf("columns:       %d %d\n", d.m_nColumn2Left, d.m_nColumn3Left);
     std::printf("body:          at %d, %d bytes\n", d.m_nBodyStart, rep.BodyWindow().BodyLength());
     std::printf("levels:        %d..%d\n", d.m_nLevelsStart, d.m_nLevelsEnd);
     std::printf("header block:  %d..%d\n", d.m_nHeaderBlockStart, d.m_nHeaderBlockEnd);
     std::printf("page-end block: %d..%d\n", d.m_nPageEndBlockStart, d.m_nPageEndBlockEnd);
-    if (d.m_nGeneration == 3)
+    if (klr::GenerationOfCode(d.m_nGeneration) == klr::Generation::Tech20)
         std::printf("operations:    %d..%d\n", d.m_nOperationsStart, d.m_nOperationsEnd);
     std::printf("fonts:        ");
     for (const auto& [id, font] : *rep.m_pFonts->m_pMap)

@@ -10,8 +10,8 @@ mkdir -p build/samples
 if [[ -x build/tools/klrsamples ]]; then
   build/tools/klrsamples build/samples
 fi
-sample=$(ls build/samples/*.KLR 2>/dev/null | head -n 1 || true)
-[[ -n "$sample" ]] || sample=tests/data/t10_report.KLR
+sample=build/samples/tech10.KLR
+[[ -f "$sample" ]] || sample=tests/data/t10_report.KLR
 if [[ -x build/viewer/klrviewer ]]; then
   exec build/viewer/klrviewer "$sample"
 fi

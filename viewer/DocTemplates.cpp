@@ -4,7 +4,6 @@
 
 #include "Commands.h"
 #include "DesktopViewServices.h"
-#include "DornickApp.h"
 #include "DornickDoc.h"
 #include "DornickDoc16.h"
 #include "DornickDoc20.h"
@@ -13,6 +12,7 @@
 #include "DornickView16.h"
 #include "DornickView20.h"
 #include "DornickView35.h"
+#include "FrameServices.h"
 #include "MultiDocTemplate.h"
 #include "SplitFrame.h"
 
@@ -27,27 +27,31 @@ const char* const kDocStrings[4] = {
 
 namespace {
 
-// The template of one generation: its document, its report view made with
-// services, and the split frame around the views.
+// The template of one generation: its document made with the frame's
+// services, its report view made with the view's and the frame's, and the
+// split frame around the views.
 template <class TDoc, class TView>
-std::unique_ptr<CMultiDocTemplate> MakeTemplate(UINT nID, const char* docString,
-                                                const std::shared_ptr<ReportViewServices>& services)
+std::unique_ptr<CMultiDocTemplate>
+MakeTemplate(UINT nID, const char* docString, const std::shared_ptr<ReportViewServices>& services, FrameServices& frame)
 {
     return std::make_unique<CMultiDocTemplate>(
-        nID, docString, [] { return std::make_unique<TDoc>(); },
-        [services](QWidget* parent) { return static_cast<CView*>(new TView(*services, parent)); }, CreateSplitFrame);
+        nID, docString, [&frame] { return std::make_unique<TDoc>(frame); },
+        [services, &frame](QWidget* parent) { return static_cast<CView*>(new TView(*services, frame, parent)); },
+        CreateSplitFrame);
 }
 
 } // namespace
 
-void RegisterReportTemplates(CDornickApp& app)
+std::vector<std::unique_ptr<CMultiDocTemplate>> MakeReportTemplates(FrameServices& frame)
 {
     // The desktop's services, for every report view, as long as the templates live.
     const auto services = std::make_shared<DesktopViewServices>();
-    app.AddDocTemplate(MakeTemplate<CDornickDoc, CDornickView>(IDR_TECH10, kDocStrings[0], services));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc16, CDornickView16>(IDR_TECH16, kDocStrings[1], services));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc20, CDornickView20>(IDR_TECH20, kDocStrings[2], services));
-    app.AddDocTemplate(MakeTemplate<CDornickDoc35, CDornickView35>(IDR_TECH35, kDocStrings[3], services));
+    std::vector<std::unique_ptr<CMultiDocTemplate>> templates;
+    templates.push_back(MakeTemplate<CDornickDoc, CDornickView>(IDR_TECH10, kDocStrings[0], services, frame));
+    templates.push_back(MakeTemplate<CDornickDoc16, CDornickView16>(IDR_TECH16, kDocStrings[1], services, frame));
+    templates.push_back(MakeTemplate<CDornickDoc20, CDornickView20>(IDR_TECH20, kDocStrings[2], services, frame));
+    templates.push_back(MakeTemplate<CDornickDoc35, CDornickView35>(IDR_TECH35, kDocStrings[3], services, frame));
+    return templates;
 }
 
 } // namespace klr

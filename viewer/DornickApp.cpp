@@ -1,10 +1,13 @@
 #include "DornickApp.h"
 
+#include <cstdio>
+#include <filesystem>
+
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,6 +21,7 @@
 
 #include "AnsiText.h"
 #include "Commands.h"
+#include "Dialog.h"
 #include "DocTemplates.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -34,7 +38,7 @@
 #include "ReportWait.h"
 #include "SessionSignals.h"
 #include "SettingsLocation.h"
-#include "SplitFrame.h"
+#include "TerminationWork.h"
 
 namespace {
 
@@ -42,8 +46,13 @@ namespace {
 // 260 characters).
 constexpr std::size_t kProfileBufferChars = 259;
 
-int ShowMessageBox(const std::string& text, unsigned type)
+} // namespace
+
+int klr::ShowMessageBox(const std::string& text, unsigned type)
 {
+    // The box has no owner: the window and the widget that had the keys
+    // get them back once it is answered.
+    CFocusReturn focusBack;
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Dornick"));
     box.setText(klr::FromAnsi(text));
@@ -97,8 +106,6 @@ int ShowMessageBox(const std::string& text, unsigned type)
         return IDOK;
     }
 }
-
-} // namespace
 
 CDornickApp* DornickGetApp()
 {
@@ -163,7 +170,7 @@ CMDIFrameWnd* CDornickApp::GetMainWnd() const
 
 bool CDornickApp::InitInstance(const std::string& programPath, const std::vector<std::string>& args)
 {
-    SetMessageBoxHook(ShowMessageBox);
+    SetMessageBoxHook(klr::ShowMessageBox);
     // The find highlight takes the desktop's highlight colours.
     klr::InstallQtSysColors();
 
@@ -190,8 +197,16 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     m_strRegistryKey = "zkt viewer";
     LoadStdProfileSettings(kMaxRecentFiles);
 
+    // From here on, with the settings read, the program saves them and ends
+    // when it is told to terminate, whatever it is doing.
+    klr::InstallTerminationSignals([](int signo) {
+        if (CDornickApp* app = DornickGetApp())
+            app->OnTerminationSignal(signo);
+    });
+
     // 6. The four document templates.
-    klr::RegisterReportTemplates(*this);
+    for (std::unique_ptr<CMultiDocTemplate>& pTemplate : klr::MakeReportTemplates(Services()))
+        AddDocTemplate(std::move(pTemplate));
 
     // 7, 8. The main frame, shown maximised.
     m_mainFrame = CreateMainFrame();
@@ -205,14 +220,12 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     if (QScreen* screen = QGuiApplication::primaryScreen())
         m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
-
-    // The settings are saved as at exit when the session ends or the
-    // program is told to terminate.
-    klr::InstallTerminationSignals([](int) {
-        if (CDornickApp* app = DornickGetApp())
-            app->OnTerminationSignal();
+    // The desktop session's save request saves the settings as at exit.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] {
+        m_bQuietSave = true;
+        SaveStdProfileSettings();
+        m_bQuietSave = false;
     });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] { SaveStdProfileSettings(); });
 
     // 9. The command line.
     const std::vector<std::string> arguments(args.empty() ? args.end() : args.begin() + 1, args.end());
@@ -223,6 +236,9 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
     // 10. Dropped files open as reports.
     m_pMainWnd->setAcceptDrops(true);
     m_pMainWnd->showMaximized();
+    // The keys go to the program just started, also where no window
+    // manager hands them on.
+    m_pMainWnd->activateWindow();
     m_pMainWnd->RequestCommandUIUpdate();
     return true;
 }
@@ -251,17 +267,34 @@ void CDornickApp::ProcessCommandLine(const std::vector<std::string>& args)
         QMetaObject::invokeMethod(m_pMainWnd, "close", Qt::QueuedConnection);
 }
 
-void CDornickApp::OnTerminationSignal()
+void CDornickApp::OnTerminationSignal(int signo)
 {
-    // As at a normal exit: the settings first, then the event loop ends and
-    // the program leaves through ExitInstance.
+    // The signal may come in a modal dialog, a message box or the waits of
+    // an open, each an event loop of its own that would go on after an
+    // event loop's quit: the settings are saved as at exit, and the process
+    // ends here.
+    m_nExitCode = 128 + signo;
+    m_bQuietSave = true;
     SaveStdProfileSettings();
-    QCoreApplication::quit();
+    m_bQuietSave = false;
+    // Nothing half-written stays behind (a print job's file).
+    klr::RunTerminationWork();
+    EndProcess(m_nExitCode);
+}
+
+void CDornickApp::EndProcess(int status)
+{
+    std::fflush(nullptr);
+    ::_exit(status);
 }
 
 int CDornickApp::ExitInstance()
 {
     SaveStdProfileSettings();
+    // A termination signal during the save ends the program as it would
+    // have (the save is done).
+    if (const int signo = klr::TakePendingTerminationSignal())
+        m_nExitCode = 128 + signo;
     m_pMainWnd = nullptr;
     m_mainFrame.reset();
     SetMessageBoxHook({});
@@ -327,10 +360,13 @@ CDocument* CDornickApp::OpenDocumentFile(const std::string& pathIn)
     CDocument* doc = chosen->OpenDocumentFile(path, m_pMainWnd);
     if (!doc)
         return nullptr;
-    // 7. The new report window fills the workspace.
+    // 7. The new report window fills the workspace; its view has the
+    // keyboard focus.
     if (CView* view = doc->GetFirstView())
-        if (CMDIChildWnd* frame = view->GetParentFrame())
+        if (CMDIChildWnd* frame = view->GetParentFrame()) {
             frame->showMaximized();
+            frame->ActivateFrame();
+        }
     return doc;
 }
 
@@ -368,13 +404,20 @@ void CDornickApp::LoadStdProfileSettings(UINT nMaxMRU)
 
 void CDornickApp::SaveStdProfileSettings()
 {
-    if (m_pRecentFileList) {
-        klr::PrepareUserIni(m_strProfileName, m_strProgramIniPath);
-        m_pRecentFileList->WriteList(m_strProfileName);
-    }
+    // The recent files, the preview page count and the find history go into
+    // the file together: one new file made from the file as it is now, put
+    // in place at once, so that a full disk or a kill leaves the old file
+    // whole.
+    klr::ProfileUpdate update;
+    m_pProfileUpdate = &update;
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList(update);
     if (m_nNumPreviewPages != 0)
         WriteProfileInt("Settings", "PreviewPages", m_nNumPreviewPages);
     SaveFindHistory();
+    m_pProfileUpdate = nullptr;
+    if (PrepareSettingsFile(m_bQuietSave))
+        update.Commit(m_strIniPath);
 }
 
 UINT CDornickApp::GetProfileInt(const char* section, const char* entry, int nDefault)
@@ -397,13 +440,29 @@ std::string CDornickApp::GetProfileString(const char* section, const char* entry
 
 bool CDornickApp::WriteProfileString(const char* section, const char* entry, const char* lpszValue)
 {
-    klr::PrepareUserIni(m_strIniPath, m_strProgramIniPath);
-    return WritePrivateProfileString(section, entry, lpszValue, m_strIniPath);
+    if (m_pProfileUpdate)
+        return m_pProfileUpdate->Write(section, entry, lpszValue);
+    return PrepareSettingsFile() && WritePrivateProfileString(section, entry, lpszValue, m_strIniPath);
 }
 
 std::string CDornickApp::ProfileReadPath() const
 {
     return klr::IniReadPath(m_strIniPath, m_strProgramIniPath);
+}
+
+bool CDornickApp::PrepareSettingsFile(bool bQuiet)
+{
+    std::string problem;
+    if (klr::PrepareUserIni(m_strIniPath, m_strProgramIniPath, &problem))
+        return true;
+    if (!bQuiet && !m_bCopyProblemSaid) {
+        m_bCopyProblemSaid = true;
+        AfxMessageBox("The settings could not be copied to\n" + m_strIniPath + "\n(" + problem +
+                          ").\nThey are still read from\n" + m_strProgramIniPath +
+                          "\nand the copy is tried again when settings are next saved.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
+    return false;
 }
 
 void CDornickApp::LoadFindHistory()
@@ -482,7 +541,7 @@ void CDornickApp::OnFileOpen()
 
 bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags, bool bOpenFileDialog)
 {
-    CKLROpenDlg dlgFile(bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+    CKLROpenDlg dlgFile(Services(), bOpenFileDialog, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
     dlgFile.m_ofn.Flags |= lFlags;
     dlgFile.m_ofn.lpstrTitle = nIDSTitle == AFX_IDS_OPENFILE ? "Open" : "Save As";
 
@@ -499,9 +558,10 @@ bool CDornickApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD 
     dlgFile.m_ofn.lpstrFile = &fileName;
     // The dialog starts in the folder of the last report opened.
     if (m_pRecentFileList && m_pRecentFileList->GetSize() > 0 && !(*m_pRecentFileList)[0].empty()) {
-        QFileInfo last(QFile::decodeName(QByteArray::fromStdString((*m_pRecentFileList)[0])));
-        if (last.dir().exists())
-            dlgFile.setDirectory(last.absolutePath());
+        const std::filesystem::path last((*m_pRecentFileList)[0]);
+        std::error_code ec;
+        if (std::filesystem::is_directory(last.parent_path(), ec))
+            dlgFile.SetDirectory(last.parent_path().string());
     }
 
     int result = dlgFile.DoModal();

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "CommandLine.h"
+#include "DornickAppServices.h"
 #include "PrinterSystem.h"
 #include "WinApp.h"
 #include "WinTypes.h"
@@ -22,6 +23,9 @@ class CView;
 class QComboBox;
 class QLabel;
 class CPrintDialog;
+namespace klr {
+class ProfileUpdate;
+}
 struct PRINTDLG;
 struct OPENFILENAME;
 
@@ -39,7 +43,9 @@ public:
     // arguments (the first the program name as started). False ends the
     // program.
     virtual bool InitInstance(const std::string& programPath, const std::vector<std::string>& args);
-    // Saves the settings and closes the main frame; returns the exit code.
+    // Saves the settings and closes the main frame; returns the program's
+    // exit status (m_nExitCode, or that of a termination signal that came
+    // meanwhile).
     virtual int ExitInstance();
 
     // Opens the report at path in a document of its generation, or brings
@@ -93,11 +99,19 @@ public:
     // The command-line handling of start-up, run on the program's arguments
     // after its name.
     void ProcessCommandLine(const std::vector<std::string>& args);
-    // SIGTERM or SIGHUP: the settings are saved and the program ends.
-    void OnTerminationSignal();
+    // SIGTERM or SIGHUP (signo): the settings are saved and the program
+    // ends at once, from whatever state it is in, with the status 128 +
+    // signo.
+    void OnTerminationSignal(int signo);
     // The INI file settings are read from: m_strIniPath when it exists, else
     // the program's own INI file.
     std::string ProfileReadPath() const;
+    // Before a write: makes the user's INI file a copy of the program's when
+    // the settings go there and it does not exist yet. False when the copy
+    // could not be made whole; the first time in a run that is said in a
+    // message (unless bQuiet), and the copy is tried again at the next
+    // write.
+    bool PrepareSettingsFile(bool bQuiet = false);
 
     // Own fields
     int m_nOrientation = 0;
@@ -120,11 +134,25 @@ public:
     CMainFrame* m_pMainWnd = nullptr;
     CMDIFrameWnd* GetMainWnd() const override;
 
+    // What the application's documents, views, dialogs and print views are
+    // made with: its settings and find history, and its main frame.
+    klr::FrameServices& Services() { return m_services; }
+
 protected:
     // Builds the main frame; the tests give a frame of their own.
     virtual std::unique_ptr<CMainFrame> CreateMainFrame();
+    // Ends the process with status at once, wherever it is (windows and
+    // nested event loops are left to the system); the tests stay alive.
+    virtual void EndProcess(int status);
 
 private:
+    // The save under way: its writes are gathered and written together.
+    klr::ProfileUpdate* m_pProfileUpdate = nullptr;
+    bool m_bCopyProblemSaid = false;
+    bool m_bQuietSave = false; // a save with nobody to answer a message
+    // Made before and gone after the templates and the main frame, whose
+    // documents and views use them.
+    klr::DornickAppServices m_services {*this};
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
@@ -140,6 +168,8 @@ std::string HelpPathFromProgramPath(const std::string& programPath);
 // The INI path: the help path with its ".HLP" extension replaced by ".INI";
 // empty when the help path does not end in ".HLP".
 std::string IniPathFromHelpPath(const std::string& helpPath);
+// The application's message box, the hook it points AfxMessageBox at.
+int ShowMessageBox(const std::string& text, unsigned type);
 } // namespace klr
 
 class CAboutDlg : public QDialog {

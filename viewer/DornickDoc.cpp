@@ -3,12 +3,12 @@
 #include "DornickDoc35.h"
 #include "ReportPreviewView.h"
 
-std::unique_ptr<CReportPreviewView> CDornickDoc::CreatePreviewView() const
+std::unique_ptr<CReportPreviewView> CDornickDoc::CreatePreviewView(klr::PrintServices& services) const
 {
-    return std::make_unique<CReportPreviewView>();
+    return std::make_unique<CReportPreviewView>(services);
 }
 
-std::unique_ptr<CReportPreviewView> CDornickDoc35::CreatePreviewView() const
+std::unique_ptr<CReportPreviewView> CDornickDoc35::CreatePreviewView(klr::PrintServices& services) const
 {
-    return std::make_unique<CReportPreviewView35>();
+    return std::make_unique<CReportPreviewView35>(services);
 }

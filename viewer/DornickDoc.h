@@ -5,5 +5,6 @@
 
 class CDornickDoc : public CDornickDocT<CKlRepObj> {
 public:
-    std::unique_ptr<CReportPreviewView> CreatePreviewView() const override;
+    explicit CDornickDoc(klr::FrameServices& services) : CDornickDocT(services) { }
+    std::unique_ptr<CReportPreviewView> CreatePreviewView(klr::PrintServices& services) const override;
 };

@@ -8,10 +8,11 @@
 
 class CDornickDoc16 : public CReportDocumentT<CKlRepObj16> {
 public:
+    explicit CDornickDoc16(klr::FrameServices& services) : CReportDocumentT(services) { }
     const klr::FindVariant& GetFindVariant() const override { return klr::kFindTech16; }
     int PrintOrientationWord(const CPageInfoObj& page) const override;
     bool RoundsPrintExtents() const override { return true; }
-    std::unique_ptr<CReportPreviewView> CreatePreviewView() const override;
+    std::unique_ptr<CReportPreviewView> CreatePreviewView(klr::PrintServices& services) const override;
 
     int m_bOneObjectPerPage = 0; // shown by the views, not a filter of the report
 };

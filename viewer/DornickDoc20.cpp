@@ -2,7 +2,7 @@
 
 #include "ReportPreviewView.h"
 
-std::unique_ptr<CReportPreviewView> CDornickDoc20::CreatePreviewView() const
+std::unique_ptr<CReportPreviewView> CDornickDoc20::CreatePreviewView(klr::PrintServices& services) const
 {
-    return std::make_unique<CReportPreviewView20>();
+    return std::make_unique<CReportPreviewView20>(services);
 }

@@ -5,6 +5,7 @@
 
 class CDornickDoc20 : public CReportDocumentT<CKlRepObj20> {
 public:
+    explicit CDornickDoc20(klr::FrameServices& services) : CReportDocumentT(services) { }
     const klr::FindVariant& GetFindVariant() const override { return klr::kFindTech20; }
-    std::unique_ptr<CReportPreviewView> CreatePreviewView() const override;
+    std::unique_ptr<CReportPreviewView> CreatePreviewView(klr::PrintServices& services) const override;
 };

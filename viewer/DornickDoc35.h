@@ -6,6 +6,7 @@
 
 class CDornickDoc35 : public CDornickDocT<CKlRepObj35> {
 public:
+    explicit CDornickDoc35(klr::FrameServices& services) : CDornickDocT(services) { }
     const klr::FindVariant& GetFindVariant() const override { return klr::kFindTech35; }
-    std::unique_ptr<CReportPreviewView> CreatePreviewView() const override;
+    std::unique_ptr<CReportPreviewView> CreatePreviewView(klr::PrintServices& services) const override;
 };

@@ -6,5 +6,6 @@
 template <class TReport>
 class CDornickDocT : public CReportDocumentT<TReport> {
 public:
+    explicit CDornickDocT(klr::FrameServices& services) : CReportDocumentT<TReport>(services) { }
     const klr::FindVariant& GetFindVariant() const override { return klr::kFindTech10; }
 };

@@ -10,8 +10,9 @@
 using klr::Toggle;
 
 template <class TDoc>
-CDornickViewT<TDoc>::CDornickViewT(klr::ReportViewServices& services, QWidget* parent, int nToolbarType)
-    : CReportScrollView(services, parent, nToolbarType, 750, 630)
+CDornickViewT<TDoc>::CDornickViewT(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent,
+                                   int nToolbarType)
+    : CReportScrollView(services, frame, parent, nToolbarType, 750, 630)
 {
     m_bOwnWheel = nToolbarType == 1;
     AddCommand(ID_WITHOUT_OBSERVATION, [this] { OnWithoutObservation(); });
@@ -204,6 +205,6 @@ void CDornickViewT<TDoc>::OnUpdateCreateSectionOnLevelChange(CCmdUI* pCmdUI)
 template class CDornickViewT<CDornickDoc>;
 template class CDornickViewT<CDornickDoc35>;
 
-CDornickView35::CDornickView35(klr::ReportViewServices& services, QWidget* parent)
-    : CDornickViewT<CDornickDoc35>(services, parent, 4)
+CDornickView35::CDornickView35(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent)
+    : CDornickViewT<CDornickDoc35>(services, frame, parent, 4)
 { }

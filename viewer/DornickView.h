@@ -9,7 +9,7 @@
 template <class TDoc>
 class CDornickViewT : public CReportScrollView {
 public:
-    CDornickViewT(klr::ReportViewServices& services, QWidget* parent, int nToolbarType);
+    CDornickViewT(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent, int nToolbarType);
 
     TDoc* GetDocument() const { return dynamic_cast<TDoc*>(CView::GetDocument()); }
     // The tech-10 page draw takes the units per inch as a 16-bit value.
@@ -38,8 +38,8 @@ public:
 
 class CDornickView : public CDornickViewT<CDornickDoc> {
 public:
-    explicit CDornickView(klr::ReportViewServices& services, QWidget* parent = nullptr)
-        : CDornickViewT<CDornickDoc>(services, parent, 1)
+    explicit CDornickView(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent = nullptr)
+        : CDornickViewT<CDornickDoc>(services, frame, parent, 1)
     { }
     const char* GetRuntimeClassName() const override { return "CDornickView"; }
 };

@@ -8,8 +8,8 @@
 
 using klr::Toggle;
 
-CDornickView16::CDornickView16(klr::ReportViewServices& services, QWidget* parent)
-    : CReportScrollView(services, parent, 2, 1100, 1180)
+CDornickView16::CDornickView16(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent)
+    : CReportScrollView(services, frame, parent, 2, 1100, 1180)
 {
     m_bHorizontalKeys = true;
     m_bDeferUpdatePaint = true;

@@ -7,7 +7,7 @@
 
 class CDornickView16 : public CReportScrollView {
 public:
-    explicit CDornickView16(klr::ReportViewServices& services, QWidget* parent = nullptr);
+    explicit CDornickView16(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent = nullptr);
     const char* GetRuntimeClassName() const override { return "CDornickView16"; }
 
     CDornickDoc16* GetDocument() const { return dynamic_cast<CDornickDoc16*>(CView::GetDocument()); }

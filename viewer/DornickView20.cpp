@@ -9,8 +9,8 @@
 
 using klr::Toggle;
 
-CDornickView20::CDornickView20(klr::ReportViewServices& services, QWidget* parent)
-    : CReportScrollView(services, parent, 3, 750, 630)
+CDornickView20::CDornickView20(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent)
+    : CReportScrollView(services, frame, parent, 3, 750, 630)
 {
     m_bOwnWheel = false;
     AddCommand(ID_WITHOUT_OBSERVATION, [this] { OnWithoutObservation(); });

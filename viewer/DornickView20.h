@@ -7,7 +7,7 @@
 
 class CDornickView20 : public CReportScrollView {
 public:
-    explicit CDornickView20(klr::ReportViewServices& services, QWidget* parent = nullptr);
+    explicit CDornickView20(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent = nullptr);
     const char* GetRuntimeClassName() const override { return "CDornickView20"; }
 
     CDornickDoc20* GetDocument() const { return dynamic_cast<CDornickDoc20*>(CView::GetDocument()); }

@@ -5,6 +5,6 @@
 
 class CDornickView35 : public CDornickViewT<CDornickDoc35> {
 public:
-    explicit CDornickView35(klr::ReportViewServices& services, QWidget* parent = nullptr);
+    explicit CDornickView35(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent = nullptr);
     const char* GetRuntimeClassName() const override { return "CDornickView35"; }
 };

@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "AnsiText.h"
-#include "DornickApp.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ void FitToText(QWidget* w)
 
 } // namespace
 
-CFindDlg::CFindDlg(QWidget* parent) : CDialog(parent, 229, 55)
+CFindDlg::CFindDlg(klr::FrameServices& services, QWidget* parent) : CDialog(parent, 229, 55), m_services(services)
 {
     setWindowTitle(QStringLiteral("Find"));
     // Controls in tab order.
@@ -137,8 +136,7 @@ void CFindDlg::FitControls(QLabel* label, QGroupBox* groupBox)
 BOOL CFindDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CDornickApp* app = DornickGetApp())
-        app->FillFindCombo(m_wndFindWhat);
+    m_services.FillFindCombo(m_wndFindWhat);
     m_wndFindWhat->setCurrentIndex(-1);
     m_wndFindWhat->clearEditText();
     // The focus starts in the find-what box, its text selected, so that
@@ -173,11 +171,8 @@ void CFindDlg::OnKillFocusFindWhat()
     UpdateData(TRUE);
     if (m_strFindWhat.empty())
         return;
-    CDornickApp* app = DornickGetApp();
-    if (!app)
-        return;
-    app->AddToFindHistory(m_strFindWhat);
-    app->FillFindCombo(m_wndFindWhat);
+    m_services.AddToFindHistory(m_strFindWhat);
+    m_services.FillFindCombo(m_wndFindWhat);
     m_wndFindWhat->setCurrentIndex(0);
 }
 
@@ -188,11 +183,8 @@ void CFindDlg::OnSelEndOkFindWhat(int nIndex)
         text = klr::ToAnsi(m_wndFindWhat->itemText(nIndex));
     if (text.empty())
         return;
-    CDornickApp* app = DornickGetApp();
-    if (!app)
-        return;
-    app->AddToFindHistory(text);
-    app->FillFindCombo(m_wndFindWhat);
+    m_services.AddToFindHistory(text);
+    m_services.FillFindCombo(m_wndFindWhat);
     m_wndFindWhat->setCurrentIndex(0);
 }
 

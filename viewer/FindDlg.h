@@ -1,11 +1,12 @@
 // The Find dialog: the text to find (with the find history in its list),
 // the direction and the letter case. Leaving the find-what box or choosing
-// a history entry puts the text at the front of the application's find
-// history.
+// a history entry puts the text at the front of the find history of the
+// services it is made with.
 #pragma once
 #include <string>
 
 #include "Dialog.h"
+#include "FrameServices.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,7 @@ class QRadioButton;
 
 class CFindDlg : public CDialog {
 public:
-    explicit CFindDlg(QWidget* parent = nullptr);
+    explicit CFindDlg(klr::FrameServices& services, QWidget* parent = nullptr);
     ~CFindDlg() override;
 
     BOOL OnInitDialog() override;
@@ -45,6 +46,7 @@ protected:
     void done(int r) override;
 
 private:
+    klr::FrameServices& m_services;
     bool FindWhatHasFocus() const;
     void FitControls(QLabel* label, QGroupBox* group);
 };

@@ -1,6 +1,7 @@
 // What a report document keeps of the last search, and how the generations'
 // searches differ.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "ReportRequests.h"
@@ -8,8 +9,9 @@
 namespace klr {
 
 // The last search of a document: its text, direction and letter case, and
-// the hit (where it is in the report, where the view scrolled for it, and
-// the run and character offset the drawing highlights).
+// the hit (where it is in the report, where the view scrolled for it, the
+// run and character offset the drawing highlights, and the run's left x,
+// from where Find next goes on in reading order).
 struct FindState {
     std::string m_strFind; // last text searched; its length is the hit's
     int m_nFindY = 0; // report y of the last hit
@@ -18,9 +20,17 @@ struct FindState {
     int m_bMatchCase = 0;
     int m_nFoundRun = -1; // run id of the run holding the hit; -1 none
     int m_nFoundPos = 0; // character offset of the hit in that run
+    int m_nFoundX = 0; // left x of that run
 
     // The hit as the page drawing highlights it.
     FindHit Hit() const { return FindHit {m_nFoundRun, m_nFoundPos, static_cast<int>(m_strFind.size())}; }
+    // Where Find next goes on from: the hit, while there is one.
+    std::optional<FindResume> Resume() const
+    {
+        if (m_nFoundRun == -1)
+            return std::nullopt;
+        return FindResume {m_nFindY, m_nFoundX, m_nFoundRun, m_nFoundPos};
+    }
     // Back to no hit; the text, direction and letter case stay.
     void ResetHit()
     {
@@ -28,6 +38,7 @@ struct FindState {
         m_nFindY = 0;
         m_nFindScrollY = 0;
         m_nFoundPos = 0;
+        m_nFoundX = 0;
     }
 };
 

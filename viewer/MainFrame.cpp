@@ -31,6 +31,7 @@
 #include "KeyLocks.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
+#include "NativePath.h"
 #include "RenameFile.h"
 #include "SplitFrame.h"
 #include "ToolBarImages.h"
@@ -882,7 +883,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+            paths.push_back(klr::NativePathOfUrl(url));
     event->acceptProposedAction();
     activateWindow();
     OnDropFiles(paths);

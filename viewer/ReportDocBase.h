@@ -10,11 +10,13 @@
 #include "Document.h"
 #include "FilterState.h"
 #include "FindState.h"
+#include "FrameServices.h"
 #include "ReportDocument.h"
 #include "ReportOperations.h"
 
 class CDC;
 class CKlRepObj;
+class QObject;
 class CPageInfoObj;
 class CReportPreviewView;
 
@@ -40,6 +42,17 @@ public:
     // Repaginates the report under the document's filter.
     void ApplyFilter() { Operations().ApplyFilter(m_filter); }
 
+    // The report file has gone, changed since it was opened or cannot be
+    // read: the report object could not move its body window. The reader
+    // is told once, as soon as the event loop runs again (never from inside
+    // a paint); what the views show stays.
+    void NoteReportFileFailure();
+    // How many moves of the body window failed so far.
+    unsigned ReportFileFailures() const { return m_nFileFailures; }
+    // Tells the reader now that the report file has changed or can no
+    // longer be read, with its path.
+    void TellReportFileProblem();
+
     // What differs by generation.
     // How a search in a view of the document goes.
     virtual const klr::FindVariant& GetFindVariant() const = 0;
@@ -48,8 +61,9 @@ public:
     virtual int PrintOrientationWord(const CPageInfoObj& page) const;
     // Tech 16: one page per sheet, the print extents become multiples of 15.
     virtual bool RoundsPrintExtents() const { return false; }
-    // The print preview of the generation.
-    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView() const = 0;
+    // The print preview of the generation, made with the printing's
+    // services.
+    virtual std::unique_ptr<CReportPreviewView> CreatePreviewView(klr::PrintServices& services) const = 0;
 
     klr::FilterState m_filter;
     klr::FindState m_find;
@@ -57,9 +71,20 @@ public:
     klr::ReportStamp m_openedStamp;
 
 protected:
-    CReportDocument();
+    explicit CReportDocument(klr::FrameServices& services);
+    // What the document asks of the application: the owner of its dialogs.
+    klr::FrameServices& m_services;
+    // Has report tell its failed body reads to this document.
+    void WatchReportFile(CKlRepObj& report);
     // Loads the report from the file at path.
     virtual void LoadReport(const std::string& path) = 0;
+
+private:
+    unsigned m_nFileFailures = 0;
+    bool m_bFileProblemSaid = false;
+    bool m_bFileProblemQueued = false;
+    // Lives as long as the document: the queued message goes with it.
+    std::unique_ptr<QObject> m_pFileNotice;
 };
 
 // A report document over a report of type TReport, made with the document.
@@ -73,9 +98,13 @@ public:
     const std::unique_ptr<TReport> m_pReport;
 
 protected:
-    CReportDocumentT()
-        : m_pReport(std::make_unique<TReport>()),
-          m_pOperations(klr::MakeReportOperations(*m_pReport)) { }
+    explicit CReportDocumentT(klr::FrameServices& services)
+        : CReportDocument(services),
+          m_pReport(std::make_unique<TReport>()),
+          m_pOperations(klr::MakeReportOperations(*m_pReport))
+    {
+        WatchReportFile(*m_pReport);
+    }
     void LoadReport(const std::string& path) override { m_pReport->Load(path); }
 
 private:

@@ -15,12 +15,12 @@
 #include <QFileInfo>
 
 #include "AnsiText.h"
-#include "DornickApp.h"
+#include "Dialog.h"
 #include "File.h"
 #include "FilePath.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"
+#include "NativePath.h"
 #include "ReportWait.h"
 #include "SecurityObj.h"
 #include "StrFile.h"
@@ -38,14 +38,19 @@ SaveCopyPrompt& CurrentPrompt()
     return prompt;
 }
 
-bool DialogPrompt(std::string& fileName, const std::string& filterName, const std::string& filterExt)
+bool DialogPrompt(std::string& fileName, const std::string& filterName, const std::string& filterExt, QWidget* owner)
 {
-    CDornickApp* app = DornickGetApp();
-    std::unique_ptr<QFileDialog> dialog =
-        MakeSaveCopyDialog(fileName, filterName, filterExt, app ? app->m_pMainWnd : nullptr);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    std::unique_ptr<QFileDialog> dialog = MakeSaveCopyDialog(fileName, filterName, filterExt, owner);
+    int result;
+    {
+        CFocusReturn focusBack;
+        result = dialog->exec();
+    }
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
-    fileName = QFile::encodeName(dialog->selectedFiles().front()).toStdString();
+    // The name's own bytes, also where the dialog shows it with
+    // replacement characters (the report's own name proposed).
+    fileName = NativePath(dialog->selectedFiles().front(), fileName);
     return true;
 }
 
@@ -107,6 +112,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
 }
 
 const char kSaveError[] = "Error on Save file report";
+const char kNotRegular[] = "The chosen name is not a regular file (a device, a pipe or a folder).";
 
 bool SaveFailed(const std::string& reason)
 {
@@ -231,7 +237,7 @@ std::unique_ptr<QFileDialog> MakeSaveCopyDialog(const std::string& fileName, con
 }
 
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
-                    const CopyFileFunction& copy)
+                    const CopyFileFunction& copy, QWidget* owner)
 {
     // 1. The name of the copy, the report's own full path proposed.
     std::string target = FullPathName(path);
@@ -241,7 +247,7 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
         tpl->GetDocString(filterExt, CMultiDocTemplate::filterExt);
     }
     const SaveCopyPrompt& prompt = CurrentPrompt();
-    if (!(prompt ? prompt(target, filterName, filterExt) : DialogPrompt(target, filterName, filterExt)))
+    if (!(prompt ? prompt(target, filterName, filterExt) : DialogPrompt(target, filterName, filterExt, owner)))
         return false;
 
     CWaitCursor wait;
@@ -261,19 +267,24 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
     const long long size = now.size;
 
     // 5. The copy, into a temporary file beside the target (beside the file
-    // a link leads to) that replaces it once whole. A target that is no
-    // regular file (a device, a pipe) takes the bytes directly.
+    // a link leads to) that replaces it once whole. Only a regular file or a
+    // new name takes a copy: a device or a pipe would take the bytes as a
+    // stream that no check could read back.
     const std::string final = ResolvedTarget(target);
     struct stat old { };
     const bool exists = ::stat(final.c_str(), &old) == 0;
-    const bool direct = exists && !S_ISREG(old.st_mode);
-    std::string temporary;
-    if (!direct) {
-        fs::path folder = fs::path(final).parent_path();
-        temporary = (folder / ("." + fs::path(final).filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0)
-            return SaveFailed(SystemError(errno));
+    if (exists && !S_ISREG(old.st_mode))
+        return SaveFailed(kNotRegular);
+    const fs::path folder = fs::path(final).parent_path();
+    std::string temporary = (folder / ("." + fs::path(final).filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    // No file can be made beside an existing target (a folder the user
+    // cannot write): the target itself is written, once the room for the
+    // copy is reserved.
+    const bool direct = fd < 0 && exists;
+    if (fd < 0 && !exists)
+        return SaveFailed(SystemError(errno));
+    if (fd >= 0) {
         const int modeError = ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
         ::close(fd);
         if (modeError) {
@@ -287,8 +298,13 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
     int error = 0;
     try {
         errno = 0;
-        copied = copy ? copy(path, written, created) : CStrFile::CopyFile(path.c_str(), written.c_str(), &created);
-        error = errno;
+        if (direct)
+            copied = CStrFile::CopyOver(path.c_str(), written.c_str());
+        else
+            copied = copy ? copy(path, written, created) : CStrFile::CopyFile(path.c_str(), written.c_str(), &created);
+        // errno tells why nothing was copied; after a copy it may hold what
+        // a step that went well left there.
+        error = copied == 0 ? errno : 0;
     } catch (const CFileException& e) {
         error = e.m_lOsError ? e.m_lOsError : EIO;
     }
@@ -297,8 +313,9 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
     ReportStamp copyStamp;
     const bool whole = !error && copied == size && ReadReportStamp(written, copyStamp) && copyStamp == opened;
     if (!whole) {
-        // 6. A short or failed copy goes again; the target stays as it was.
-        if (!direct || created) {
+        // 6. A short or failed copy goes again; the target stays as it was
+        // (written in place, it was reserved for before it changed).
+        if (!direct) {
             std::error_code ec;
             fs::remove(written, ec);
         }

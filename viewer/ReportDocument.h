@@ -59,10 +59,13 @@ using CopyFileFunction = std::function<int(const std::string& src, const std::st
 // fails its trailer check, or its stamp differs), then copies the file into
 // a temporary file in the target's folder, which replaces the target (the
 // end of its link chain, keeping its mode) only once the copy is whole and
-// on the disk. A target that is no regular file is written directly. Every
-// failure leaves the target as it was and shows "Error on Save file report"
-// with the reason on a second line.
+// on the disk. An existing target in a folder where no file can be made is
+// written in place once the room for the copy is reserved. A target that is
+// no regular file (a device, a pipe) is refused. Every failure shows "Error
+// on Save file report" with the reason on a second line and leaves the
+// target as it was (in place: unless the write itself fails part-way).
+// The file dialog's owner is owner.
 bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportStamp& opened,
-                    const CopyFileFunction& copy = {});
+                    const CopyFileFunction& copy = {}, QWidget* owner = nullptr);
 
 } // namespace klr

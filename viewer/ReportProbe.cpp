@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "DocObj.h"
+#include "Generation.h"
 #include "HeaderProbe.h"
 
 namespace klr {
@@ -55,19 +57,8 @@ std::string ReportGeneration(const std::string& path)
     CDocObj header;
     if (!ProbeReportHeader(path, header))
         return "INVALID";
-    switch (header.m_nGeneration) {
-    case 0:
-    case 1:
-        return "tech 10";
-    case 2:
-        return "tech 16";
-    case 3:
-        return "tech 20";
-    case 4:
-        return "tech 35";
-    default:
-        return "INVALID";
-    }
+    const std::optional<Generation> generation = GenerationOfCode(header.m_nGeneration);
+    return generation ? GenerationName(*generation) : "INVALID";
 }
 
 } // namespace klr

@@ -13,9 +13,8 @@
 #include <cstdio>
 
 #include "Commands.h"
-#include "DornickApp.h"
+#include "FrameServices.h"
 #include "KlRepObj.h"
-#include "MainFrame.h"
 #include "ReportDocBase.h"
 #include "ReportViewServices.h"
 #include "WidgetDC.h"
@@ -92,10 +91,11 @@ short UnitsPerInch16(int nUnitsPerInch)
 
 using namespace klr;
 
-CReportScrollView::CReportScrollView(ReportViewServices& services, QWidget* parent, int nToolbarType, int nFitWidth,
-                                     int nTotalWidth)
+CReportScrollView::CReportScrollView(ReportViewServices& services, FrameServices& frame, QWidget* parent,
+                                     int nToolbarType, int nFitWidth, int nTotalWidth)
     : CView(parent),
       m_services(services),
+      m_frame(frame),
       m_nToolbarType(nToolbarType),
       m_nFitWidth(nFitWidth)
 {
@@ -152,9 +152,8 @@ void CReportScrollView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     SetScrollSizes(MM_TEXT, SIZE {630, 32000});
-    CDornickApp* app = DornickGetApp();
-    if (app && app->m_pMainWnd) {
-        app->m_pMainWnd->SetToolbarType(m_nToolbarType);
+    if (m_frame.HasMainFrame()) {
+        m_frame.SetToolbarType(m_nToolbarType);
         // Tech 16 stays in scale-to-fit mode until its first paint.
         if (m_nToolbarType == 2)
             SetScaleToFitSize(m_totalLog);
@@ -205,14 +204,12 @@ void CReportScrollView::OnDraw(CDC* pDC)
     const int Hw = height();
     const bool bLandscape = pReport->Pages().HasLandscapePage();
 
-    CDornickApp* app = DornickGetApp();
     int U;
-    if (app && app->m_bRealSize) {
+    if (m_frame.RealSize()) {
         U = 1440;
     } else {
         U = FittedUnitsPerInch(m_nFitWidth, W);
-        if (app)
-            app->m_nUnitsPerInch = U;
+        m_frame.SetUnitsPerInch(U);
     }
 
     const double s0 = m_dScale;
@@ -255,7 +252,7 @@ void CReportScrollView::OnDraw(CDC* pDC)
     // working count keep the tops of an earlier layout.
     const int f =
         std::max(1, std::min<int>(pReport->Pages().PageAtPosition(static_cast<int>(yTopR), static_cast<WORD>(n)), n));
-    const int nUnits = app ? app->m_nUnitsPerInch : U;
+    const int nUnits = m_frame.UnitsPerInch();
     long long C = 0;
     int i = f;
     while (i <= n) {
@@ -278,8 +275,7 @@ void CReportScrollView::OnDraw(CDC* pDC)
     }
     // Inside a paint the pane is drawn with the next paint of the status
     // bar: Qt paints no other widget of the window while one is painting.
-    if (app && app->m_pMainWnd)
-        app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(i - 1, n), false);
+    m_frame.SetPaneText(1, PageStatusText(i - 1, n), false);
 
     pDC->SetViewportOrg(orgBefore);
     pDC->RestoreDC(nSaved);
@@ -740,21 +736,18 @@ QAction* CReportScrollView::TrackPopup(QMenu* pMenu, const QPoint& screenPos) co
 void CReportScrollView::OnRButtonDown(UINT, POINT point)
 {
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
-    CDornickApp* app = DornickGetApp();
-    if (!app || !app->m_pMainWnd)
+    QMenu* menu = m_frame.ContextMenu();
+    if (!menu)
         return;
-    const std::vector<QMenu*>& menus = app->m_pMainWnd->GetMenus(IDR_CONTEXT);
-    if (menus.empty())
-        return;
-    app->m_pMainWnd->UpdateCommandUI();
+    m_frame.UpdateCommandUI();
     // The view owns the menu: a chosen item's command goes to the view, its
     // document, then the rest of the main frame's route, once; the items'
     // own main-frame route stays silent while the menu is up.
-    const QList<QAction*> items = menus.front()->actions();
+    const QList<QAction*> items = menu->actions();
     std::vector<bool> wasBlocked;
     for (QAction* a : items)
         wasBlocked.push_back(a->blockSignals(true));
-    QAction* chosen = TrackPopup(menus.front(), screen);
+    QAction* chosen = TrackPopup(menu, screen);
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i]->blockSignals(wasBlocked[static_cast<std::size_t>(i)]);
     if (!chosen)
@@ -765,7 +758,7 @@ void CReportScrollView::OnRButtonDown(UINT, POINT point)
     if (CDocument* doc = GetDocument())
         if (doc->OnCommand(id))
             return;
-    app->m_pMainWnd->DispatchCommand(id);
+    m_frame.DispatchCommand(id);
 }
 
 void CReportScrollView::mousePressEvent(QMouseEvent* event)
@@ -799,33 +792,30 @@ void CReportScrollView::OnSize(UINT, int, int)
 void CReportScrollView::OnSetFocus()
 {
     CView::OnSetFocus();
-    CDornickApp* app = DornickGetApp();
     const CKlRepObj* pReport = GetReport();
-    if (!app || !app->m_pMainWnd || !pReport || m_dScale == 0)
+    if (!m_frame.HasMainFrame() || !pReport || m_dScale == 0)
         return;
     const long long y = GetScrollPosition().y;
     const long long c = ClientSize().cy;
-    app->m_pMainWnd->SetToolbarType(m_nToolbarType);
+    m_frame.SetToolbarType(m_nToolbarType);
     const long long w = -(y + c);
     const WORD page = pReport->Pages().PageAtPosition(
         static_cast<int>(std::clamp<double>(w / m_dScale, INT_MIN, INT_MAX)), pReport->Doc().m_nWorkPageCount);
-    app->m_pMainWnd->m_wndStatusBar.SetPaneText(1, PageStatusText(page, pReport->Doc().m_nWorkPageCount));
+    m_frame.SetPaneText(1, PageStatusText(page, pReport->Doc().m_nWorkPageCount), true);
 }
 
 // ---------------------------------------------------------------- commands
 
 void CReportScrollView::OnViewRealSize()
 {
-    if (CDornickApp* app = DornickGetApp()) {
-        if (app->m_bRealSize) {
-            app->m_bRealSize = false;
-            app->m_nUnitsPerInch = 1728;
-            app->WriteProfileString("VIEW", "SIZE", "FALSE");
-        } else {
-            app->m_bRealSize = true;
-            app->m_nUnitsPerInch = 1440;
-            app->WriteProfileString("VIEW", "SIZE", "TRUE");
-        }
+    if (m_frame.RealSize()) {
+        m_frame.SetRealSize(false);
+        m_frame.SetUnitsPerInch(1728);
+        m_frame.WriteProfileString("VIEW", "SIZE", "FALSE");
+    } else {
+        m_frame.SetRealSize(true);
+        m_frame.SetUnitsPerInch(1440);
+        m_frame.WriteProfileString("VIEW", "SIZE", "TRUE");
     }
     if (CDocument* doc = GetDocument())
         doc->UpdateAllViews(nullptr, 2, nullptr);
@@ -833,9 +823,8 @@ void CReportScrollView::OnViewRealSize()
 
 void CReportScrollView::OnUpdateViewRealSize(CCmdUI* pCmdUI)
 {
-    CDornickApp* app = DornickGetApp();
     pCmdUI->Enable(true);
-    pCmdUI->SetCheck(app && app->m_bRealSize ? 1 : 0);
+    pCmdUI->SetCheck(m_frame.RealSize() ? 1 : 0);
 }
 
 void CReportScrollView::OnUpdateNeedDocument(CCmdUI* pCmdUI)

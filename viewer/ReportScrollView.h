@@ -21,6 +21,7 @@ struct SheetEntry;
 
 namespace klr {
 
+class FrameServices;
 class ReportViewServices;
 
 inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFFu;
@@ -85,12 +86,13 @@ short UnitsPerInch16(int nUnitsPerInch);
 
 class CReportScrollView : public CView {
 public:
-    // services: what the view asks of the application, for the view's
-    // whole life; nToolbarType: 1 to 4 by generation; nFitWidth: the
+    // services: what the view asks of the application, frame: of the
+    // application's main frame and settings, both for the view's whole
+    // life; nToolbarType: 1 to 4 by generation; nFitWidth: the
     // window width at which the fitted size is the real size; nTotalWidth:
     // the initial logical width.
-    CReportScrollView(klr::ReportViewServices& services, QWidget* parent, int nToolbarType, int nFitWidth,
-                      int nTotalWidth);
+    CReportScrollView(klr::ReportViewServices& services, klr::FrameServices& frame, QWidget* parent, int nToolbarType,
+                      int nFitWidth, int nTotalWidth);
     ~CReportScrollView() override;
 
     // The view's report document, or nullptr before the view is added to one.
@@ -100,6 +102,7 @@ public:
     // Draws one page with the document's filter and find state.
     virtual short DrawReportPage(CPageInfoObj* pPage, CDC* pDC, short yTop, short yBottom, int nUnitsPerInch);
     klr::ReportViewServices& Services() const { return m_services; }
+    klr::FrameServices& Frame() const { return m_frame; }
     // Tracks a pop-up menu at a screen position; the chosen action or nullptr.
     QAction* TrackPopup(QMenu* pMenu, const QPoint& screenPos) const;
 
@@ -186,6 +189,7 @@ private:
     // The vertical wheel step of zDelta (120 a notch, negative downward).
     int WheelStep(short zDelta, int lineStep, int pageStep) const;
     klr::ReportViewServices& m_services;
+    klr::FrameServices& m_frame;
     int m_nToolbarType;
     int m_nFitWidth;
     bool m_bCreated = false;

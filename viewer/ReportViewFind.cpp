@@ -26,19 +26,30 @@ FindGeometry GeometryOf(const CReportScrollView& v, const CReportDocument& doc)
     return g;
 }
 
-// The search of view's document, text from y, by its generation's rules.
-std::function<int(const std::string&)> FindOf(CReportScrollView& v, CReportDocument& doc)
+// The search of view's document by its generation's rules: a new search
+// from y, or (findNext) Find next on from the last hit.
+std::function<int(const std::string&)> FindOf(CReportScrollView& v, CReportDocument& doc, bool findNext)
 {
-    return [&v, &doc](const std::string& text) {
-        return FindInView(
+    return [&v, &doc, findNext](const std::string& text) {
+        // A search that could not read the report (its file changed or
+        // went) tells that instead of "Text not found".
+        bool unreadable = false;
+        const int r = FindInView(
             doc.m_find, text, GeometryOf(v, doc), doc.GetFindVariant(),
-            [&doc](const std::string& t, int y, int* run, int* pos, BOOL matchCase, BOOL up) {
-                return doc.Operations().FindText(FindRequest {t, y, doc.m_filter, matchCase, up}, run, pos);
+            [&doc, &unreadable](FindRequest request, FindFound& found) {
+                const unsigned failures = doc.ReportFileFailures();
+                request.filter = doc.m_filter;
+                const int hit = doc.Operations().FindText(request, &found.run, &found.pos, &found.x);
+                unreadable = doc.ReportFileFailures() != failures;
+                return hit;
             },
             [&v](int y) {
                 v.ScrollToPosition(POINT {0, y});
             },
-            [&v] { v.repaint(); });
+            [&v] { v.repaint(); }, findNext, [&unreadable] { return unreadable; });
+        if (r == FIND_NOT_FOUND && unreadable)
+            doc.TellReportFileProblem();
+        return r;
     };
 }
 
@@ -47,25 +58,25 @@ std::function<int(const std::string&)> FindOf(CReportScrollView& v, CReportDocum
 int FindInReportView(CReportScrollView* pView, const std::string& text)
 {
     CReportDocument* doc = pView ? pView->GetReportDocument() : nullptr;
-    return doc ? FindOf(*pView, *doc)(text) : 0;
+    return doc ? FindOf(*pView, *doc, false)(text) : 0;
 }
 
 void EditFindInView(CReportScrollView& view)
 {
     if (CReportDocument* doc = view.GetReportDocument())
-        OnEditFind(doc->m_find, FindOf(view, *doc));
+        OnEditFind(view.Frame(), doc->m_find, FindOf(view, *doc, false));
 }
 
 void EditFindNextInView(CReportScrollView& view)
 {
     if (CReportDocument* doc = view.GetReportDocument())
-        OnEditFindNext(doc->m_find, FindOf(view, *doc));
+        OnEditFindNext(doc->m_find, FindOf(view, *doc, true));
 }
 
 void QuickFindInView(CReportScrollView& view, const std::string& text)
 {
     if (CReportDocument* doc = view.GetReportDocument())
-        OnQuickFind(doc->m_find, text, FindOf(view, *doc));
+        OnQuickFind(doc->m_find, text, FindOf(view, *doc, true));
 }
 
 } // namespace klr

@@ -43,6 +43,18 @@ void ReadSignals()
 
 } // namespace
 
+int TakePendingTerminationSignal()
+{
+    if (g_pipe[0] < 0)
+        return 0;
+    unsigned char byte = 0;
+    ssize_t n;
+    do
+        n = read(g_pipe[0], &byte, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1 ? byte : 0;
+}
+
 bool InstallTerminationSignals(std::function<void(int)> handler)
 {
     Handler() = std::move(handler);

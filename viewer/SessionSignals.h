@@ -12,4 +12,9 @@ namespace klr {
 // set up (the signals then keep their previous action).
 bool InstallTerminationSignals(std::function<void(int)> handler);
 
+// A termination signal that arrived but has not been handled yet (the
+// event loop did not run since), taken out of the queue; 0 when there is
+// none.
+int TakePendingTerminationSignal();
+
 } // namespace klr

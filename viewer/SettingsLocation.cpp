@@ -2,14 +2,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "File.h"
 #include "RenameFile.h"
 
 namespace klr {
@@ -101,39 +101,55 @@ std::string IniReadPath(const std::string& iniPath, const std::string& programIn
     return Exists(iniPath) || !IsRegularFile(programIni) ? iniPath : programIni;
 }
 
-void PrepareUserIni(const std::string& userIni, const std::string& programIni)
+bool PrepareUserIni(const std::string& userIni, const std::string& programIni, std::string* problem)
 {
     if (userIni.empty() || userIni == programIni || Exists(userIni))
-        return;
+        return true;
+    auto fail = [&](int error) {
+        if (problem)
+            *problem = std::strerror(error);
+        return false;
+    };
     std::string folder = FolderOf(userIni);
     if (!MakeFolders(folder))
-        return;
+        return fail(errno);
     if (!IsRegularFile(programIni))
-        return; // the writer starts a new file
-    std::ifstream in(programIni, std::ios::binary);
-    if (!in)
-        return;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    // The copy is written whole under a temporary name and only then takes
-    // the user's name, never replacing a file that appeared meanwhile.
-    std::string temp = userIni + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return;
-    const std::string data = bytes.str();
-    bool written = true;
-    for (std::size_t done = 0; written && done < data.size();) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        return true; // the writer starts a new file
+    int in = open(programIni.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0)
+        return errno == EACCES || errno == ENOENT ? true : fail(errno); // nothing the user could read
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        written = n > 0;
-        if (written)
-            done += static_cast<std::size_t>(n);
+        if (n < 0) {
+            const int error = errno;
+            close(in);
+            return fail(error);
+        }
+        if (n == 0)
+            break;
+        data.append(buf, static_cast<std::size_t>(n));
     }
-    written = close(fd) == 0 && written;
-    if (!written || !RenameNoReplace(temp, userIni))
+    close(in);
+    // The copy is written whole under a temporary name and only then takes
+    // the user's name, never replacing a file that appeared meanwhile.
+    std::string temp = FolderOf(userIni) + "/." + userIni.substr(userIni.find_last_of('/') + 1) + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    int error = 0;
+    if (!WriteAllTo(fd, data.data(), data.size()) || fchmod(fd, 0600) != 0 || fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (!error && !RenameNoReplace(temp, userIni))
+        error = Exists(userIni) ? 0 : errno; // another start made it first
+    if (error || Exists(temp))
         unlink(temp.c_str());
+    return error ? fail(error) : true;
 }
 
 } // namespace klr

@@ -28,8 +28,13 @@ std::string ChooseIniPath(const std::string& programIni, const std::string& user
 std::string IniReadPath(const std::string& iniPath, const std::string& programIni);
 
 // Before the first write into a user's INI file that does not exist yet:
-// creates its folder and starts it as a copy of programIni (when that can be
-// read), so that no setting of the program's file is lost by the write.
-void PrepareUserIni(const std::string& userIni, const std::string& programIni);
+// creates its folder and starts it as a copy of programIni (when there is
+// one the user may read), so that no setting of the program's file is lost
+// by the write. True when userIni may be written now: it is programIni, it
+// exists already, the copy was made whole, or there is nothing to copy.
+// False when the copy could not be made whole (a full disk, a folder that
+// cannot be made): nothing is left under the user's name, so the settings
+// are still read from programIni, and problem says why.
+bool PrepareUserIni(const std::string& userIni, const std::string& programIni, std::string* problem = nullptr);
 
 } // namespace klr

@@ -1,5 +1,6 @@
 #include "SplitFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QMdiArea>
@@ -162,8 +163,7 @@ void CSplitFrame::ShowFrame()
     OnUpdateFrameTitle();
     // Report windows open maximised (the frame's style asks for it).
     showMaximized();
-    if (m_pActiveView)
-        m_pActiveView->setFocus(Qt::OtherFocusReason);
+    FocusActiveView();
 }
 
 QSize CSplitFrame::sizeHint() const
@@ -180,8 +180,19 @@ void CSplitFrame::ActivateFrame()
 {
     if (mdiArea())
         mdiArea()->setActiveSubWindow(this);
-    if (m_pActiveView)
-        m_pActiveView->setFocus(Qt::OtherFocusReason);
+    FocusActiveView();
+}
+
+void CSplitFrame::FocusActiveView()
+{
+    if (!m_pActiveView)
+        return;
+    m_pActiveView->setFocus(Qt::OtherFocusReason);
+    // In a window that is not active yet the focus arrives only once it
+    // is; the view is the one the quick find and the keys go to all the
+    // same.
+    if (QApplication::focusWidget() != m_pActiveView)
+        m_pActiveView->OnSetFocus();
 }
 
 int CSplitFrame::GetPaneCount() const

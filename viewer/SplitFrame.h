@@ -22,6 +22,9 @@ public:
     // Brings the frame to the front of the workspace and gives its active
     // view the focus (a report opened a second time).
     void ActivateFrame() override;
+    // Gives the active view the keyboard focus, and makes it the
+    // application's current view also while the window is not active.
+    void FocusActiveView();
     // The frame shows its document's title; the main frame adds it to its own.
     void OnUpdateFrameTitle();
 

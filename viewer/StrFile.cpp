@@ -31,6 +31,30 @@ int CStrFile::CopyFile(const char* srcPath, const char* dstPath, bool* pCreated)
     return copied;
 }
 
+int CStrFile::CopyOver(const char* srcPath, const char* dstPath)
+{
+    if (!srcPath || !dstPath)
+        return 0;
+    CFile source;
+    if (!source.Open(srcPath, CFile::modeRead))
+        return 0;
+    CFile target;
+    if (!target.Open(dstPath, CFile::modeWrite))
+        return 0;
+    const std::int64_t length = source.GetLength();
+    if (length <= 0 || length > std::numeric_limits<int>::max())
+        return 0;
+    const std::int64_t before = target.GetLength();
+    target.ReserveSpace(length);
+    const int copied = CopyBytes(&source, &target, 0, 0, static_cast<int>(length));
+    // Nothing written: the target gets back the length the reservation may
+    // have grown.
+    target.SetLength(copied ? length : before);
+    if (copied)
+        target.Flush();
+    return copied;
+}
+
 int CStrFile::CopyBytes(CFile* pSrc, CFile* pDst, int nSrcPos, int nDstPos, int nCount)
 {
     if (!pSrc || !pDst || nCount <= 0)

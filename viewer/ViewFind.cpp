@@ -3,9 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "DornickApp.h"
+#include <QComboBox>
+
 #include "FindDlg.h"
-#include "MainFrame.h"
+#include "FrameServices.h"
 #include "MessageBox.h"
 
 namespace klr {
@@ -43,19 +44,22 @@ int ScrollOfReportY(const FindGeometry& g, int reportY)
     return TruncToInt(-static_cast<double>(reportY) * g.dScale);
 }
 
-int FindStartY(const FindGeometry& g, int nFindY, int nFindScrollY)
+bool FindStartsAtLastHit(const FindGeometry& g, int nFindScrollY)
 {
     // The view stands at the end of its range, short of where the last hit
     // asked to be: that hit is still in view.
     if (g.nDeviceScrollY >= g.nScrollLimit && nFindScrollY > g.nScrollY)
-        return nFindY;
+        return true;
     // The whole report fits the window.
     if (g.nScrollHeight < g.nClientHeight)
-        return nFindY;
+        return true;
     // The view still shows the last hit at its top.
-    if (g.nScrollY == nFindScrollY)
-        return nFindY;
-    return ReportYOfScroll(g, g.nScrollY);
+    return g.nScrollY == nFindScrollY;
+}
+
+int FindStartY(const FindGeometry& g, int nFindY, int nFindScrollY)
+{
+    return FindStartsAtLastHit(g, nFindScrollY) ? nFindY : ReportYOfScroll(g, g.nScrollY);
 }
 
 int FindRetryStartY(const FindGeometry& g, BOOL bFindUp)
@@ -68,19 +72,32 @@ int FindRetryStartY(const FindGeometry& g, BOOL bFindUp)
 }
 
 int FindInView(FindState& find, const std::string& text, const FindGeometry& g, const FindVariant& v,
-               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw)
+               const FindSearch& search, const std::function<void(int)>& scrollTo, const std::function<void()>& redraw,
+               bool bFindNext, const std::function<bool()>& unreadable)
 {
     if (text.empty() || !search)
         return 0;
-    int start = FindStartY(g, find.m_nFindY, find.m_nFindScrollY);
+    FindRequest request;
+    request.text = text;
+    request.yStart = FindStartY(g, find.m_nFindY, find.m_nFindScrollY);
+    request.bMatchCase = find.m_bMatchCase;
+    request.bFindUp = find.m_bFindUp;
+    if (bFindNext && FindStartsAtLastHit(g, find.m_nFindScrollY))
+        request.resume = find.Resume();
+    // A search that does not go on from the last hit starts at its y in
+    // reading order too, so that a label is found before the value stored
+    // ahead of it on its line, and Find Next then reaches the value.
+    if (!request.resume)
+        request.resume = FindResume::FromY(request.yStart, request.bFindUp == TRUE);
     for (;;) {
-        int run = 0, pos = 0;
-        const int r = search(text, start, &run, &pos, find.m_bMatchCase, find.m_bFindUp);
+        FindFound found;
+        const int r = search(request, found);
         if (r != FIND_NOT_FOUND) {
             find.m_strFind = text;
             find.m_nFindY = r;
-            find.m_nFoundRun = run;
-            find.m_nFoundPos = pos;
+            find.m_nFoundRun = found.run;
+            find.m_nFoundPos = found.pos;
+            find.m_nFoundX = found.x;
             if (g.dScale != 0.0) {
                 const int y = ScrollOfReportY(g, r);
                 find.m_nFindScrollY = y;
@@ -94,25 +111,29 @@ int FindInView(FindState& find, const std::string& text, const FindGeometry& g, 
         }
         find.m_nFoundRun = -1;
         find.m_nFoundPos = 0;
+        find.m_nFoundX = 0;
+        if (unreadable && unreadable())
+            return FIND_NOT_FOUND;
         // Only Retry searches again: any other answer ends the search as Cancel.
         if (AfxMessageBox(v.pszNotFound, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
             return FIND_NOT_FOUND;
-        start = FindRetryStartY(g, find.m_bFindUp);
+        request.yStart = FindRetryStartY(g, find.m_bFindUp);
+        request.resume = bFindNext ? (find.m_bFindUp ? FindResume::ReportEnd() : FindResume::ReportTop())
+                                   : FindResume::FromY(request.yStart, find.m_bFindUp == TRUE);
     }
 }
 
-void OnEditFind(FindState& find, const std::function<int(const std::string&)>& search)
+void OnEditFind(FrameServices& frame, FindState& find, const std::function<int(const std::string&)>& search)
 {
-    auto* dlg = new CFindDlg(nullptr);
+    auto* dlg = new CFindDlg(frame, nullptr);
     if (dlg->DoModal() != IDOK) {
         delete dlg;
         return;
     }
-    if (CDornickApp* app = DornickGetApp())
-        if (QComboBox* box = QuickFindBox()) {
-            app->FillFindCombo(box);
-            box->setCurrentIndex(0);
-        }
+    if (QComboBox* box = frame.QuickFindBox()) {
+        frame.FillFindCombo(box);
+        box->setCurrentIndex(0);
+    }
     find.m_bMatchCase = dlg->m_bMatchCase;
     find.m_bFindUp = dlg->m_nDirection == 0 ? 1 : 0;
     const std::string text = dlg->m_strFindWhat;
@@ -133,14 +154,6 @@ void OnQuickFind(FindState& find, const std::string& text, const std::function<i
     find.m_bFindUp = 0;
     if (search)
         search(text);
-}
-
-QComboBox* QuickFindBox()
-{
-    CDornickApp* app = DornickGetApp();
-    if (!app || !app->m_pMainWnd)
-        return nullptr;
-    return app->m_pMainWnd->m_wndToolBar.m_wndQuickFind;
 }
 
 } // namespace klr

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "AnsiText.h"
+#include "FrameServices.h"
 #include "PrintPageDraw.h"
 #include "ReportDocBase.h"
 #include "ReportPreviewView.h"
@@ -20,7 +21,7 @@ namespace {
 // The printing members of one report view.
 class ViewPrinter : public CReportPrintView {
 public:
-    explicit ViewPrinter(CReportScrollView* pView) : m_pView(pView) { }
+    explicit ViewPrinter(CReportScrollView* pView) : CReportPrintView(pView->Frame()), m_pView(pView) { }
 
     const CKlRepObj* GetPrintReport() const override { return m_pView->GetReport(); }
     void DrawPrintPage(CPageInfoObj* pPage, CDC* pDC) override
@@ -54,7 +55,7 @@ public:
     std::unique_ptr<CReportPreviewView> CreatePreviewView() override
     {
         const CReportDocument* doc = m_pView->GetReportDocument();
-        return doc ? doc->CreatePreviewView() : CReportPrintView::CreatePreviewView();
+        return doc ? doc->CreatePreviewView(Services()) : CReportPrintView::CreatePreviewView();
     }
 
     // The view keeps the two-pages state where its own code reads it.

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "KlRepObj.h"
 #include "ReportWriter.h"
@@ -179,23 +183,76 @@ TEST(BodyWindow, NegativeOffsetDoesNotMove)
     EXPECT_EQ(rep.BodyWindow().Base(), 3200);
 }
 
-TEST(BodyWindow, ShrunkFileLeavesZerosNotStaleBytes)
+TEST(BodyWindow, AChangedFileLeavesTheWindowAndIsReported)
 {
-    const Built b = WriteBody("shrunk.KLR", 140000);
+    // A file cut, emptied, rewritten or replaced after the load holds other
+    // bytes than the report's: the window does not move onto them, keeps
+    // what it holds and tells its handler at every move it cannot make.
+    struct Case {
+        const char* name;
+        std::function<void(const Built&)> change;
+    } cases[] = {
+        {"cut to half",
+         [](const Built& b) {
+             Bytes file = klrtest::ReadFile(b.path);
+             file.resize(file.size() / 2);
+             klrtest::WriteFile(b.path, file);
+         }},
+        {"emptied", [](const Built& b) { klrtest::WriteFile(b.path, Bytes {}); }},
+        {"rewritten in place, same length",
+         [](const Built& b) {
+             Bytes file = klrtest::ReadFile(b.path);
+             file[file.size() / 2] ^= 1;
+             klrtest::WriteFile(b.path, file);
+             const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}}; // another time, whatever the clock
+             ASSERT_EQ(::utimensat(AT_FDCWD, b.path.c_str(), times, 0), 0);
+         }},
+        {"replaced by another file",
+         [](const Built& b) {
+             const std::string other = b.path + ".new";
+             klrtest::WriteFile(other, klrtest::ReadFile(b.path));
+             ASSERT_EQ(std::rename(other.c_str(), b.path.c_str()), 0);
+         }},
+        {"removed", [](const Built& b) { ASSERT_EQ(std::remove(b.path.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Built b = WriteBody("changed.KLR", 140000);
+        CKlRepObj rep;
+        int failures = 0;
+        rep.SetBodyReadFailureHandler([&failures] { ++failures; });
+        rep.Load(b.path);
+        rep.LoadBodyWindowAt(5000);
+        ASSERT_EQ(rep.BodyWindow().Base(), 4992);
+        EXPECT_EQ(failures, 0);
+        const Bytes before(rep.BodyWindow().Data(), rep.BodyWindow().Data() + rep.BodyWindow().WindowSize());
+        c.change(b);
+        bool moved = true;
+        EXPECT_EQ(rep.LoadBodyWindowAt(70000, &moved), 0);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(rep.LoadBodyWindowAt(100, &moved), 0);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(failures, 2);
+        EXPECT_EQ(rep.BodyWindow().Base(), 4992);
+        EXPECT_EQ(Bytes(rep.BodyWindow().Data(), rep.BodyWindow().Data() + rep.BodyWindow().WindowSize()), before);
+        EXPECT_TRUE(rep.WindowHolds(5000, 10));
+        std::remove(b.path.c_str());
+    }
+}
+
+TEST(BodyWindow, AFileThatOnlyWasReadAgainMovesAsBefore)
+{
+    const Built b = WriteBody("unchanged.KLR", 140000);
     CKlRepObj rep;
+    int failures = 0;
+    rep.SetBodyReadFailureHandler([&failures] { ++failures; });
     rep.Load(b.path);
-    // Cut the file inside the body, then move the window over the cut.
-    Bytes file = klrtest::ReadFile(b.path);
-    const int cut = b.offsets.bodyStart + 80000;
-    file.resize(static_cast<std::size_t>(cut));
-    klrtest::WriteFile(b.path, file);
+    klrtest::ReadFile(b.path);
     bool moved = false;
     const int pos = rep.LoadBodyWindowAt(70000, &moved);
     ASSERT_TRUE(moved);
-    EXPECT_EQ(rep.BodyWindow().Base(), 69984);
     EXPECT_EQ(rep.BodyWindow().Data()[pos], b.body[70000]);
-    for (int i = 80000 - 69984; i < rep.BodyWindow().WindowSize(); ++i)
-        ASSERT_EQ(rep.BodyWindow().Data()[i], 0) << i;
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(BodyWindow, NoWindowWithoutABody)

@@ -105,6 +105,32 @@ TEST(Idea, MatchesLibgcryptOnRandomKeysAndBlocks)
     }
 }
 
+TEST(Idea, LongRunsOfBlocksMatchLibgcryptInBothDirections)
+{
+    // Runs long enough for every width the blocks are taken in side by
+    // side, with words of 0 (which stands for 65536), 1 and 0xFFFF among
+    // random ones, under random keys and keys with zero subkeys.
+    for (int round = 0; round < 60; ++round) {
+        const Key key = round % 5 == 0 ? Key {} : RandomKey();
+        Bytes plain = RandomBytes(8 * (1 + round * 7 % 83));
+        for (std::size_t i = 0; i + 1 < plain.size(); i += 2) {
+            const unsigned pick = Rng()() % 8;
+            if (pick < 3) {
+                const unsigned w = pick == 0 ? 0 : pick == 1 ? 1 : 0xFFFF;
+                plain[i] = static_cast<BYTE>(w);
+                plain[i + 1] = static_cast<BYTE>(w >> 8);
+            }
+        }
+        CSecurityObj writer;
+        writer.m_pKey = key.data();
+        Bytes enc = plain;
+        ASSERT_TRUE(writer.Crypt(enc.data(), static_cast<int>(enc.size()), 1, CRYPT_IDEA));
+        ASSERT_EQ(enc, GcryptIdea(key, plain, true)) << "round " << round;
+        ASSERT_EQ(Decipher(enc, key, CRYPT_IDEA), plain) << "round " << round;
+        ASSERT_EQ(Decipher(plain, key, CRYPT_IDEA), GcryptIdea(key, plain, false)) << "round " << round;
+    }
+}
+
 TEST(Idea, SubkeysWithZeroAndOneWordsInvert)
 {
     // Keys whose subkeys include 0 and 1 exercise the inverses of both.
@@ -114,6 +140,31 @@ TEST(Idea, SubkeysWithZeroAndOneWordsInvert)
         klrtest::EncipherIdea(enc.data(), enc.size(), key);
         EXPECT_EQ(enc, GcryptIdea(key, plain, true));
         EXPECT_EQ(Decipher(enc, key, CRYPT_IDEA), plain);
+    }
+}
+
+TEST(Xor, EqualsTheByteFormAtEveryPositionAndLength)
+{
+    // The body is deciphered window by window, at any offset of a buffer
+    // and any length: each whole 16-byte unit from the start XOR the key,
+    // byte j with key byte j; the bytes after the last whole unit stay.
+    const Key key = RandomKey();
+    const Bytes source = RandomBytes(65504 + 64);
+    std::vector<int> lengths;
+    for (int n = 0; n <= 80; ++n)
+        lengths.push_back(n);
+    for (int n : {95, 96, 97, 127, 128, 129, 4095, 4096, 65503, 65504})
+        lengths.push_back(n);
+    for (int offset = 0; offset < 64; offset += offset < 20 ? 1 : 7) {
+        for (int n : lengths) {
+            Bytes expected = source;
+            for (int i = 0; i < n / 16 * 16; ++i)
+                expected[static_cast<std::size_t>(offset + i)] ^= key[static_cast<std::size_t>(i % 16)];
+            Bytes data = source;
+            CSecurityObj sec;
+            EXPECT_EQ(sec.Decipher(data.data() + offset, n, CRYPT_XOR, key.data()), n > 0);
+            ASSERT_EQ(data, expected) << "offset " << offset << ", length " << n;
+        }
     }
 }
 

@@ -5,6 +5,10 @@
 // backend by drawing the hit's page with the hit highlighted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -272,6 +276,382 @@ TEST(Layout16Invariants, FoundIsDrawnAndPagesAreAsTallAsTheirDrawing)
                                           static_cast<int>(page->m_nWorkHeight)))
                     << what << " page " << n;
             }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Filtered pages on paper: random reports whose stored pages hold rows of up
+// to three columns that never overlap, under every filter applied one after
+// another on the same report.
+
+constexpr int kPaperPortrait = 16838, kPaperLandscape = 11906, kBottomMargin = 720;
+constexpr int kColumnLeft[3] = {600, 8500, 12500};
+
+// The stored rectangle of a run, known by its text.
+struct RunBox {
+    int left, right, height;
+};
+
+struct PaperReport {
+    fixture::Report report;
+    std::map<std::string, RunBox> boxes; // body runs and the fixed page-end runs
+    int firstOrientation = 1;
+};
+
+// A report of random stored pages of rows: a row's runs stand in distinct
+// columns at one top, the next row starts below the row's lowest bottom.
+// Blocks, states, levels, extensions and borders are random; the page-end
+// block is one to five runs tall so that where it goes counts.
+PaperReport RandomPaperReport(std::mt19937& rng)
+{
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    PaperReport out;
+    fixture::Report& r = out.report;
+    r.generation = 2;
+    r.levels = {fixture::Level(1, 7, 0, "North"), fixture::Level(1, 8, 0, "South")};
+    r.headerBlock = klrtest::Concat({Run("Page $$PAGENUMTOT$", 600, -300, 4000, -500, 90000),
+                                     fixture::Border(500, 11000, -800, -800, 0), klrtest::Bytes {255}});
+    std::vector<klrtest::Bytes> end = {Run("Blad $$PAGENUM$", 600, -200, 4000, -400, 91000)};
+    const int endRuns = pick(5);
+    for (int k = 0; k < endRuns; ++k) {
+        const std::string text = "end " + std::to_string(k);
+        const int top = -600 - 400 * k;
+        end.push_back(Run(text, 600, top, 4000, top - 300, 91001 + k));
+        out.boxes[text] = {600, 4000, 300};
+    }
+    if (pick(2))
+        end.push_back(fixture::Border(500, 11000, -600 - 400 * endRuns, -600 - 400 * endRuns, 0));
+    end.push_back(klrtest::Bytes {255});
+    r.pageEndBlock = klrtest::Concat(end);
+    int id = 1;
+    const int pages = 1 + pick(5);
+    for (int p = 0; p < pages; ++p) {
+        fixture::Page page;
+        page.orientation = pick(2) ? 1 : 0;
+        page.height = page.orientation ? kPaperPortrait : kPaperLandscape;
+        if (p == 0)
+            out.firstOrientation = page.orientation;
+        int top = -1000 - pick(300);
+        while (top > -page.height + 2500) {
+            if (pick(8) == 0) {
+                const int y2 = top - pick(300);
+                page.records.push_back(fixture::Border(500, 11000, top, y2, pick(2) ? 0 : 6,
+                                                       static_cast<std::uint8_t>(pick(8)), {7 + pick(2)}));
+                top = y2 - 20;
+                continue;
+            }
+            const int columns = 1 + pick(3);
+            const int first = columns == 3 ? 0 : pick(4 - columns);
+            int lowest = top;
+            for (int c = first; c < first + columns && c < 3; ++c) {
+                if (c > first && pick(4) == 0)
+                    continue; // a gap in the row
+                fixture::RunSpec s;
+                s.text = "W" + std::to_string(id);
+                s.runId = id++;
+                s.left = kColumnLeft[c];
+                s.right = s.left + 2800;
+                s.top = top;
+                s.bottom = top - 100 - pick(600);
+                const int blockStart = c == first && pick(3) != 0 ? 0x08 : 0;
+                s.flags = static_cast<std::uint8_t>(pick(8) | blockStart | (pick(20) == 0 ? 0x10 : 0));
+                if (pick(4))
+                    s.levels = {7 + pick(2)};
+                if (pick(2))
+                    s.extension = static_cast<std::uint8_t>(pick(32));
+                page.records.push_back(fixture::Text(s));
+                out.boxes[s.text] = {s.left, s.right, s.top - s.bottom};
+                lowest = std::min(lowest, s.bottom);
+            }
+            top = lowest - 1 - pick(400);
+        }
+        r.pages.push_back(page);
+    }
+    return out;
+}
+
+// Every tech-16 filter: each flag alone, pairs, levels alone and with flags,
+// the official report with flags and with a level (its extract), and a
+// level no object has (nothing shown).
+std::vector<Filter> PaperFilters()
+{
+    std::vector<Filter> out = Filters();
+    Filter f;
+    f.official = f.notPresented = 1;
+    out.push_back(f);
+    f = Filter {};
+    f.obs = f.notPresented = 1;
+    out.push_back(f);
+    f = Filter {};
+    f.official = f.noObs = 1;
+    f.levels[0] = 7;
+    out.push_back(f);
+    f = Filter {};
+    f.measure = f.infraction = 1;
+    out.push_back(f);
+    f = Filter {};
+    f.regular = f.official = 1;
+    out.push_back(f);
+    f = Filter {};
+    f.levels[0] = 9; // no object has it
+    out.push_back(f);
+    f = Filter {};
+    f.notPresented = 1;
+    out.push_back(f);
+    return out;
+}
+
+// A text drawn on a page with its drawn rectangle (y down from the page top).
+struct Ink {
+    std::string text;
+    int left, right, top, bottom;
+    bool known; // its stored rectangle is known
+};
+
+struct PaperDrawn {
+    short result = 0;
+    std::vector<Ink> inks;
+    std::vector<int> lineYs; // y of every point of the lines drawn
+};
+
+PaperDrawn DrawPaper(Report16& r, const PaperReport& pr, const Filter& f, int n, short yTop = 32767,
+                     short yBottom = -32768)
+{
+    CRecordingDC dc;
+    PaperDrawn d;
+    d.result = r.rep.DrawPage(r.rep.m_pPages->GetPage(static_cast<WORD>(n)), &dc, yTop, yBottom, 0, f.obs, f.noObs,
+                              f.notPresented, -1, 0, 0, f.measure, f.infraction, f.regular, f.nonRegular, f.official,
+                              f.levels, 1440);
+    for (const auto& t : dc.Device().texts) {
+        const auto box = pr.boxes.find(t.text);
+        if (box != pr.boxes.end())
+            d.inks.push_back(
+                {t.text, t.x, t.x + box->second.right - box->second.left, t.y, t.y - box->second.height, true});
+        else
+            d.inks.push_back({t.text, t.x, t.x, t.y, t.y - 200, false});
+    }
+    for (const std::string& line : dc.Log()) {
+        if (line.rfind("Polyline", 0) != 0)
+            continue;
+        // "Polyline pen(...) (x,y) (x,y)...": the points follow the pen.
+        for (std::size_t at = line.find(" ("); at != std::string::npos; at = line.find(" (", at + 1))
+            d.lineYs.push_back(std::atoi(line.c_str() + line.find(',', at) + 1));
+    }
+    return d;
+}
+
+std::string InkList(const std::vector<Ink>& inks)
+{
+    std::string out;
+    for (const Ink& i : inks)
+        out += "\n  " + i.text + " x" + std::to_string(i.left) + " " + std::to_string(i.top) + ".." +
+            std::to_string(i.bottom);
+    return out;
+}
+
+// The texts of d that lie in the band, in a fixed order.
+std::vector<std::tuple<std::string, int, int>> InBand(const PaperDrawn& d, int yTop, int yBottom)
+{
+    std::vector<std::tuple<std::string, int, int>> out;
+    for (const Ink& i : d.inks)
+        if (i.bottom < yTop && i.top > yBottom)
+            out.emplace_back(i.text, i.left, i.top);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Layout16Invariants, FilteredPagesFitTheirPaperAndDrawTheSameInEveryBand)
+{
+    klrtest::MessageRecorder messages;
+    std::mt19937 rng(1622);
+    const std::vector<Filter> filters = PaperFilters();
+    for (int round = 0; round < 300; ++round) {
+        const PaperReport pr = RandomPaperReport(rng);
+        const std::string path = fixture::Write(pr.report, "paper16_" + std::to_string(round) + ".klr");
+        Report16 r;
+        r.rep.Load(path);
+        ASSERT_TRUE(r.rep.HasBodyWindow());
+        // One filter after another on the same report: nothing depends on
+        // the filter before.
+        std::vector<std::size_t> order(filters.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            order[k] = k;
+        std::shuffle(order.begin(), order.end(), rng);
+        for (std::size_t fi : order) {
+            const Filter& f = filters[fi];
+            const std::string what = "round " + std::to_string(round) + " filter " + std::to_string(fi);
+            r.Apply(f);
+            const int count = r.rep.m_pDoc->m_nWorkPageCount;
+            ASSERT_GE(count, 1) << what;
+            {
+                // The same filter on a report just loaded lays out the same.
+                Report16 fresh;
+                fresh.rep.Load(path);
+                fresh.Apply(f);
+                ASSERT_EQ(fresh.rep.m_pDoc->m_nWorkPageCount, count) << what;
+                for (int n = 1; n <= count; ++n) {
+                    const CPageInfoObj* a = r.rep.m_pPages->GetPage(static_cast<WORD>(n));
+                    const CPageInfoObj* b = fresh.rep.m_pPages->GetPage(static_cast<WORD>(n));
+                    ASSERT_TRUE(a && b) << what;
+                    // A page with nothing on it is as tall as the layout step,
+                    // which the page drawing sets.
+                    if (a->m_nWorkEnd == a->m_nWorkStart)
+                        continue;
+                    EXPECT_EQ(std::make_tuple(a->m_nWorkStart, a->m_nWorkEnd, a->m_nWorkTop, a->m_nWorkHeight,
+                                              a->m_nWorkOrientation),
+                              std::make_tuple(b->m_nWorkStart, b->m_nWorkEnd, b->m_nWorkTop, b->m_nWorkHeight,
+                                              b->m_nWorkOrientation))
+                        << what << " page " << n << " after another filter";
+                }
+            }
+            const CPageInfoObj* one = r.rep.m_pPages->GetPage(1);
+            ASSERT_NE(one, nullptr) << what;
+            if (one->m_nWorkStart == 0 && one->m_nWorkEnd == 0 && count == 1) {
+                EXPECT_EQ(one->m_nWorkOrientation, pr.firstOrientation) << what << ": nothing shown";
+            }
+            std::vector<PaperDrawn> full;
+            for (int n = 1; n <= count; ++n) {
+                const CPageInfoObj* page = r.rep.m_pPages->GetPage(static_cast<WORD>(n));
+                ASSERT_NE(page, nullptr) << what;
+                const PaperDrawn d = DrawPaper(r, pr, f, n);
+                full.push_back(d);
+                if (fi == 0)
+                    continue;
+                const std::string at = what + " page " + std::to_string(n) + InkList(d.inks);
+                const int paper = page->m_nWorkOrientation == 0 ? kPaperLandscape : kPaperPortrait;
+                EXPECT_GE(d.result, -paper) << at << ": taller than its paper";
+                int lowest = 0;
+                for (const Ink& i : d.inks) {
+                    EXPECT_LE(i.top, 0) << at << ": " << i.text << " above the page top";
+                    EXPECT_GE(i.bottom, d.result) << at << ": " << i.text << " below the page's height";
+                    lowest = std::min(lowest, i.bottom);
+                }
+                for (int y : d.lineYs) {
+                    EXPECT_LE(y, 0) << at << ": a line above the page top";
+                    EXPECT_GE(y, d.result) << at << ": a line below the page's height";
+                    lowest = std::min(lowest, y);
+                }
+                // A page that draws no run holds a border the page could
+                // not close before: placed at its stored distance from the
+                // top margin, it may reach into the margin.
+                const bool runs =
+                    std::any_of(d.inks.begin(), d.inks.end(), [](const Ink& i) { return i.text.rfind('W', 0) == 0; });
+                if (runs) {
+                    EXPECT_GE(lowest, -(paper - kBottomMargin) - 200) << at << ": deep in the bottom margin";
+                }
+                for (std::size_t a = 0; a < d.inks.size(); ++a)
+                    for (std::size_t b = a + 1; b < d.inks.size(); ++b) {
+                        const Ink& p = d.inks[a];
+                        const Ink& q = d.inks[b];
+                        if (!p.known || !q.known)
+                            continue;
+                        const bool overlap =
+                            p.left < q.right && q.left < p.right && p.bottom < q.top && q.bottom < p.top;
+                        EXPECT_FALSE(overlap) << at << ": " << p.text << " over " << q.text;
+                    }
+                // A band draws what the whole page draws in it.
+                for (int yTop = 0; yTop > d.result - 2500; yTop -= 1700) {
+                    const int yBottom = yTop - 2500;
+                    const PaperDrawn band =
+                        DrawPaper(r, pr, f, n, static_cast<short>(yTop), static_cast<short>(yBottom));
+                    EXPECT_EQ(InBand(band, yTop, yBottom), InBand(d, yTop, yBottom))
+                        << at << " band " << yTop << ".." << yBottom << InkList(band.inks);
+                }
+            }
+            // Any drawing order draws the same.
+            std::vector<int> pagesOrder(static_cast<std::size_t>(count));
+            for (int n = 1; n <= count; ++n)
+                pagesOrder[static_cast<std::size_t>(n - 1)] = n;
+            std::shuffle(pagesOrder.begin(), pagesOrder.end(), rng);
+            for (int n : pagesOrder) {
+                const PaperDrawn again = DrawPaper(r, pr, f, n);
+                const PaperDrawn& before = full[static_cast<std::size_t>(n - 1)];
+                EXPECT_EQ(again.result, before.result) << what << " page " << n;
+                EXPECT_EQ(InBand(again, 32767, -32768), InBand(before, 32767, -32768)) << what << " page " << n;
+                EXPECT_EQ(again.lineYs, before.lineYs) << what << " page " << n;
+            }
+        }
+    }
+}
+
+// Every occurrence of each word in what the pages draw, by a Find Next
+// chain over the whole report (letter case ignored), from its top down and
+// from its end up, in reading order: the blocks' runs, the columns and the
+// runs held back with them included.
+TEST(Layout16Invariants, FindNextVisitsEveryDrawnOccurrenceOnceInReadingOrderBothWays)
+{
+    klrtest::MessageRecorder messages;
+    std::mt19937 rng(1622);
+    const std::vector<Filter> filters = Filters();
+    const std::vector<std::string> words = {"alpha", "BETA", "blad", "page", "e"};
+    for (int round = 0; round < 150; ++round) {
+        const fixture::Report report = RandomReport(rng);
+        const std::string path = fixture::Write(report, "chain16_" + std::to_string(round) + ".klr");
+        for (std::size_t fi = 0; fi < filters.size(); ++fi) {
+            const Filter& f = filters[fi];
+            SCOPED_TRACE("round " + std::to_string(round) + " filter " + std::to_string(fi));
+            auto fresh = [&] {
+                auto r = std::make_unique<Report16>();
+                r->rep.Load(path);
+                r->Apply(f);
+                return r;
+            };
+            auto r = fresh();
+            const int count = r->rep.m_pDoc->m_nWorkPageCount;
+            // What each page draws, drawn in order: no text above its page's
+            // top, and each page drawn as it is drawn alone.
+            std::vector<Drawn> drawn;
+            for (int n = 1; n <= count; ++n) {
+                drawn.push_back(r->Draw(f, n));
+                for (const auto& t : drawn.back().texts) {
+                    ASSERT_LE(std::get<2>(t), 0) << "page " << n << ": " << std::get<0>(t);
+                }
+                if (n > 1) {
+                    ASSERT_EQ(fresh()->Draw(f, n).texts, drawn.back().texts) << "page " << n;
+                }
+            }
+            for (const std::string& word : words) {
+                const std::string upper = klr::ToUpper1252(word);
+                // (report y, position) of every occurrence drawn.
+                std::vector<std::pair<int, int>> expected;
+                for (int n = 1; n <= count; ++n) {
+                    const int top = r->rep.m_pPages->GetPage(static_cast<WORD>(n))->m_nWorkTop;
+                    for (const auto& t : drawn[static_cast<std::size_t>(n - 1)].texts) {
+                        const std::string text = klr::ToUpper1252(std::get<0>(t));
+                        for (std::size_t p = text.find(upper); p != std::string::npos; p = text.find(upper, p + 1))
+                            expected.push_back({top + std::get<2>(t), static_cast<int>(p)});
+                    }
+                }
+                std::sort(expected.begin(), expected.end());
+                for (bool up : {false, true}) {
+                    klr::FindRequest request;
+                    request.text = word;
+                    request.filter = klr::FilterState::Of16(f.obs, f.noObs, f.notPresented, f.measure, f.infraction,
+                                                            f.regular, f.nonRegular, f.official, f.levels);
+                    request.bFindUp = up ? 1 : 0;
+                    request.resume = up ? klr::FindResume::ReportEnd() : klr::FindResume::ReportTop();
+                    std::vector<std::pair<int, int>> hits;
+                    for (std::size_t k = 0; k <= expected.size() + 5; ++k) {
+                        klr::FindResume hit;
+                        hit.y = r->rep.FindText(request, &hit.run, &hit.pos, &hit.x);
+                        if (hit.y == FIND_NOT_FOUND)
+                            break;
+                        // Each hit comes after the one before in reading order.
+                        const klr::FindResume& last = *request.resume;
+                        const auto key = [](const klr::FindResume& h) {
+                            return std::make_tuple(-static_cast<long long>(h.y), h.x, h.run, h.pos);
+                        };
+                        EXPECT_TRUE(up ? key(hit) < key(last) : key(last) < key(hit)) << word;
+                        hits.push_back({hit.y, hit.pos});
+                        request.resume = hit;
+                    }
+                    std::sort(hits.begin(), hits.end());
+                    EXPECT_EQ(hits, expected) << "\"" << word << "\"" << (up ? " up" : " down");
+                }
+            }
+            if (HasFailure())
+                return;
         }
     }
 }

@@ -275,6 +275,52 @@ TEST_F(PageMapTest, HasLandscapePage)
     EXPECT_TRUE(map.HasLandscapePage());
 }
 
+TEST_F(PageMapTest, PagesAddedTogetherAsOneByOne)
+{
+    // Numbers repeated, out of order, 0 and the highest replaced, then
+    // single pages added, pages truncated and added again on top.
+    const std::vector<std::pair<WORD, int>> numbers = {{2, 0},   {1, -10}, {5, -20}, {0, -30}, {5, -40},
+                                                       {0, -50}, {3, -60}, {9, -70}, {9, -80}, {4, -90}};
+    std::vector<CPageInfoObj> together;
+    for (auto [number, top] : numbers) {
+        Add(number, top);
+        CPageInfoObj p;
+        p.m_nNumber = p.m_nWorkNumber = number;
+        p.m_nTop = p.m_nWorkTop = top;
+        together.push_back(p);
+    }
+    CPageInfoMap block;
+    block.AddPages(std::move(together));
+    auto same = [&](const char* when) {
+        EXPECT_EQ(block.m_nMaxPage, map.m_nMaxPage) << when;
+        EXPECT_EQ(block.GetCount(), map.GetCount()) << when;
+        for (WORD n = 0; n <= 12; ++n) {
+            const CPageInfoObj* a = map.GetPage(n);
+            const CPageInfoObj* b = block.GetPage(n);
+            ASSERT_EQ(a == nullptr, b == nullptr) << when << ", page " << n;
+            if (a) {
+                EXPECT_EQ(a->m_nTop, b->m_nTop) << when << ", page " << n;
+            }
+        }
+    };
+    same("added");
+    CPageInfoObj more;
+    more.m_nNumber = 11;
+    more.m_nTop = -100;
+    map.AddPage(&more);
+    EXPECT_EQ(block.AddPage(&more), false);
+    same("one more");
+    map.TruncateAfter(4);
+    block.TruncateAfter(4);
+    same("truncated");
+    more.m_nNumber = 5;
+    map.AddPage(&more);
+    block.AddPage(&more);
+    same("added again");
+    block.RemoveAll();
+    EXPECT_EQ(block.GetCount(), 0);
+}
+
 TEST(OperationMap, SameCodeKeepsTheSecondName)
 {
     COperationMap map;

@@ -1,4 +1,5 @@
 #include "BuiltinPictures.h"
+#include "KlRepObj.h"
 #include "MetaFile.h"
 #include "PictureObj.h"
 #include "RecordBuilders.h"
@@ -6,6 +7,7 @@
 
 #include "MetaFileWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -228,6 +230,31 @@ TEST(PictureDraw, BuiltinTypeWithItsOwnBytesPlaysThemWithinTheirSize)
     EXPECT_EQ(pic.m_nBitsSize, static_cast<int>(rec.bits.size()));
     ASSERT_EQ(dc.Log().size(), 1u);
     EXPECT_EQ(dc.Log()[0].rfind("Rectangle", 0), 0u);
+}
+
+TEST(PictureDraw, ExtentsBeyondIntKeepItsTextInOrderFarOffThePaper)
+{
+    // The picture's extents carry its text's advances past what an int
+    // holds when the page is drawn on paper: the text lies far off to the
+    // right, its letters in order, and the page's own line is drawn as it
+    // is.
+    CKlRepObj rep;
+    rep.Load(std::string(KLR_SAMPLES_DIR) + "/t10-picture-extents.KLR");
+    ASSERT_EQ(rep.m_pPages->m_nMaxPage, 1);
+    const int levels[6] = {};
+    CRecordingDC dc;
+    dc.SetPrinting(true);
+    rep.DrawPage(rep.m_pPages->GetPage(1), &dc, 32767, -32768, 0, 0, 0, 0, 1, -1, 0, 0, levels, 1440);
+    bool pageLine = false, farOff = false;
+    for (const auto& t : dc.Device().texts) {
+        EXPECT_TRUE(std::is_sorted(t.positions.begin(), t.positions.end())) << t.text;
+        if (t.text == "Picture XQPIC1Z")
+            pageLine = t.x == 567 && t.y == -700;
+        else
+            farOff = t.x > 100000;
+    }
+    EXPECT_TRUE(pageLine);
+    EXPECT_TRUE(farOff);
 }
 
 } // namespace

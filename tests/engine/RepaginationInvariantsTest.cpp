@@ -1,10 +1,14 @@
 // The working layout stays ordered under any filter on well-formed reports
 // of every generation: each working page starts before it ends and lies
 // below the page before it; clearing the filter restores the stored layout.
+// What is found is what is drawn; and (tech 10, 35, 20) every working page
+// fits its sheet, holds what it draws, and draws the same in every band
+// and in any order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -16,7 +20,9 @@
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "KlRepObj35.h"
+#include "LayoutInvariants.h"
 #include "RecordingDC.h"
+#include "ReportOperations.h"
 
 namespace {
 
@@ -60,8 +66,10 @@ std::string RunText(int id)
 
 // A report of pages of runs in stored order (tops going down the page),
 // with random states, levels, blocks, frames, columns, codes and borders.
-// Run k of the report has id k and the text RunText(k).
-klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layoutStep)
+// Run k of the report has id k and the text RunText(k). With sheets, the
+// landscape pages are as tall as a landscape sheet and some pages hold
+// pictures.
+klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layoutStep, bool sheets = false)
 {
     int nextId = 1;
     klrtest::FilterFixture fx(generation);
@@ -69,18 +77,37 @@ klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layo
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int pages = 1 + pick(6);
     for (int p = 0; p < pages; ++p) {
-        fx.AddPage(static_cast<std::uint16_t>(pick(3) ? 1 : 0));
+        const std::uint16_t orientation = static_cast<std::uint16_t>(pick(3) ? 1 : 0);
+        fx.AddPage(orientation, sheets && orientation == 0 ? 11906 : 16838);
         int top = -800 - pick(400);
         const int runs = pick(40);
-        for (int k = 0; k < runs && top > -16000; ++k) {
+        for (int k = 0; k < runs && top > (sheets ? -(fx.pages.back().height - 1000) : -16000); ++k) {
+            if (sheets && pick(12) == 0) {
+                klrtest::PictureRecord picture;
+                // A frame: drawn where its record places it (its top
+                // also in the extent pair).
+                picture.type = 6;
+                picture.x = 600;
+                picture.y = picture.extY = static_cast<std::uint16_t>(-top);
+                picture.width = picture.extX = 1200;
+                picture.height = static_cast<std::uint16_t>(
+                    std::max(1, std::min(200 + pick(1300), top + fx.pages.back().height - 720)));
+                fx.AddRaw(klrtest::Record(10, picture.Payload()));
+            }
             if (pick(8) == 0) {
                 klrtest::BorderRecord border;
                 border.y1 = static_cast<std::uint16_t>(top);
-                border.y2 = static_cast<std::uint16_t>(top - pick(600));
+                int y2 = top - pick(600);
+                if (sheets)
+                    y2 = std::max(y2, -(fx.pages.back().height - 720));
+                border.y2 = static_cast<std::uint16_t>(y2);
                 fx.Add(border);
                 continue;
             }
-            const int height = 100 + pick(2500);
+            int height = 100 + pick(2500);
+            // A stored page of a sheet ends above its bottom margin.
+            if (sheets && top - height < -(fx.pages.back().height - 720))
+                height = std::max(1, top + fx.pages.back().height - 720);
             klrtest::TextRunRecord run =
                 klrtest::TextAt(top, height, static_cast<std::uint8_t>(pick(32)), {1 + pick(3), pick(3) * 10});
             run.left = static_cast<std::int16_t>(pick(4) == 0 ? 12000 : pick(3) == 0 ? 8000 : 600);
@@ -155,8 +182,24 @@ public:
     virtual bool Apply(int f, const int* levels) = 0;
     virtual short Draw(CPageInfoObj* page, CDC* dc) = 0;
     virtual int Find(const std::string& text, int yStart, bool up, int* run) = 0;
+    // Find Next: on from the hit from in reading order; hit gets the new
+    // one (its y is the result).
+    virtual int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) = 0;
 
 protected:
+    template <class Report>
+    static int FindNextIn(Report& rep, const klr::FilterState& filter, const std::string& text,
+                          const klr::FindResume& from, bool up, klr::FindResume& hit)
+    {
+        klr::FindRequest request;
+        request.text = text;
+        request.filter = filter;
+        request.bMatchCase = 1;
+        request.bFindUp = up ? 1 : 0;
+        request.resume = from;
+        hit.y = rep.FindText(request, &hit.run, &hit.pos, &hit.x);
+        return hit.y;
+    }
     int m_f = 0;
     const int* m_levels = nullptr;
     bool Set(int f, const int* levels, bool stateOn)
@@ -191,6 +234,10 @@ public:
         int pos = 0;
         return rep.FindText(text, yStart, A(), B(), C(), A(), m_levels, run, &pos, 1, up ? 1 : 0);
     }
+    int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) override
+    {
+        return FindNextIn(rep, klr::FilterState::Of10(A(), B(), C(), A(), m_levels), text, from, up, hit);
+    }
 };
 
 class Subject16 : public Subject {
@@ -213,6 +260,12 @@ public:
         int pos = 0;
         return rep.FindText(text, yStart, A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, m_f == 7, m_f >= 5, m_levels,
                             run, &pos, 1, up ? 1 : 0);
+    }
+    int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) override
+    {
+        return FindNextIn(
+            rep, klr::FilterState::Of16(A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, m_f == 7, m_f >= 5, m_levels),
+            text, from, up, hit);
     }
 };
 
@@ -237,6 +290,11 @@ public:
         int pos = 0;
         return rep.FindText(text, yStart, A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, A(), m_levels, Op(), run, &pos,
                             1, up ? 1 : 0);
+    }
+    int FindNext(const std::string& text, const klr::FindResume& from, bool up, klr::FindResume& hit) override
+    {
+        return FindNextIn(rep, klr::FilterState::Of20(A(), B(), C(), m_f == 3, m_f == 4, m_f == 6, A(), m_levels, Op()),
+                          text, from, up, hit);
     }
 };
 
@@ -375,8 +433,215 @@ TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
     }
 }
 
+// A text drawn on a page as a place of the reading order: its report y,
+// its x and its text.
+struct DrawnRun {
+    int y = 0;
+    int x = 0;
+    std::string text;
+};
+
+// Every text drawn in the report, page after page.
+std::vector<DrawnRun> DrawAll(Subject& s)
+{
+    std::vector<DrawnRun> out;
+    const int count = s.Rep().m_pDoc->m_nWorkPageCount;
+    for (int n = 1; n <= count; ++n) {
+        CRecordingDC dc;
+        CPageInfoObj* page = s.Rep().m_pPages->GetPage(static_cast<WORD>(n));
+        s.Draw(page, &dc);
+        for (const auto& t : dc.Device().texts)
+            out.push_back({page->m_nWorkTop + t.y, t.x, t.text});
+    }
+    return out;
+}
+
+// Whether a drawn text stands above its page's top: a layout that the
+// chain below cannot be judged on.
+bool AboveItsPage(Subject& s)
+{
+    const int count = s.Rep().m_pDoc->m_nWorkPageCount;
+    for (int n = 1; n <= count; ++n)
+        for (const auto& [text, y] : DrawOne(s, n))
+            if (y > 0)
+                return true;
+    return false;
+}
+
+// Whether some page draws otherwise after the page before it than drawn
+// first (fresh is the report freshly loaded and filtered, each time): a
+// search that goes on from a page then lays it out otherwise than the one
+// that found the hit there, so the chain below cannot be judged on it.
+bool DependsOnThePageBefore(Subject& s, const std::function<std::unique_ptr<Subject>()>& fresh)
+{
+    const int count = s.Rep().m_pDoc->m_nWorkPageCount;
+    for (int n = 2; n <= count; ++n) {
+        DrawOne(s, n - 1);
+        const Drawn after = DrawOne(s, n);
+        if (DrawOne(*fresh(), n) != after)
+            return true;
+    }
+    return false;
+}
+
+// The texts of a Find Next chain of "R" over the whole report, from its
+// top down or from its end up: (text, y) of each hit in turn.
+std::vector<std::pair<std::string, int>> Chain(Subject& s, bool up, int limit)
+{
+    std::vector<std::pair<std::string, int>> hits;
+    klr::FindResume from = up ? klr::FindResume::ReportEnd() : klr::FindResume::ReportTop();
+    for (int k = 0; k <= limit; ++k) {
+        klr::FindResume hit;
+        if (s.FindNext("R", from, up, hit) == FIND_NOT_FOUND)
+            break;
+        hits.push_back({RunText(hit.run), hit.y});
+        from = hit;
+    }
+    return hits;
+}
+
+TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays)
+{
+    const WORD generation = GetParam();
+    std::mt19937 rng(2207 + generation);
+    const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
+    for (int round = 0; round < 300; ++round) {
+        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        klrtest::FilterFixture fx = RandomReport(generation, rng, step);
+        const std::string path = fx.Write("chain" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
+        for (int f = 0; f < 8; ++f) {
+            SCOPED_TRACE("round " + std::to_string(round) + " filter " + std::to_string(f));
+            auto make = [&] {
+                auto made = MakeSubject(generation);
+                made->Rep().Load(path);
+                made->Apply(f, levelSets[f % 4]);
+                return made;
+            };
+            auto s = make();
+            // The layout the chain walks: nothing drawn above its page, and
+            // each page drawn alike whatever was drawn before it.
+            ASSERT_FALSE(AboveItsPage(*s));
+            ASSERT_FALSE(DependsOnThePageBefore(*s, make));
+            // The drawn runs in reading order: lines from the top down, on
+            // a line from left to right, runs at one place by id.
+            std::vector<DrawnRun> drawn = DrawAll(*s);
+            std::stable_sort(drawn.begin(), drawn.end(), [](const DrawnRun& a, const DrawnRun& b) {
+                return a.y != b.y ? a.y > b.y : a.x != b.x ? a.x < b.x : a.text < b.text;
+            });
+            std::vector<std::pair<std::string, int>> expected;
+            for (const DrawnRun& d : drawn)
+                expected.push_back({d.text, d.y});
+            const int limit = static_cast<int>(expected.size()) + 5;
+            EXPECT_EQ(Chain(*s, false, limit), expected) << "down";
+            std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(Chain(*s, true, limit), expected) << "up";
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, FindDrawInvariants, ::testing::Values(1, 2, 3, 4), [](const auto& info) {
     return "tech" + std::to_string(info.param == 1 ? 10 : info.param == 2 ? 16 : info.param == 3 ? 20 : 35);
+});
+
+// Every filter a tech 10/35 or tech 20 view can set, alone and in the
+// pairs the filter menus make: each state, the action frames, levels, the
+// section levels and (tech 20) the operation type.
+std::vector<klr::FilterState> ViewFilters(WORD generation)
+{
+    std::vector<klr::FilterState> out(1);
+    auto add = [&](auto set) {
+        klr::FilterState f;
+        set(f);
+        out.push_back(f);
+    };
+    add([](klr::FilterState& f) { f.m_bWithObservation = 1; });
+    add([](klr::FilterState& f) { f.m_bWithoutObservation = 1; });
+    add([](klr::FilterState& f) { f.m_bWithObservation = f.m_bWithoutObservation = 1; });
+    add([](klr::FilterState& f) { f.m_bNotPresented = 1; });
+    add([](klr::FilterState& f) { f.m_bNotPresented = f.m_bActionFrame = 1; });
+    add([](klr::FilterState& f) { f.m_bWithObservation = f.m_bActionFrame = 1; });
+    add([](klr::FilterState& f) { f.m_nLevelFilter[0] = 1; });
+    add([](klr::FilterState& f) { f.m_nLevelFilter[0] = 3; });
+    add([](klr::FilterState& f) {
+        f.m_nLevelFilter[0] = 2;
+        f.m_nLevelFilter[1] = 20;
+    });
+    add([](klr::FilterState& f) {
+        f.m_bWithoutObservation = 1;
+        f.m_nSectionLevel = 0;
+    });
+    add([](klr::FilterState& f) {
+        f.m_nLevelFilter[0] = 1;
+        f.m_nSectionLevel = 1;
+    });
+    if (generation == 3) {
+        add([](klr::FilterState& f) { f.m_bWithMeasure = 1; });
+        add([](klr::FilterState& f) { f.m_bWithInfraction = 1; });
+        add([](klr::FilterState& f) { f.m_bNotApplying = 1; });
+        add([](klr::FilterState& f) { f.m_nOperationType = 2; });
+        add([](klr::FilterState& f) {
+            f.m_nOperationType = 1;
+            f.m_bWithObservation = 1;
+        });
+    }
+    return out;
+}
+
+struct LayoutReport {
+    std::unique_ptr<CKlRepObj> rep;
+    std::unique_ptr<klr::ReportOperations> ops;
+};
+
+LayoutReport LoadLayoutReport(WORD generation, const std::string& path)
+{
+    LayoutReport r;
+    if (generation == 3) {
+        auto rep = std::make_unique<CKlRepObj20>();
+        r.ops = klr::MakeReportOperations(*rep);
+        r.rep = std::move(rep);
+    } else if (generation == 4) {
+        auto rep = std::make_unique<CKlRepObj35>();
+        r.ops = klr::MakeReportOperations(*rep);
+        r.rep = std::move(rep);
+    } else {
+        r.rep = std::make_unique<CKlRepObj>();
+        r.ops = klr::MakeReportOperations(*r.rep);
+    }
+    r.rep->Load(path);
+    return r;
+}
+
+class LayoutInvariants : public ::testing::TestWithParam<WORD> { };
+
+// Under every filter of the views, every working page fits its sheet and
+// holds what it draws; bands draw what the whole page draws; a page draws
+// the same in any order.
+TEST_P(LayoutInvariants, PagesFitTheirSheetsAndDrawTheSameInAnyBandAndOrder)
+{
+    const WORD generation = GetParam();
+    std::mt19937 rng(4107 + generation);
+    const std::vector<klr::FilterState> filters = ViewFilters(generation);
+    for (int round = 0; round < 400; ++round) {
+        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        klrtest::FilterFixture fx = RandomReport(generation, rng, step, true);
+        const std::string path = fx.Write("sheets" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
+        LayoutReport r = LoadLayoutReport(generation, path);
+        ASSERT_TRUE(r.rep->HasBodyWindow());
+        for (std::size_t f = 0; f < filters.size(); ++f) {
+            r.ops->ApplyFilter(filters[f]);
+            const std::vector<std::string> faults = klrtest::LayoutFaults(*r.ops, filters[f]);
+            EXPECT_TRUE(faults.empty()) << "round " << round << " filter " << f << ": " << faults.size()
+                                        << " faults, the first: " << faults.front();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, LayoutInvariants, ::testing::Values(1, 3, 4), [](const auto& info) {
+    return "tech" + std::to_string(info.param == 1 ? 10 : info.param == 3 ? 20 : 35);
 });
 
 } // namespace

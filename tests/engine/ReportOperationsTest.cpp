@@ -1,5 +1,5 @@
-// The operations object of each generation, made for the report's own type
-// and reached through the base class, draws, finds and repaginates as the
+// The operations object of each generation, made from the report's own
+// generation while the report is seen as the base class, draws, finds and repaginates as the
 // generation's own named operations do, and not by the tech-10 rules of the
 // base class.
 #include <gtest/gtest.h>
@@ -100,8 +100,9 @@ struct Opened {
 template <class Rep>
 Opened Open(WORD generation)
 {
-    auto rep = std::make_unique<Rep>();
-    fixture::Load(*rep, Spec(generation), "operations.klr");
+    std::unique_ptr<CKlRepObj> rep = std::make_unique<Rep>();
+    fixture::Load(static_cast<Rep&>(*rep), Spec(generation), "operations.klr");
+    // Made from the report seen as the base class: its own generation picks the rules.
     auto operations = klr::MakeReportOperations(*rep);
     return {std::move(rep), std::move(operations)};
 }

@@ -2,6 +2,8 @@
 #include "RecordingDC.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <string>
 
 namespace {
@@ -70,8 +72,55 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 0},
                      {0, 0},
                      {100, 100},
-                     {200, -200}}),
+                     {200, -200}},
+        // Beyond what an int holds: the point stays on its side, at the end.
+        MappingCase {"far off, clamped",
+                     MM_ANISOTROPIC,
+                     {1, 1},
+                     {100000, 100000},
+                     {0, 0},
+                     {0, 0},
+                     {100000, -100000},
+                     {INT_MAX, INT_MIN}},
+        MappingCase {"origins a whole int range apart",
+                     MM_TEXT,
+                     {},
+                     {},
+                     {INT_MIN, INT_MAX},
+                     {0, 0},
+                     {INT_MAX, INT_MIN},
+                     {INT_MAX, INT_MIN}},
+        MappingCase {
+            "viewport origin at the end", MM_TEXT, {}, {}, {0, 0}, {INT_MAX, INT_MIN}, {10, -10}, {INT_MAX, INT_MIN}},
+        MappingCase {
+            "flipped far off", MM_ANISOTROPIC, {1, 1}, {-3, 3}, {0, 0}, {0, 0}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN}},
+        MappingCase {"extents of the most negative int",
+                     MM_ANISOTROPIC,
+                     {1, 1},
+                     {INT_MIN, INT_MIN},
+                     {0, 0},
+                     {0, 0},
+                     {-1, 1},
+                     {INT_MAX, INT_MIN}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(CDCMapping, FarOffSizesAndDistancesClamp)
+{
+    CRecordingDC dc;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, INT_MIN);
+    dc.SetViewportExt(INT_MIN, 1);
+    SIZE s {3, -3};
+    dc.LPtoDP(&s);
+    EXPECT_EQ(s, (SIZE {INT_MAX, 0}));
+    POINT p {INT_MIN, INT_MAX};
+    dc.DPtoLP(&p);
+    EXPECT_EQ(p, (POINT {1, INT_MIN}));
+    dc.SetWindowOrg(INT_MAX, 0);
+    dc.OffsetWindowOrg(INT_MAX, INT_MIN);
+    dc.OffsetWindowOrg(0, -1);
+    EXPECT_EQ(dc.GetWindowOrg(), (POINT {INT_MAX, INT_MIN}));
+}
 
 TEST(CDCMapping, ModesKeepOrSetTheirExtents)
 {
@@ -243,6 +292,41 @@ TEST(CDCText, ExtTextOutMapsRunningAdvancesAndClip)
     EXPECT_EQ(u.positions, (std::vector<int> {0, 100, 200}));
 }
 
+TEST(CDCText, AdvancesPastTheEndOfIntStayInOrder)
+{
+    // Each advance maps a thousandfold: after the first the running sum
+    // lies beyond an int, and every later letter stays at its end instead
+    // of wrapping back onto the page.
+    CRecordingDC dc;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(1000, 1000);
+    const int dx[3] = {3000000, 3000000, 3000000};
+    struct Case {
+        UINT align;
+        int x;
+        int expectedX;
+    } cases[] = {
+        {TA_LEFT | TA_TOP, 0, 0},
+        {TA_RIGHT | TA_TOP, 0, -INT_MAX},
+        {TA_CENTER | TA_TOP, 0, -(INT_MAX / 2)},
+        {TA_RIGHT | TA_TOP, -3000000, INT_MIN},
+        {TA_LEFT | TA_TOP | TA_UPDATECP, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        dc.SetTextAlign(c.align);
+        dc.MoveTo(c.x, 0);
+        ASSERT_TRUE(dc.ExtTextOut(c.x, 0, 0, nullptr, "abc", 3, dx));
+        const auto& t = dc.Device().texts.back();
+        EXPECT_EQ(t.positions, (std::vector<int> {0, INT_MAX, INT_MAX, INT_MAX}));
+        EXPECT_EQ(t.x, c.expectedX);
+    }
+    // The current position moved to the far end, and stays there.
+    POINT end = dc.GetCurrentPosition();
+    EXPECT_GT(end.x, 2000000);
+}
+
 TEST(CDCShapes, PensAreDevicePixelsAndStyledOnlyWhenThin)
 {
     CRecordingDC dc;
@@ -390,6 +474,18 @@ TEST(CPreviewDC, LaysOutInPrinterTermsAndDrawsScaledOnTheScreen)
     EXPECT_EQ(screen.Log().back(), "SetClip none");
     preview.LineTo(0, 0); // without an output DC the drawing goes nowhere
     EXPECT_EQ(screen.Log().size(), 5u);
+}
+
+TEST(CPreviewDC, FarOffPrinterPositionsStayFarOffOnTheScreen)
+{
+    klr::ScaledDevice scaled;
+    scaled.num = 3;
+    scaled.den = 2;
+    scaled.offset = POINT {10, -10};
+    EXPECT_EQ(scaled.Map(POINT {INT_MAX, INT_MIN}), (POINT {INT_MAX, INT_MIN}));
+    EXPECT_EQ(scaled.Map(POINT {-1, 1}), (POINT {8, -8})); // halves round away from zero
+    scaled.offset = POINT {INT_MIN, INT_MAX};
+    EXPECT_EQ(scaled.Map(POINT {-5, 5}), (POINT {INT_MIN, INT_MAX}));
 }
 
 } // namespace

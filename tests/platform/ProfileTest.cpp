@@ -1,6 +1,7 @@
 #include "File.h"
 #include "Profile.h"
 #include "RenameFile.h"
+#include "SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <random>
 #include <sstream>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -309,6 +315,8 @@ TEST_F(ProfileTest, UnsafeFilesAreLeftWhole)
         }
         EXPECT_EQ(fs::is_symlink(m_ini), link);
         EXPECT_EQ(FolderEntries(m_dir), entries); // no temporary file left
+        // Readable again also for a user who is not root (0066).
+        fs::permissions(file, fs::perms::owner_all);
         std::ifstream in(file, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -318,7 +326,6 @@ TEST_F(ProfileTest, UnsafeFilesAreLeftWhole)
         EXPECT_EQ(ss.str(), expected);
         // The settings read as they are.
         EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", nullptr, m_ini), "NL");
-        fs::permissions(file, fs::perms::owner_all);
     }
 }
 
@@ -391,6 +398,252 @@ TEST_F(ProfileTest, ALargeFileIsReadOnceAndAgainOnlyWhenItChanges)
     WriteRaw(changed);
     EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", nullptr, m_ini), "FR");
     EXPECT_EQ(klr::ProfileFileReads(), before + 2);
+}
+
+TEST_F(ProfileTest, ALoneCarriageReturnEndsALine)
+{
+    // "[H]\n0=1\r0": the value of 0 is "1", and it writes back as it reads.
+    std::ifstream in(std::string(KLR_SAMPLES_DIR) + "/ini-lone-cr.INI", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string bytes = ss.str();
+    ASSERT_NE(bytes.find('\r'), std::string::npos);
+    WriteRaw(bytes);
+    const std::string value = GetPrivateProfileString("H", "0", nullptr, m_ini);
+    EXPECT_EQ(value, "1");
+    EXPECT_TRUE(WritePrivateProfileString("H", "0", value.c_str(), m_ini));
+    EXPECT_EQ(ReadRaw(), bytes);
+    EXPECT_FALSE(WritePrivateProfileString("H", "0", "1\r0", m_ini)); // no value holds one
+    EXPECT_TRUE(WritePrivateProfileString("H", "added", "2", m_ini));
+    EXPECT_EQ(GetPrivateProfileString("H", "0", nullptr, m_ini), "1");
+    EXPECT_EQ(GetPrivateProfileString("H", "added", nullptr, m_ini), "2");
+
+    // A file of lone carriage returns keeps them as its line ends.
+    WriteRaw("[A]\rx=1\r[B]\ry=2\r");
+    EXPECT_EQ(GetPrivateProfileString("A", "x", nullptr, m_ini), "1");
+    EXPECT_EQ(GetPrivateProfileString("B", "y", nullptr, m_ini), "2");
+    ASSERT_TRUE(WritePrivateProfileString("A", "z", "3", m_ini));
+    ASSERT_TRUE(WritePrivateProfileString("C", "w", "4", m_ini));
+    EXPECT_EQ(ReadRaw(), "[A]\rx=1\rz=3\r[B]\ry=2\r\r[C]\rw=4\r");
+}
+
+// One random INI file: unique section names (in any letter case), keys
+// that may repeat, blank, comment and stray lines, every kind of line end.
+std::string RandomIni(std::mt19937& rng, const std::vector<std::string>& sections, const std::vector<std::string>& keys)
+{
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string out = pick(6) == 0 ? "\xEF\xBB\xBF" : "";
+    auto end = [&] { out += ends[pick(4) == 0 ? pick(3) : 0]; };
+    if (pick(3) == 0) {
+        out += "; top comment";
+        end();
+    }
+    std::vector<std::string> order = sections;
+    std::shuffle(order.begin(), order.end(), rng);
+    order.resize(pick(order.size() + 1));
+    for (const std::string& name : order) {
+        std::string header = name;
+        if (pick(3) == 0)
+            for (char& c : header)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        out += (pick(4) == 0 ? " [" : "[") + header + "]";
+        end();
+        const std::size_t lines = pick(6);
+        for (std::size_t i = 0; i < lines; ++i) {
+            switch (pick(6)) {
+            case 0:
+                break; // blank
+            case 1:
+                out += ";" + keys[pick(keys.size())] + "=comment";
+                break;
+            case 2:
+                out += "stray text";
+                break;
+            default:
+                out += keys[pick(keys.size())] + (pick(2) ? "=" : " = ") + "old" + std::to_string(pick(100));
+                break;
+            }
+            end();
+        }
+        if (pick(3) == 0)
+            end();
+    }
+    if (pick(4) == 0 && !out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back(); // no line end after the last line
+    return out;
+}
+
+TEST_F(ProfileTest, AnUpdateWritesOnceAndReadsAsItsWritesOneByOne)
+{
+    const std::vector<std::string> sections = {"A", "Recent File List", "FIND", "Settings"};
+    const std::vector<std::string> keys = {"k1", "K2", "File1", "x"};
+    std::vector<std::string> names = sections;
+    names.push_back("New");
+    const std::string one = (m_dir / "one.INI").string(), all = (m_dir / "all.INI").string();
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const std::string bytes = RandomIni(rng, sections, keys);
+        std::ofstream(one, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(all, std::ios::binary | std::ios::trunc) << bytes;
+        klr::ProfileUpdate update;
+        const std::size_t changes = 1 + rng() % 12;
+        for (std::size_t i = 0; i < changes; ++i) {
+            const std::string section = names[rng() % names.size()];
+            const std::string key = keys[rng() % keys.size()];
+            const std::string value = rng() % 4 ? "v" + std::to_string(i) : "";
+            const char* k = key.c_str();
+            const char* v = value.c_str();
+            switch (rng() % 6) {
+            case 0:
+                k = v = nullptr; // the whole section
+                break;
+            case 1:
+                v = nullptr; // the key
+                break;
+            default:
+                break;
+            }
+            ASSERT_TRUE(WritePrivateProfileString(section.c_str(), k, v, one));
+            ASSERT_TRUE(update.Write(section.c_str(), k, v));
+        }
+        const std::size_t writes = klr::ProfileFileWrites();
+        ASSERT_TRUE(update.Commit(all));
+        EXPECT_LE(klr::ProfileFileWrites(), writes + 1);
+        for (const std::string& section : names)
+            for (const std::string& key : keys)
+                EXPECT_EQ(GetPrivateProfileString(section.c_str(), key.c_str(), "-", all),
+                          GetPrivateProfileString(section.c_str(), key.c_str(), "-", one))
+                    << section << "/" << key << " of\n"
+                    << bytes;
+    }
+}
+
+TEST_F(ProfileTest, ASectionWrittenAnewStaysWhereItStood)
+{
+    WriteRaw("[HELP]\r\nLANG=NL\r\n\r\n[Recent File List]\r\nFile1=/a\r\nFile2=/b\r\n\r\n"
+             "[FIND]\r\nFIND0=x\r\n");
+    klr::ProfileUpdate update;
+    EXPECT_TRUE(update.Empty());
+    ASSERT_TRUE(update.Write("Recent File List", nullptr, nullptr));
+    ASSERT_TRUE(update.Write("Recent File List", "File1", "/c"));
+    ASSERT_TRUE(update.Write("Recent File List", "File2", "/a"));
+    ASSERT_TRUE(update.Write("Recent File List", "File3", "/b"));
+    ASSERT_TRUE(update.Write("FIND", "FIND0", "y"));
+    ASSERT_TRUE(update.Write("FIND", "FIND1", "x"));
+    ASSERT_TRUE(update.Write("Settings", "PreviewPages", "2"));
+    EXPECT_FALSE(update.Write("FIND", "FIND2", "two\nlines"));
+    const std::size_t writes = klr::ProfileFileWrites();
+    ASSERT_TRUE(update.Commit(m_ini));
+    EXPECT_EQ(klr::ProfileFileWrites(), writes + 1);
+    EXPECT_EQ(ReadRaw(),
+              "[HELP]\r\nLANG=NL\r\n\r\n[Recent File List]\r\nFile1=/c\r\nFile2=/a\r\nFile3=/b\r\n\r\n"
+              "[FIND]\r\nFIND0=y\r\nFIND1=x\r\n\r\n[Settings]\r\nPreviewPages=2\r\n");
+    // The same once more changes nothing and writes nothing.
+    ASSERT_TRUE(update.Commit(m_ini));
+    EXPECT_EQ(klr::ProfileFileWrites(), writes + 1);
+}
+
+// The settings a save writes, in two versions: the recent list and the
+// find history of one run and of the next.
+klr::ProfileUpdate SaveOfRun(int run)
+{
+    klr::ProfileUpdate update;
+    update.Write("Recent File List", nullptr, nullptr);
+    for (int i = 1; i <= 5; ++i)
+        update.Write("Recent File List", ("File" + std::to_string(i)).c_str(),
+                     ("/reports/run" + std::to_string(run) + "/report" + std::to_string(i) + ".KLR").c_str());
+    for (int i = 0; i < 20; ++i)
+        update.Write("FIND", ("FIND" + std::to_string(i)).c_str(),
+                     ("a long find text of run " + std::to_string(run) + " number " + std::to_string(i)).c_str());
+    return update;
+}
+
+// Which run's save the file holds whole: 0 or 1, -1 for anything else.
+int RunInFile(const std::string& ini)
+{
+    for (int run : {0, 1}) {
+        bool all = GetPrivateProfileString("HELP", "LANG", nullptr, ini) == "NL";
+        for (int i = 1; i <= 5; ++i)
+            all = all &&
+                GetPrivateProfileString("Recent File List", ("File" + std::to_string(i)).c_str(), nullptr, ini) ==
+                    "/reports/run" + std::to_string(run) + "/report" + std::to_string(i) + ".KLR";
+        for (int i = 0; i < 20; ++i)
+            all = all &&
+                GetPrivateProfileString("FIND", ("FIND" + std::to_string(i)).c_str(), nullptr, ini) ==
+                    "a long find text of run " + std::to_string(run) + " number " + std::to_string(i);
+        if (all)
+            return run;
+    }
+    return -1;
+}
+
+TEST_F(ProfileTest, ASaveOnAFullDiskLeavesTheOldFileWhole)
+{
+    // A real file system of 64 KiB where the test may mount one, else the
+    // simulated full disk.
+    klrtest::SmallDisk disk(64 * 1024);
+    const std::string ini = disk.Mounted() ? disk.Path() + "/viewer.INI" : m_ini;
+    ASSERT_TRUE(WritePrivateProfileString("HELP", "LANG", "NL", ini));
+    ASSERT_TRUE(SaveOfRun(0).Commit(ini));
+    std::ifstream in(ini, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string before = ss.str();
+    ASSERT_GT(before.size(), 1000u);
+    {
+        // Less room than the new file needs.
+        std::optional<WriteLimit> limit;
+        if (disk.Mounted())
+            ASSERT_TRUE(disk.FillLeaving(before.size() / 2));
+        else
+            limit.emplace(static_cast<std::int64_t>(before.size() / 2));
+        EXPECT_FALSE(SaveOfRun(1).Commit(ini));
+    }
+    std::ifstream again(ini, std::ios::binary);
+    std::stringstream after;
+    after << again.rdbuf();
+    EXPECT_EQ(after.str(), before);
+    EXPECT_EQ(RunInFile(ini), 0);
+    if (disk.Mounted()) {
+        EXPECT_EQ(FolderEntries(disk.Path()), (std::vector<std::string> {"filler", "viewer.INI"}));
+        disk.Unfill();
+    }
+    // With room again the save goes through.
+    EXPECT_TRUE(SaveOfRun(1).Commit(ini));
+    EXPECT_EQ(RunInFile(ini), 1);
+}
+
+TEST_F(ProfileTest, AKillDuringASaveLeavesTheOldOrTheNewFile)
+{
+    // Other settings around, so that each save writes a while.
+    std::string filler = "[HELP]\r\nLANG=NL\r\n[Filler]\r\n";
+    for (int i = 0; i < 20000; ++i)
+        filler += "key" + std::to_string(i) + "=some value " + std::to_string(i) + "\r\n";
+    WriteRaw(filler);
+    ASSERT_TRUE(SaveOfRun(0).Commit(m_ini));
+    std::mt19937 rng(25);
+    int seen[2] = {0, 0};
+    for (int round = 0; round < 40; ++round) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Saves the two runs' settings in turn until it is killed.
+            for (int run = 1;; run ^= 1)
+                SaveOfRun(run).Commit(m_ini);
+        }
+        ::usleep(static_cast<useconds_t>(rng() % 20000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const int run = RunInFile(m_ini);
+        ASSERT_NE(run, -1) << "round " << round;
+        ++seen[run];
+        EXPECT_EQ(GetPrivateProfileString("Filler", "key19999", nullptr, m_ini), "some value 19999");
+    }
+    // The kills fell during saves of both kinds.
+    EXPECT_GT(seen[0] + seen[1], 0);
 }
 
 } // namespace

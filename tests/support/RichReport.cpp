@@ -63,7 +63,7 @@ RichReport MakeRichReport(const RichReportOptions& o)
         page.top = -pageHeight * (p - 1);
         page.height = static_cast<std::uint16_t>(pageHeight);
         page.number = static_cast<std::uint16_t>(p);
-        page.orientation = p % 3 == 0 ? 0 : 1;
+        page.orientation = p % 3 == 0 || (o.officialExtract && p == 1) ? 0 : 1;
 
         ParagraphRecord parag;
         parag.tabs = {1000, 2000};
@@ -81,9 +81,20 @@ RichReport MakeRichReport(const RichReportOptions& o)
             first.operations = {1, 12};
             first.layoutCode = 2;
         }
+        if (o.officialExtract && p == 1)
+            first.extension = 0x10;
         r.firstRuns.push_back(first);
         PutBytes(s.body, Record(7, parag.Payload()));
         PutBytes(s.body, Record(9, first.Payload()));
+        if (o.officialExtract && p == 1) {
+            TextRunRecord numbers = first;
+            numbers.text = "$$PAGENUM$ / $$PAGENUMTOT$";
+            numbers.top = -1320;
+            numbers.bottom = -1500;
+            numbers.runId = p * 100 + 99;
+            numbers.flags = 0x02;
+            PutBytes(s.body, Record(9, numbers.Payload()));
+        }
         for (int i = 0; i < o.extraRunsPerPage; ++i) {
             TextRunRecord run;
             run.fontId = static_cast<std::uint16_t>(1 + i % 3);

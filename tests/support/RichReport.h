@@ -19,6 +19,11 @@ struct RichReportOptions {
     int extraRunsPerPage = 1;
     // Bytes of text of each extra run.
     int extraRunText = 40;
+    // Tech 16: page 1 is landscape (no leading portrait pages) and its
+    // first run and a run of page-number placeholders belong to the
+    // official report, so that the official report's extract page holds
+    // placeholders of its own.
+    bool officialExtract = false;
 };
 
 struct RichReport {

@@ -206,8 +206,7 @@ TEST(FindHistory, FillsTheComboWithNonEmptyEntriesMostRecentFirst)
 TEST(DocTemplates, FourGenerationsInOrder)
 {
     CDornickApp app;
-    klr::RegisterReportTemplates(app);
-    const auto& t = app.GetDocTemplates();
+    const auto t = klr::MakeReportTemplates(app.Services());
     ASSERT_EQ(t.size(), 4u);
     const char* newNames[4] = {"Report tech 10", "Report tech 16 ", "Report tech 20 ", "Report tech 35 "};
     const char* filters[4] = {"Halvoran Report Files (*.KLR)", "H Report Files (*.KLR)", "H Report Files (*.KLR)",

@@ -219,6 +219,45 @@ TEST_F(DesktopViewServicesTest, InAShortReportFindNextMovesOnInEveryGeneration)
     }
 }
 
+TEST_F(DesktopViewServicesTest, QuickFindAndFindNextReadOnAlongTheLineInEveryGeneration)
+{
+    // Page 1: a run holding "Lot" twice; below it a value stored before
+    // the label it stands beside.
+    fixture::Report r = klrtest::PagesReport(1, klrtest::Pages(3, 4000));
+    r.pages[0].records = {fixture::Run("Lot 7, Lot 8", 800, -1000, 4000, -1260, 200),
+                          fixture::Run("Lot 12", 6000, -2000, 8000, -2260, 202),
+                          fixture::Run("Lot count", 800, -2000, 3000, -2260, 201)};
+    fixture::Report r16 = r, r20 = r, r35 = r;
+    r16.generation = 2;
+    r20.generation = 3;
+    r35.generation = 4;
+    auto t10 = Make<CDornickDoc, CDornickView>(r);
+    auto t16 = Make<CDornickDoc16, CDornickView16>(r16);
+    auto t20 = Make<CDornickDoc20, CDornickView20>(r20);
+    auto t35 = Make<CDornickDoc35, CDornickView35>(r35);
+    const std::pair<CReportScrollView*, klr::FindState*> views[] = {{t10.view.get(), &t10->m_find},
+                                                                    {t16.view.get(), &t16->m_find},
+                                                                    {t20.view.get(), &t20->m_find},
+                                                                    {t35.view.get(), &t35->m_find}};
+    for (const auto& [v, find] : views) {
+        SCOPED_TRACE(v->GetRuntimeClassName());
+        Paint(v);
+        auto hit = [find = find] { return std::make_pair(find->m_nFoundRun, find->m_nFoundPos); };
+        v->OnQuickFind("lot");
+        EXPECT_EQ(hit(), std::make_pair(200, 0));
+        // Enter again: the second one in the same run.
+        v->OnQuickFind("lot");
+        EXPECT_EQ(hit(), std::make_pair(200, 7));
+        // F3: the label, then its value beside it.
+        EXPECT_TRUE(v->OnCommand(ID_EDIT_FIND_NEXT));
+        EXPECT_EQ(hit(), std::make_pair(201, 0));
+        EXPECT_TRUE(v->OnCommand(ID_EDIT_FIND_NEXT));
+        EXPECT_EQ(hit(), std::make_pair(202, 0));
+        EXPECT_EQ(find->m_nFindY, -2000);
+        EXPECT_TRUE(m_messages.empty());
+    }
+}
+
 TEST_F(DesktopViewServicesTest, EveryGenerationFindsThroughItsOwnSearch)
 {
     auto t10 = Make<CDornickDoc, CDornickView>(Rows(1));

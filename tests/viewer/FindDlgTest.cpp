@@ -51,7 +51,7 @@ protected:
 
 TEST_F(FindDlgTest, OpensEmptyWithTheHistoryDownAndLetterCaseOff)
 {
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Find"));
     dlg.m_strFindWhat = "left over";
     dlg.OnInitDialog();
@@ -66,7 +66,7 @@ TEST_F(FindDlgTest, OpensEmptyWithTheHistoryDownAndLetterCaseOff)
 
 TEST_F(FindDlgTest, LeavingTheBoxPutsItsTextFirst)
 {
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     dlg.OnInitDialog();
     dlg.OnKillFocusFindWhat(); // empty: nothing happens
     EXPECT_EQ(History(), (std::vector<std::string> {"alpha", "beta", "gamma"}));
@@ -83,7 +83,7 @@ TEST_F(FindDlgTest, LeavingTheBoxPutsItsTextFirst)
 
 TEST_F(FindDlgTest, ChoosingAHistoryEntryPutsItFirst)
 {
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     dlg.OnInitDialog();
     dlg.OnSelEndOkFindWhat(2);
     EXPECT_EQ(History(), (std::vector<std::string> {"gamma", "alpha", "beta"}));
@@ -95,7 +95,7 @@ TEST_F(FindDlgTest, ChoosingAHistoryEntryPutsItFirst)
 
 TEST_F(FindDlgTest, FindGivesTheTextDirectionAndLetterCase)
 {
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     QTimer::singleShot(0, &dlg, [&dlg] {
         dlg.m_pMatchCase->setChecked(true);
         dlg.m_pUp->setChecked(true);
@@ -113,7 +113,7 @@ TEST_F(FindDlgTest, FindGivesTheTextDirectionAndLetterCase)
 
 TEST_F(FindDlgTest, CancelAlsoKeepsATextLeftInTheBoxInTheHistory)
 {
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     QTimer::singleShot(0, &dlg, [&dlg] {
         dlg.m_wndFindWhat->setFocus(Qt::OtherFocusReason);
         dlg.m_wndFindWhat->setEditText(QStringLiteral("beta"));
@@ -126,7 +126,7 @@ TEST_F(FindDlgTest, CancelAlsoKeepsATextLeftInTheBoxInTheHistory)
 TEST_F(FindDlgTest, ReopensEmptyWhateverWasSearchedBefore)
 {
     {
-        CFindDlg dlg;
+        CFindDlg dlg(AppServices());
         QTimer::singleShot(0, &dlg, [&dlg] {
             dlg.m_pUp->setChecked(true);
             dlg.m_pMatchCase->setChecked(true);
@@ -135,7 +135,7 @@ TEST_F(FindDlgTest, ReopensEmptyWhateverWasSearchedBefore)
         });
         ASSERT_EQ(dlg.DoModal(), IDOK);
     }
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     QTimer::singleShot(0, &dlg, [&dlg] {
         EXPECT_TRUE(dlg.m_wndFindWhat->currentText().isEmpty());
         EXPECT_TRUE(dlg.m_pDown->isChecked());
@@ -151,7 +151,7 @@ namespace {
 
 TEST_F(FindDlgTest, EnterInTheFindWhatBoxFinds)
 {
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     QTimer::singleShot(0, &dlg, [&dlg] {
         dlg.m_wndFindWhat->setFocus(Qt::OtherFocusReason);
         dlg.m_wndFindWhat->setEditText(QStringLiteral("eta"));
@@ -171,7 +171,7 @@ namespace {
 
 TEST_F(FindDlgTest, TheFocusStartsInTheFindWhatBoxWithItsTextSelected)
 {
-    CFindDlg dlg;
+    CFindDlg dlg(AppServices());
     dlg.OnInitDialog();
     dlg.show();
     QApplication::setActiveWindow(&dlg);
@@ -199,7 +199,7 @@ TEST_F(FindDlgTest, NoCaptionIsCutAndTheDirectionButtonsSitInTheirGroup)
         f.setPointSize(points);
         QApplication::setFont(f);
         {
-            CFindDlg dlg;
+            CFindDlg dlg(AppServices());
             dlg.OnInitDialog();
             const QRect all = dlg.rect();
             auto* group = dlg.findChild<QGroupBox*>();

@@ -1,12 +1,13 @@
 // The report-open dialog: its filters, the description of the selected
 // file, and File Open through it.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -69,14 +70,23 @@ protected:
         });
         timer->start();
     }
-    // Types a file name into the dialog's name field, as a user does
-    // (QFileDialog::selectFile leaves the field alone while it has the
-    // focus).
-    static void TypeFileName(CKLROpenDlg* dlg, const std::string& name)
+    // Selects the item of list whose text (without its indent) is text.
+    static bool Select(QListWidget* list, const char* text)
     {
-        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setText(QString::fromStdString(name));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().trimmed() == QString::fromLatin1(text)) {
+                list->setCurrentRow(i);
+                return true;
+            }
+        return false;
+    }
+    // The names the list shows.
+    static std::vector<std::string> Names(const QListWidget* list)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < list->count(); ++i)
+            names.push_back(list->item(i)->text().toStdString());
+        return names;
     }
     klr::RetryWait m_previousWait;
 };
@@ -109,22 +119,72 @@ TEST_F(OpenDialogTest, SelectingAFileShowsItsDescriptionAndFoldersChangeNothing)
     WriteReport(Path("a.KLR"), 3);
     WriteFile(Path("text.KLR"), "A plain text file, long enough to hold a trailer.\n");
     fs::create_directory(m_dir / "folder");
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
     ASSERT_NE(dlg.m_pDescription, nullptr);
     EXPECT_EQ(dlg.m_pDescription->objectName(), QStringLiteral("1006"));
     EXPECT_EQ(dlg.m_nIDHelp, 1536u);
-    EXPECT_TRUE(dlg.testOption(QFileDialog::DontUseNativeDialog));
+    // The controls of the old-style dialog.
+    for (const char* id : {"1152", "1120", "1121", "1088", "1136", "1137", "1", "2"})
+        EXPECT_NE(dlg.findChild<QWidget*>(QString::fromLatin1(id)), nullptr) << id;
+    dlg.SetDirectory(m_dir.string());
+    dlg.ApplyOpenFileName();
+    EXPECT_TRUE(dlg.m_pReadOnly->isHidden()); // OFN_HIDEREADONLY
 
-    emit dlg.currentChanged(QString::fromStdString(Path("a.KLR")));
+    ASSERT_TRUE(Select(dlg.m_pFiles, "a.KLR"));
     EXPECT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(Title(3).c_str()));
-    emit dlg.currentChanged(QString::fromStdString((m_dir / "folder").string()));
+    EXPECT_EQ(dlg.m_pFileName->text(), QStringLiteral("a.KLR"));
+    ASSERT_TRUE(Select(dlg.m_pFolders, "folder"));
     EXPECT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(Title(3).c_str())); // a folder: unchanged
-    emit dlg.currentChanged(QString());
+    dlg.m_pFiles->clearSelection();
     EXPECT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(Title(3).c_str())); // no selection: unchanged
-    emit dlg.currentChanged(QString::fromStdString(Path("text.KLR")));
+    ASSERT_TRUE(Select(dlg.m_pFiles, "text.KLR"));
     EXPECT_EQ(dlg.m_pDescription->text(), QString());
 
-    EXPECT_EQ(CKLROpenDlg(false, nullptr, 0, nullptr, nullptr).m_nIDHelp, 28677u);
+    EXPECT_EQ(CKLROpenDlg(AppServices(), false, nullptr, 0, nullptr, nullptr).m_nIDHelp, 28677u);
+}
+
+TEST_F(OpenDialogTest, TheFolderListShowsThePathAndItsSubfoldersAndOpensThem)
+{
+    Start();
+    fs::create_directories(m_dir / "reports" / "2026");
+    fs::create_directory(m_dir / "reports" / "old");
+    WriteReport((m_dir / "reports" / "2026" / "inner.KLR").string(), 1);
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    dlg.SetDirectory((m_dir / "reports").string());
+    dlg.ApplyOpenFileName();
+    std::vector<std::string> shown;
+    for (int i = 0; i < dlg.m_pFolders->count(); ++i)
+        shown.push_back(dlg.m_pFolders->item(i)->text().trimmed().toStdString());
+    std::vector<std::string> expected {"/"};
+    for (const auto& part : fs::path(m_dir / "reports").relative_path())
+        expected.push_back(part.string());
+    expected.push_back("2026");
+    expected.push_back("old");
+    EXPECT_EQ(shown, expected);
+    // The current folder's item is selected; a subfolder opens on a double click.
+    EXPECT_EQ(dlg.m_pFolders->currentRow(), static_cast<int>(expected.size()) - 3);
+    EXPECT_EQ(dlg.m_pFolder->text().toStdString(), (m_dir / "reports").string());
+    emit dlg.m_pFolders->itemActivated(dlg.m_pFolders->item(static_cast<int>(expected.size()) - 2));
+    EXPECT_EQ(dlg.Directory(), (m_dir / "reports" / "2026").string());
+    ASSERT_EQ(dlg.m_pFiles->count(), 1);
+    EXPECT_EQ(dlg.m_pFiles->item(0)->text(), QStringLiteral("inner.KLR"));
+    // Enter in the folder list opens the folder and chooses no file.
+    dlg.show();
+    dlg.m_pFileName->setText(QStringLiteral("inner.KLR"));
+    dlg.m_pFolders->setFocus();
+    ASSERT_TRUE(Select(dlg.m_pFolders, "reports"));
+    QTest::keyClick(dlg.m_pFolders, Qt::Key_Return);
+    EXPECT_EQ(dlg.Directory(), (m_dir / "reports").string());
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_TRUE(m_messages.empty());
+    // A level of the path opens its folder.
+    emit dlg.m_pFolders->itemActivated(dlg.m_pFolders->item(0));
+    EXPECT_EQ(dlg.Directory(), "/");
+    // A folder typed as the name opens too.
+    dlg.m_pFileName->setText(QString::fromStdString((m_dir / "reports").string()));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.Directory(), (m_dir / "reports").string());
+    EXPECT_FALSE(dlg.IsEnded());
 }
 
 TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
@@ -133,11 +193,11 @@ TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
     WriteReport(Path("a.KLR"), 3);
     WriteReport(Path("b.KLR"), 1);
     WriteFile(Path("text.KLR"), "A plain text file, long enough to hold a trailer.\n");
-    CKLROpenDlg dlg(true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
-    dlg.setDirectory(QString::fromStdString(m_dir.string()));
-    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    emit dlg.currentChanged(QString::fromStdString(Path("a.KLR")));
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    dlg.SetDirectory(m_dir.string());
+    dlg.ApplyOpenFileName();
+    QLineEdit* edit = dlg.m_pFileName;
+    ASSERT_TRUE(Select(dlg.m_pFiles, "a.KLR"));
     ASSERT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(Title(3).c_str()));
 
     struct Case {
@@ -158,6 +218,33 @@ TEST_F(OpenDialogTest, ATypedNameShowsTheDescriptionOfTheFileOkOpens)
     EXPECT_EQ(dlg.m_pDescription->text(), QString::fromLatin1(Title(3).c_str()));
 }
 
+TEST_F(OpenDialogTest, AMissingFileIsRefusedAndThePatternTypedListsItsFiles)
+{
+    Start();
+    WriteReport(Path("a.KLR"), 1);
+    WriteFile(Path("notes.txt"), "notes");
+    CKLROpenDlg dlg(AppServices(), true, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Reports (*.KLR)|*.KLR|",
+                    nullptr);
+    dlg.SetDirectory(m_dir.string());
+    dlg.ApplyOpenFileName();
+    EXPECT_EQ(Names(dlg.m_pFiles), std::vector<std::string> {"a.KLR"});
+    dlg.m_pFileName->setText(QStringLiteral("missing.KLR"));
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(
+        m_messages,
+        std::vector<std::string> {"missing.KLR\nFile not found.\nPlease verify the correct file name was given."});
+    dlg.m_pFileName->setText(QStringLiteral("*.txt"));
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(Names(dlg.m_pFiles), std::vector<std::string> {"notes.txt"});
+    // Letter case does not count in the patterns.
+    WriteFile(Path("lower.klr"), "x");
+    dlg.m_pFileName->setText(QStringLiteral("*.KLR"));
+    dlg.OnOK();
+    EXPECT_EQ(Names(dlg.m_pFiles), (std::vector<std::string> {"a.KLR", "lower.klr"}));
+}
+
 TEST_F(OpenDialogTest, FileOpenStartsInTheFolderOfTheLastReportOpened)
 {
     fs::create_directory(m_dir / "reports");
@@ -165,40 +252,39 @@ TEST_F(OpenDialogTest, FileOpenStartsInTheFolderOfTheLastReportOpened)
     WriteReport(report, 1);
     Start();
     ASSERT_NE(m_app->OpenDocumentFile(report), nullptr);
-    QString folder;
+    std::string folder;
     WhenDialogShows([&](CKLROpenDlg* dlg) {
-        folder = dlg->directory().absolutePath();
+        folder = dlg->Directory();
         static_cast<QDialog*>(dlg)->reject();
     });
     std::string name;
     EXPECT_FALSE(m_app->DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true));
-    EXPECT_EQ(folder, QString::fromStdString((m_dir / "reports").string()));
+    EXPECT_EQ(folder, (m_dir / "reports").string());
 }
 
 TEST_F(OpenDialogTest, FileOpenOffersTheReportFilterAndAllFilesAndOpensTheChoice)
 {
     Start();
     WriteReport(Path("chosen.dat"), 2); // a report under another extension
+    WriteFile(Path("no dot"), "a file without a dot in its name");
     QStringList filters;
     QString title;
     bool help = false;
+    std::vector<std::string> reportFiles, allFiles;
     WhenDialogShows([&](CKLROpenDlg* dlg) {
-        filters = dlg->nameFilters();
+        filters = dlg->NameFilters();
         title = dlg->windowTitle();
         help = dlg->m_pHelp != nullptr && dlg->m_pHelp->text() == QStringLiteral("&Help");
-        EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_TRUE(dlg->m_ofn.Flags & OFN_FILEMUSTEXIST);
+        dlg->SetDirectory(m_dir.string());
+        reportFiles = Names(dlg->m_pFiles);
         // The reader picks "All Files (*.*)", which lists every file, also
         // those without a dot in their name.
-        auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        ASSERT_NE(types, nullptr);
+        QComboBox* types = dlg->m_pTypes;
         types->setCurrentIndex(1);
-        emit types->activated(1); // as the combo box tells a choice: index, then text
-        emit types->textActivated(types->itemText(1));
-        auto* model = dlg->findChild<QFileSystemModel*>();
-        ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->nameFilters(), QStringList {QStringLiteral("*")});
-        dlg->setDirectory(QString::fromStdString(m_dir.string()));
-        TypeFileName(dlg, "chosen.dat");
+        emit types->activated(1);
+        allFiles = Names(dlg->m_pFiles);
+        EXPECT_TRUE(Select(dlg->m_pFiles, "chosen.dat"));
         static_cast<QDialog*>(dlg)->accept();
     });
     EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_OPEN));
@@ -206,9 +292,35 @@ TEST_F(OpenDialogTest, FileOpenOffersTheReportFilterAndAllFilesAndOpensTheChoice
               (QStringList {QStringLiteral("Halvoran Report Files (*.KLR)"), QStringLiteral("All Files (*.*)")}));
     EXPECT_EQ(title, QStringLiteral("Open"));
     EXPECT_TRUE(help);
+    EXPECT_TRUE(reportFiles.empty());
+    EXPECT_EQ(allFiles, (std::vector<std::string> {"chosen.dat", "no dot"}));
     const auto& docs = m_app->FindTemplate(IDR_TECH16)->GetDocuments();
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0]->GetPathName(), Path("chosen.dat"));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(OpenDialogTest, ANameThatIsNoUtf8IsListedAndOpensUnderItsOwnBytes)
+{
+    Start();
+    const std::string latin1 = "contr\xF4le \xE9t\xE9.KLR"; // Latin-1 bytes
+    WriteReport(Path(latin1), 4);
+    std::vector<std::string> listed;
+    QString shown;
+    WhenDialogShows([&](CKLROpenDlg* dlg) {
+        dlg->SetDirectory(m_dir.string());
+        for (int i = 0; i < dlg->m_pFiles->count(); ++i)
+            listed.push_back(dlg->m_pFiles->item(i)->data(Qt::UserRole).toByteArray().toStdString());
+        shown = dlg->m_pFiles->count() ? dlg->m_pFiles->item(0)->text() : QString();
+        dlg->m_pFiles->setCurrentRow(0);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_OPEN));
+    EXPECT_EQ(listed, std::vector<std::string> {latin1});
+    EXPECT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    const auto& docs = m_app->FindTemplate(IDR_TECH35)->GetDocuments();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]->GetPathName(), Path(latin1));
     EXPECT_TRUE(m_messages.empty());
 }
 

@@ -46,7 +46,7 @@ protected:
     // A view of generation gen over pages with these words, its preview open.
     CReportPreviewView* Open(int gen, const std::vector<int>& words, int previewPages)
     {
-        m_view = std::make_unique<TestPrintView>(gen);
+        m_view = std::make_unique<TestPrintView>(gen, Services());
         m_view->m_rep->Load(fixture::Write(MakeReport(gen, words), "preview.klr"));
         m_view->m_pWindow = m_viewWidget;
         m_app->m_nNumPreviewPages = previewPages;

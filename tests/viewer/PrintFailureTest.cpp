@@ -147,7 +147,7 @@ TEST_F(PrintFailureTest, ARefusedJobStopsThePrintAndSaysWhy)
             m_nRefuseFromJob = c.refuseFrom;
             m_app->m_bPrintAndExit = bPrintAndExit;
             m_app->m_nExitCode = 0;
-            TestPrintView view(1);
+            TestPrintView view(1, Services());
             Load(view, MakeReport(1, c.words), "refused.klr");
             Print(view, m_spool);
             EXPECT_EQ(m_jobs.size(), c.jobsSent);
@@ -163,7 +163,7 @@ TEST_F(PrintFailureTest, ARefusedJobStopsThePrintAndSaysWhy)
 
 TEST_F(PrintFailureTest, PrintAndExitTellsEveryOutcomeInItsExitStatus)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 0}), "status.klr");
     m_app->m_bPrintAndExit = true;
     view.OnFilePrint();
@@ -182,7 +182,7 @@ TEST_F(PrintFailureTest, APrintedPdfFileReplacesTheOldOneWholeACancelledOneLeave
     std::ofstream(m_out, std::ios::binary) << "the earlier print";
     chmod(m_out.c_str(), 0600);
     const mode_t mask = umask(027);
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 0, 1}), "replaced.klr");
     view.OnFilePrint();
     umask(mask);
@@ -223,7 +223,7 @@ TEST_F(PrintFailureTest, AFullDiskLeavesTheNamedPdfFileAsItWasAndSaysSo)
         m_messages.clear();
         m_app->m_bPrintAndExit = true;
         m_app->m_nExitCode = 0;
-        TestPrintView view(1);
+        TestPrintView view(1, Services());
         Load(view, WordyReport(40, {1, 1, 0}), "large.klr");
         view.OnFilePrint();
         EXPECT_EQ(m_messages, std::vector<std::string> {klr::FileNotWrittenText(m_out, noSpace)});
@@ -240,7 +240,7 @@ TEST_F(PrintFailureTest, AFullDiskLeavesTheNamedPdfFileAsItWasAndSaysSo)
     // With room, the same print writes the file whole.
     fs::remove(m_small / "filler");
     m_messages.clear();
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, WordyReport(40, {1, 1, 0}), "large.klr");
     view.OnFilePrint();
     EXPECT_TRUE(m_messages.empty());
@@ -254,7 +254,7 @@ TEST_F(PrintFailureTest, AFullSpoolFolderSendsNothingAndSaysWhichFile)
     if (!MakeSmallFileSystem(12 * 1024, &why))
         GTEST_SKIP() << why;
     m_app->m_bPrintAndExit = true;
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, WordyReport(40, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0}), "spooled.klr");
     Print(view, m_small);
     EXPECT_TRUE(m_jobs.empty()); // no incomplete file reached the printer

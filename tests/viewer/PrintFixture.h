@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 // A report view of generation gen (1 tech 10, 2 tech 16, 3 tech 20, 4 tech 35).
 class TestPrintView : public CReportPrintView {
 public:
-    explicit TestPrintView(int gen) : m_gen(gen)
+    TestPrintView(int gen, klr::PrintServices& services) : CReportPrintView(services), m_gen(gen)
     {
         if (gen == 2)
             Make(std::make_unique<CKlRepObj16>());
@@ -290,6 +290,8 @@ protected:
         fs::remove_all(m_dir);
     }
 
+    // What the print views are made with: the application's own.
+    klr::PrintServices& Services() { return m_app->Services(); }
     void Load(TestPrintView& view, const fixture::Report& r, const std::string& name)
     {
         view.m_rep->Load(fixture::Write(r, name));

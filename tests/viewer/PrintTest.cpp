@@ -18,7 +18,7 @@ class PrintEachGeneration : public PrintFixture, public ::testing::WithParamInte
 
 TEST_P(PrintEachGeneration, OneJobPerOrientationRunNamedAfterTheTitle)
 {
-    TestPrintView view(GetParam());
+    TestPrintView view(GetParam(), Services());
     Load(view, MakeReport(GetParam(), {1, 0, 0, 1}), "print.klr");
     view.OnFilePrint();
 
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Generations, PrintEachGeneration, ::testing::Values(1, 
 TEST_F(PrintFixture, PrintToAPdfFileWritesOneFileEachPageInItsOrientation)
 {
     m_bToFile = true;
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 0, 0, 1, 0}), "onefile.klr");
     view.OnFilePrint();
     EXPECT_TRUE(m_messages.empty());
@@ -77,7 +77,7 @@ TEST_F(PrintFixture, PrintToAPdfFileWritesOneFileEachPageInItsOrientation)
 
 TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 0, 0}), "copies.klr");
     m_choices.nCopies = 3;
     m_choices.bCollate = true;
@@ -102,7 +102,7 @@ TEST_F(PrintFixture, PrinterJobsCarryTheDialogsCopiesCollationAndOptions)
 
 TEST_F(PrintFixture, PageListPageSetAndOrderChosenInTheDialogArePrinted)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 1, 0, 0, 1, 1, 1}), "list.klr");
     struct Case {
         klr::PrintChoices choices;
@@ -137,7 +137,7 @@ TEST_F(PrintFixture, NoPageOfAStackedTwoPagesPrintOverlapsAnother)
     // other.
     for (const std::vector<int>& words :
          {std::vector<int> {1, 1, 0, 0, 0, 1, 1}, std::vector<int> {0, 0, 0, 0, 1}, std::vector<int> {1, 1, 1, 0, 0}}) {
-        TestPrintView view(1);
+        TestPrintView view(1, Services());
         Load(view, MakeReport(1, words), "overlap.klr");
         int pairs = 0;
         view.m_onDraw = [&](int) {
@@ -175,7 +175,7 @@ TEST_F(PrintFixture, PrintedPdfGivesTheWordsOfFittedRunsBack)
     m_bToFile = true;
     const int levels[6] = {7, 0, 0, 0, 0, 0};
     for (int gen = 1; gen <= 4; ++gen) {
-        TestPrintView view(gen);
+        TestPrintView view(gen, Services());
         klrtest::FittedReport made;
         const std::string path = (m_dir / ("fitted" + std::to_string(gen) + ".klr")).string();
         klrtest::WriteFittedReport(path, static_cast<WORD>(gen), &made);
@@ -214,7 +214,7 @@ TEST_F(PrintFixture, PrintedPdfGivesTheWordsOfFittedRunsBack)
 
 TEST_F(PrintFixture, FirstPageOfTheOtherOrientationSendsNothingForTheEmptyFirstJob)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {0, 1}), "firstland.klr");
     view.OnFilePrint();
     ASSERT_EQ(JobFiles(), 2);
@@ -229,7 +229,7 @@ TEST_F(PrintFixture, FirstPageOfTheOtherOrientationSendsNothingForTheEmptyFirstJ
 
 TEST_F(PrintFixture, SquarePageHeaderForcesLandscapeIntoTheDialog)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1}), "square.klr");
     view.m_rep->m_pDoc->m_nPageWidth = view.m_rep->m_pDoc->m_nPageHeight;
     view.OnFilePrint();
@@ -255,7 +255,7 @@ TEST_F(PrintFixture, PrintSetupOrientationDoesNotSurviveTheNextPrint)
     EXPECT_EQ(m_app->m_hDevMode->dmOrientation, DMORIENT_LANDSCAPE);
     EXPECT_TRUE(m_dialogFlags.at(0) & PD_PRINTSETUP);
     m_dialogHook = nullptr;
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1}), "setup.klr");
     view.OnFilePrint();
     ASSERT_EQ(m_dialogOrientation.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(PrintFixture, PrintSetupOrientationDoesNotSurviveTheNextPrint)
 
 TEST_F(PrintFixture, TwoPagesStackedOnPortraitPaperWhenAnyPageIsLandscape)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 1, 0, 0, 0, 1}), "two.klr");
     view.OnPrintTwoPages();
     EXPECT_EQ(view.m_bPagesStacked, 1);
@@ -320,7 +320,7 @@ TEST_P(TwoPagesPictures, EachPagesPictureIsPrintedInItsOwnHalfOfTheSheet)
     r.pages[1].records.push_back(InchPicture(6000, 2000));
     r.pages[2].records.push_back(InchPicture(9000, 2000));
     r.pages[2].records.push_back(fixture::Paragraph());
-    TestPrintView view(GetParam());
+    TestPrintView view(GetParam(), Services());
     Load(view, r, "stacked-pictures.klr");
     view.OnPrintTwoPages();
     ASSERT_EQ(view.m_bPagesStacked, 1);
@@ -343,7 +343,7 @@ TEST_P(TwoPagesPictures, EachPagesPictureIsPrintedInItsOwnHalfOfTheSheet)
     for (fixture::Page& p : side.pages)
         p.records.push_back(InchPicture(3000, 3000));
     side.pages[1].records.push_back(fixture::Paragraph());
-    TestPrintView sideView(GetParam());
+    TestPrintView sideView(GetParam(), Services());
     Load(sideView, side, "side-pictures.klr");
     fs::remove(Job(1));
     sideView.OnPrintTwoPages();
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Generations, TwoPagesPictures, ::testing::Values(1, 2),
 
 TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
 {
-    TestPrintView view(2);
+    TestPrintView view(2, Services());
     Load(view, MakeReport(2, {1, 1, 1}), "side.klr");
     view.OnPrintTwoPages();
     EXPECT_EQ(view.m_bPagesStacked, 0);
@@ -379,7 +379,7 @@ TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
 
 TEST_F(PrintFixture, PageRangeRunsBackwardsAndCountsSheetsInTwoPagesMode)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 1, 1, 1, 1}), "range.klr");
     m_nFrom = 3;
     m_nTo = 1;
@@ -394,7 +394,7 @@ TEST_F(PrintFixture, PageRangeRunsBackwardsAndCountsSheetsInTwoPagesMode)
 
 TEST_F(PrintFixture, CancelledDialogPrintsNothingAndLeavesTwoPagesMode)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 1}), "cancel.klr");
     m_dialogResult = IDCANCEL;
     view.OnPrintTwoPages();
@@ -407,7 +407,7 @@ TEST_F(PrintFixture, CancelledDialogPrintsNothingAndLeavesTwoPagesMode)
 
 TEST_F(PrintFixture, PrintAndExitTakesTheDefaultPrinterWithoutADialog)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1}), "pande.klr");
     m_app->m_bPrintAndExit = true;
     view.OnFilePrint();
@@ -417,7 +417,7 @@ TEST_F(PrintFixture, PrintAndExitTakesTheDefaultPrinterWithoutADialog)
 
 TEST_F(PrintFixture, PrintAndExitWithoutPrinterShowsTheDialogAndItsCancelPrintsNothing)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1}), "noprinter.klr");
     m_app->m_bPrintAndExit = true;
     m_bHavePrinter = false;
@@ -432,7 +432,7 @@ TEST_F(PrintFixture, PrintAndExitWithoutPrinterShowsTheDialogAndItsCancelPrintsN
 
 TEST_F(PrintFixture, JobThatCannotStartSaysSoAndPrintsNothing)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 1}), "nostart.klr");
     m_bToFile = true;
     m_out = (m_dir / "missing-folder" / "out.pdf").string();
@@ -444,7 +444,7 @@ TEST_F(PrintFixture, JobThatCannotStartSaysSoAndPrintsNothing)
 
 TEST_F(PrintFixture, CancelInTheProgressDialogStopsAtOnceAndTheNextJobRuns)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 1, 1, 1}), "abort.klr");
     std::string shownTitle;
     view.m_title = "A report title longer than thirty-one characters";
@@ -471,7 +471,7 @@ TEST_F(PrintFixture, CancelInTheProgressDialogStopsAtOnceAndTheNextJobRuns)
 
 TEST_F(PrintFixture, ReportWithoutPagesPrintsNothing)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {}), "empty.klr");
     view.OnFilePrint();
     view.OnPrintTwoPages();
@@ -482,7 +482,7 @@ TEST_F(PrintFixture, ReportWithoutPagesPrintsNothing)
 
 TEST_F(PrintFixture, PageCountBeyondThePageTablePrintsThePagesThereAre)
 {
-    TestPrintView view(1);
+    TestPrintView view(1, Services());
     Load(view, MakeReport(1, {1, 1, 1}), "holes.klr");
     view.m_rep->m_pDoc->m_nWorkPageCount = 6; // pages 4 to 6 have no record
     view.OnFilePrint();

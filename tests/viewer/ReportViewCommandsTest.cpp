@@ -32,6 +32,9 @@ protected:
         v->ScrollToPosition(POINT {0, 300});
         ASSERT_EQ(v->GetDeviceScrollPosition().y, 300);
     }
+
+public:
+    using ReportViewTest::AppServices;
 };
 
 // ---- tech 10 and tech 35
@@ -80,7 +83,7 @@ void RunCases10(ReportViewCommands* t, DocView<TDoc, TView>& dv, const char* nam
         EXPECT_EQ(dv.view->GetDeviceScrollPosition().y, 0) << name;
         EXPECT_EQ(dv.view->m_nTotalHeightDev, 0) << name;
         // The engine laid the report out under the new state.
-        TDoc ref;
+        TDoc ref(t->AppServices());
         ref.m_pReport->Load(dv->m_pReport->m_strPath);
         ref.m_pReport->ApplyFilter(c.after.obs, c.after.without, c.after.notPresented, c.after.action, kNoLevels, -1);
         EXPECT_EQ(dv->m_pReport->m_pDoc->m_nWorkTotalHeight, ref.m_pReport->m_pDoc->m_nWorkTotalHeight) << name;
@@ -124,9 +127,9 @@ TEST_F(ReportViewCommands, Tech10ActionFrameNeedsObservationsShown)
 
 TEST_F(ReportViewCommands, UpdatesWithoutADocumentDisable)
 {
-    CDornickView v10(m_services);
-    CDornickView16 v16(m_services);
-    CDornickView20 v20(m_services);
+    CDornickView v10(m_services, AppServices());
+    CDornickView16 v16(m_services, AppServices());
+    CDornickView20 v20(m_services, AppServices());
     for (UINT id : {UINT(ID_WITH_OBSERVATION), UINT(ID_FILTER_SELECTION), UINT(ID_EDIT_FIND), UINT(ID_QUICK_FIND),
                     UINT(ID_SECTION_LEVEL1), UINT(ID_CREATE_SECTION_ON_LEVEL_CHANGE)}) {
         EXPECT_FALSE(Update(v10, id).m_bEnabled) << id;
@@ -520,7 +523,7 @@ TEST_F(ReportViewCommands, Tech20OperationType)
 TEST_F(ReportViewCommands, RefilterReturnsEveryViewToTheTop)
 {
     auto dv = Make<CDornickDoc, CDornickView>(PagesReport(1, Pages(4)));
-    CDornickView second(m_services);
+    CDornickView second(m_services, AppServices());
     dv->AddView(&second);
     second.resize(750, 400);
     second.OnInitialUpdate();

@@ -136,9 +136,9 @@ protected:
     DocView<TDoc, TView> Make(const fixture::Report& report, int width = 750, int height = 600)
     {
         DocView<TDoc, TView> dv;
-        dv.doc = std::make_unique<TDoc>();
+        dv.doc = std::make_unique<TDoc>(AppServices());
         dv.doc->m_pReport->Load(fixture::Write(report, "view" + std::to_string(++m_nFiles) + ".klr"));
-        dv.view = std::make_unique<TView>(Services());
+        dv.view = std::make_unique<TView>(Services(), AppServices());
         dv.doc->AddView(dv.view.get());
         dv.view->resize(width, height);
         dv.view->OnInitialUpdate();

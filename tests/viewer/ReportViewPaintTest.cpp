@@ -192,8 +192,8 @@ TEST_F(ReportViewPaint, EveryGenerationDrawsItsRuns)
 
 TEST_F(ReportViewPaint, ReportNotLoadedDrawsNothing)
 {
-    CDornickDoc doc;
-    CDornickView view(m_services);
+    CDornickDoc doc(AppServices());
+    CDornickView view(m_services, AppServices());
     doc.AddView(&view);
     view.resize(750, 600);
     view.OnInitialUpdate();

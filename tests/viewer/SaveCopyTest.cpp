@@ -1,5 +1,13 @@
 // Save copy as: the byte copy of a report under a new name, checked against
 // the report's size, and what is left behind when it fails.
+#include <cstring>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -23,6 +31,44 @@ std::string SaveError(const std::string& reason)
 {
     return "Error on Save file report\n" + reason;
 }
+
+// While it lives, this thread works under the file permissions as any user
+// does: for root it drops the capabilities that pass over them (they come
+// back at the end), so a folder without write permission holds for root too.
+class UnderFilePermissions {
+public:
+    UnderFilePermissions()
+    {
+        if (::geteuid() != 0) {
+            m_holds = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct dropped[2];
+        std::memcpy(dropped, m_saved, sizeof dropped);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            dropped[cap / 32].effective &= ~(1u << (cap % 32));
+        m_dropped = ::syscall(SYS_capset, &m_header, dropped) == 0;
+        m_holds = m_dropped;
+    }
+    ~UnderFilePermissions()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    UnderFilePermissions(const UnderFilePermissions&) = delete;
+    UnderFilePermissions& operator=(const UnderFilePermissions&) = delete;
+    bool Holds() const { return m_holds; }
+
+private:
+    __user_cap_header_struct m_header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] {};
+    bool m_dropped = false;
+    bool m_holds = false;
+};
+
+const char kNotRegular[] = "The chosen name is not a regular file (a device, a pipe or a folder).";
 
 class SaveCopyTest : public ViewerFixture {
 protected:
@@ -168,6 +214,82 @@ TEST_F(SaveCopyTest, AFailedCopyLeavesAnExistingTargetAsItWas)
     EXPECT_TRUE(fs::is_symlink(Path("link.KLR")));
 }
 
+TEST_F(SaveCopyTest, ADeviceAPipeOrAFolderIsRefusedAndGetsNoByte)
+{
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(Path("read pipe").c_str(), 0600), 0);
+    const int reader = ::open(Path("read pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fs::create_symlink(Path("read pipe"), Path("pipe link"));
+    fs::create_symlink("/dev/full", Path("full link"));
+    fs::create_directory(Path("folder"));
+    for (const std::string& target : {Path("pipe"), Path("read pipe"), Path("pipe link"), std::string("/dev/full"),
+                                      Path("full link"), std::string("/dev/null"), Path("folder")}) {
+        SCOPED_TRACE(target);
+        m_messages.clear();
+        m_target = target;
+        EXPECT_FALSE(doc->OnSaveDocument(m_report));
+        EXPECT_EQ(m_messages, std::vector<std::string> {SaveError(kNotRegular)});
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0); // the reader got nothing
+    ::close(reader);
+    EXPECT_TRUE(fs::is_empty(Path("folder")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 6); // no temporary file left
+}
+
+TEST_F(SaveCopyTest, AnExistingFileInAFolderNoFileCanBeMadeInIsWrittenInPlace)
+{
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+    const fs::path folder = m_dir / "read-only";
+    fs::create_directory(folder);
+    const std::string old(m_bytes.size() * 2, 'o'); // longer than the copy: cut to its length
+    const std::string target = (folder / "old.KLR").string();
+    const std::string locked = (folder / "locked.KLR").string();
+    WriteFile(target, old);
+    WriteFile(locked, "locked");
+    fs::permissions(locked, fs::perms::owner_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    auto oldBytes = [&] { return klrtest::Bytes(old.begin(), old.end()); };
+    {
+        UnderFilePermissions permissions;
+        const int probe = ::open((folder / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (probe >= 0)
+            ::close(probe);
+        if (!permissions.Holds() || probe >= 0) {
+            fs::permissions(folder, fs::perms::owner_all);
+            GTEST_SKIP() << "this process can create files in a folder without write permission";
+        }
+
+        // The disk cannot hold the copy: found before a byte changes.
+        m_target = target;
+        klr::SetWriteLimit(static_cast<std::int64_t>(m_bytes.size() / 2));
+        EXPECT_FALSE(doc->OnSaveDocument(m_report));
+        klr::SetWriteLimit(-1);
+        EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("No space left on device")});
+        EXPECT_EQ(klrtest::ReadFile(target), oldBytes());
+
+        // With room, the file takes the copy.
+        m_messages.clear();
+        EXPECT_TRUE(doc->OnSaveDocument(m_report));
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(klrtest::ReadFile(target), m_bytes);
+
+        // A new name or a file the user cannot write: the system's reason.
+        for (const std::string& refused : {(folder / "new.KLR").string(), locked}) {
+            SCOPED_TRACE(refused);
+            m_messages.clear();
+            m_target = refused;
+            EXPECT_FALSE(doc->OnSaveDocument(m_report));
+            EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("Permission denied")});
+        }
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(locked), "locked");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
 TEST_F(SaveCopyTest, AReplacedTargetKeepsItsModeAndLinksStayLinks)
 {
     auto* doc = static_cast<CDornickDoc16*>(m_doc);
@@ -284,6 +406,27 @@ TEST(StrFile, CopyBytesCopiesExactlyTheCountOrNothing)
     EXPECT_EQ(CStrFile::CopyFile(src.c_str(), dst.c_str(), &created), 6);
     EXPECT_TRUE(created);
     EXPECT_EQ(klrtest::ReadFile(dst), (klrtest::Bytes {1, 2, 3, 4, 5, 6}));
+}
+
+TEST(StrFile, CopyOverWritesInPlaceOnlyWhenTheDiskHoldsTheCopy)
+{
+    const std::string src = klrtest::TempFilePath("strfile-over-src.bin");
+    const std::string dst = klrtest::TempFilePath("strfile-over-dst.bin");
+    const klrtest::Bytes bytes(3000, 7);
+    klrtest::WriteFile(src, bytes);
+    for (std::size_t oldSize : {100u, 9000u}) {
+        SCOPED_TRACE(oldSize);
+        const klrtest::Bytes old(oldSize, 1);
+        klrtest::WriteFile(dst, old);
+        klr::SetWriteLimit(2999);
+        EXPECT_THROW(CStrFile::CopyOver(src.c_str(), dst.c_str()), CFileException);
+        klr::SetWriteLimit(-1);
+        EXPECT_EQ(klrtest::ReadFile(dst), old);
+        EXPECT_EQ(CStrFile::CopyOver(src.c_str(), dst.c_str()), 3000);
+        EXPECT_EQ(klrtest::ReadFile(dst), bytes);
+    }
+    EXPECT_EQ(CStrFile::CopyOver(src.c_str(), (dst + ".missing").c_str()), 0); // never creates
+    EXPECT_FALSE(fs::exists(dst + ".missing"));
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "File.h"
 #include "Profile.h"
 #include "RecentFileList.h"
 #include "SettingsLocation.h"
+#include "SmallDisk.h"
 #include "ViewerFixture.h"
 
 namespace {
@@ -192,17 +194,169 @@ TEST_F(SettingsLocationTest, WhatCountsAsWritable)
     fs::permissions(d / "locked", fs::perms::owner_all);
 }
 
-TEST_F(SettingsLocationTest, TerminationSignalsSaveTheSettings)
+// An application whose end is recorded instead of ending the tests.
+class EndRecordingApp : public CDornickApp {
+public:
+    std::vector<int> m_ends;
+
+protected:
+    void EndProcess(int status) override { m_ends.push_back(status); }
+};
+
+TEST_F(SettingsLocationTest, TerminationSignalsSaveTheSettingsAndEndTheProgram)
 {
     for (int signo : {SIGTERM, SIGHUP}) {
-        Start();
+        auto app = std::make_unique<EndRecordingApp>();
+        EndRecordingApp* recorder = app.get();
+        Start(std::move(app));
         m_app->AddToFindHistory("before " + std::to_string(signo));
-        ASSERT_EQ(raise(signo), 0); // the program is still here
+        ASSERT_EQ(raise(signo), 0); // handled in the event loop
         QCoreApplication::processEvents();
         EXPECT_EQ(GetPrivateProfileString("FIND", "FIND0", "", m_ini), "before " + std::to_string(signo));
+        EXPECT_EQ(recorder->m_ends, std::vector<int> {128 + signo});
         Exit();
         m_app.reset();
     }
+}
+
+TEST_F(SettingsLocationTest, ASignalDuringTheExitSaveGivesItsStatus)
+{
+    Start();
+    ASSERT_EQ(raise(SIGTERM), 0); // comes while no event loop runs
+    EXPECT_EQ(m_app->ExitInstance(), 143);
+    m_app.reset();
+    Start();
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    m_app.reset();
+}
+
+// The settings of a program's INI file that only a whole copy keeps.
+const char kProgramSettings[] = "[HELP]\r\nLANG=NL\r\nFRFILE=FR.HLP\r\n[VIEW]\r\nSIZE=TRUE\r\n";
+
+TEST_F(SettingsLocationTest, AFailedCopyOfTheProgramsFileIsSaidOnceAndTriedAgain)
+{
+    // The program's file is read-only; the configuration folder lies on a
+    // full disk (a small file system of the test's own, or the simulated
+    // full disk).
+    klrtest::SmallDisk disk(64 * 1024);
+    const std::string config = disk.Mounted() ? disk.Path() + "/config" : (m_dir / "config").string();
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.c_str());
+    const std::string userIni = config + "/klrviewer.INI";
+    WriteFile(m_ini, kProgramSettings);
+    fs::permissions(m_ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct FullDisk {
+        klrtest::SmallDisk& disk;
+        explicit FullDisk(klrtest::SmallDisk& d) : disk(d)
+        {
+            if (disk.Mounted())
+                disk.FillLeaving(1);
+            else
+                klr::SetWriteLimit(0);
+        }
+        ~FullDisk()
+        {
+            klr::SetWriteLimit(-1);
+            disk.Unfill();
+        }
+    };
+
+    std::optional<FullDisk> full(std::in_place, disk);
+    Start();
+    EXPECT_EQ(m_app->m_strIniPath, userIni);
+    m_app->AddToFindHistory("first");
+    EXPECT_FALSE(m_app->WriteProfileString("VIEW", "SIZE", "FALSE"));
+    EXPECT_FALSE(m_app->WriteProfileString("VIEW", "SIZE", "FALSE"));
+    Exit();
+    m_app.reset();
+    ASSERT_EQ(m_messages.size(), 1u); // said once
+    EXPECT_NE(m_messages[0].find(userIni), std::string::npos);
+    EXPECT_NE(m_messages[0].find("No space left on device"), std::string::npos);
+    m_messages.clear();
+    EXPECT_FALSE(fs::exists(userIni));
+    EXPECT_TRUE(Listing(config).empty()); // nothing half-made left
+
+    // The next start still reads the program's file whole.
+    Start();
+    EXPECT_EQ(m_app->m_nHelpLanguage, 2);
+    EXPECT_TRUE(m_app->m_bRealSize);
+    EXPECT_EQ(m_app->m_strFindHistory[0], "");
+    m_app->AddToFindHistory("second");
+    full.reset(); // room again: the next save makes the copy
+    Exit();
+    m_app.reset();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(ReadFile(m_ini), kProgramSettings);
+    EXPECT_EQ(GetPrivateProfileString("HELP", "FRFILE", "", userIni), "FR.HLP");
+    EXPECT_EQ(GetPrivateProfileString("VIEW", "SIZE", "", userIni), "TRUE");
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND0", "", userIni), "second");
+    Start();
+    EXPECT_EQ(m_app->m_nHelpLanguage, 2);
+    EXPECT_EQ(m_app->m_strFindHistory[0], "second");
+    // Ended while the disk is still there.
+    Exit();
+    m_app.reset();
+}
+
+// An INI file of 4,300 bytes: five recent files and long find texts.
+std::string FullSettings()
+{
+    std::string ini = "[HELP]\r\nLANG=NL\r\n[Recent File List]\r\n";
+    for (int i = 1; i <= 5; ++i)
+        ini += "File" + std::to_string(i) + "=/reports/site " + std::to_string(i) + "/report.KLR\r\n";
+    ini += "[FIND]\r\n";
+    for (int i = 0; i < 20; ++i)
+        ini += "FIND" + std::to_string(i) + "=" + std::string(190, static_cast<char>('a' + i)) + "\r\n";
+    return ini;
+}
+
+TEST_F(SettingsLocationTest, AFullDiskKeepsTheSettingsFileAsItWas)
+{
+    klrtest::SmallDisk disk(64 * 1024);
+    if (disk.Mounted()) {
+        // The program and its INI file on the small disk.
+        m_program = disk.Path() + "/klrviewer";
+        m_ini = disk.Path() + "/klrviewer.INI";
+    }
+    const std::string before = FullSettings();
+    ASSERT_GT(before.size(), 4096u);
+    WriteFile(m_ini, before);
+    if (disk.Mounted()) {
+        ASSERT_TRUE(disk.FillLeaving(4096)); // less than a page free
+    } else {
+        klr::SetWriteLimit(4000);
+    }
+    Start();
+    ASSERT_EQ(m_app->m_pRecentFileList->GetSize(), 8);
+    EXPECT_EQ((*m_app->m_pRecentFileList)[4], "/reports/site 5/report.KLR");
+    m_app->AddToFindHistory("one more");
+    m_app->AddToRecentFileList("/reports/new.KLR");
+    Exit();
+    m_app.reset();
+    klr::SetWriteLimit(-1);
+    EXPECT_EQ(ReadFile(m_ini), before);
+    if (disk.Mounted()) {
+        EXPECT_EQ(Listing(disk.Path()), (std::vector<std::string> {"filler", "klrviewer.INI"}));
+    }
+
+    // With room again the one save goes through: one new file.
+    disk.Unfill();
+    Start();
+    m_app->AddToFindHistory("one more");
+    m_app->AddToRecentFileList("/reports/new.KLR");
+    const std::size_t writes = klr::ProfileFileWrites();
+    Exit();
+    m_app.reset();
+    EXPECT_EQ(klr::ProfileFileWrites(), writes + 1);
+    EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", "", m_ini), "/reports/new.KLR");
+    EXPECT_EQ(GetPrivateProfileString("Recent File List", "File6", "", m_ini), "/reports/site 5/report.KLR");
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND0", "", m_ini), "one more");
+    EXPECT_EQ(GetPrivateProfileString("FIND", "FIND19", "", m_ini), std::string(190, 's'));
+    EXPECT_EQ(GetPrivateProfileString("HELP", "LANG", "", m_ini), "NL");
+    // Nothing changed since: the exit writes nothing.
+    Start();
+    Exit();
+    m_app.reset();
+    EXPECT_EQ(klr::ProfileFileWrites(), writes + 1);
 }
 
 } // namespace

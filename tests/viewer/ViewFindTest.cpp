@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <tuple>
 
 #include "KlRepObj.h"
 #include "KlRepObj16.h"
@@ -108,17 +109,18 @@ protected:
     }
     klr::FindSearch Search()
     {
-        return [this](const std::string& text, int start, int* run, int* pos, BOOL matchCase, BOOL up) {
-            starts.push_back(start);
-            return m_rep.FindText(text, start, 0, 0, 0, 0, kNoLevels, run, pos, matchCase, up);
+        return [this](const klr::FindRequest& request, klr::FindFound& found) {
+            starts.push_back(request.yStart);
+            return m_rep.FindText(request, &found.run, &found.pos, &found.x);
         };
     }
-    int Find(const std::string& text, const klr::FindVariant& v = klr::kFindTech10)
+    int Find(const std::string& text, const klr::FindVariant& v = klr::kFindTech10, bool findNext = false)
     {
         return klr::FindInView(
             m_doc, text, m_view.Geometry(), v, Search(), [this](int y) { m_view.ScrollTo(y); },
-            [this] { ++m_view.redraws; });
+            [this] { ++m_view.redraws; }, findNext);
     }
+    int FindNext(const std::string& text) { return Find(text, klr::kFindTech10, true); }
 
     CKlRepObj m_rep;
     Doc m_doc;
@@ -316,6 +318,91 @@ TEST_F(ViewFindTest, LongReportsScrollToTheHitsPixel)
     m_view.pos = 30000;
     Find("Needle");
     EXPECT_EQ(starts.back(), static_cast<int>(-30000 / 0.2));
+}
+
+TEST_F(ViewFindTest, FindNextGoesOnInTheSameRunAndToTheValueBesideItsLabel)
+{
+    // The value is stored before its label; the run below holds the text
+    // twice.
+    fixture::Report r;
+    fixture::Page page;
+    page.records = {fixture::Run("Needle 12", 6000, -2000, 8000, -2200, 2),
+                    fixture::Run("Needle count", 600, -2000, 3000, -2200, 1),
+                    fixture::Run("a Needle, a Needle", 600, -3000, 5000, -3200, 3)};
+    r.pages = {page, page};
+    Load(r, "find_next_line.KLR");
+    m_view.client = m_view.range + 100; // the whole report in the window
+    ScriptedBoxes boxes({IDRETRY});
+    auto hit = [this] { return std::make_tuple(m_doc.m_nFindY, m_doc.m_nFoundRun, m_doc.m_nFoundPos); };
+    // A new search from the top reads the first line from its left: the
+    // label, though its value is stored first.
+    Find("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-2000, 1, 0));
+    // Find next from there reads on: the value beside it, then the next
+    // line, both of its hits.
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-2000, 2, 0));
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-3000, 3, 2));
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-3000, 3, 12));
+    EXPECT_EQ(m_doc.m_nFoundX, 600);
+    // Page 2: the label, then its value.
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-kPage - 2000, 1, 0));
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-kPage - 2000, 2, 0));
+    FindNext("Needle");
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-kPage - 3000, 3, 12));
+    EXPECT_TRUE(boxes.texts.empty());
+    // Past the last one: Retry starts over at the report's top, in reading
+    // order, with the label.
+    FindNext("Needle");
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(hit(), std::make_tuple(-2000, 1, 0));
+    // Upward the same way back.
+    m_doc.m_bFindUp = 1;
+    FindNext("Needle");
+    EXPECT_EQ(boxes.texts.size(), 2u); // Cancel: nothing above the label
+    EXPECT_EQ(m_doc.m_nFoundRun, -1);
+    m_doc.m_nFoundRun = 3;
+    m_doc.m_nFoundPos = 12;
+    m_doc.m_nFoundX = 600;
+    m_doc.m_nFindY = -3000;
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-3000, 3, 2));
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-2000, 2, 0));
+    FindNext("Needle");
+    EXPECT_EQ(hit(), std::make_tuple(-2000, 1, 0));
+}
+
+TEST_F(ViewFindTest, InTheLongestReportFindNextScrollsToTheLastPage)
+{
+    // 65,535 pages: past 2^30 report units the hits keep their own places.
+    constexpr int kPages = 65535;
+    fixture::Report r;
+    r.pages.resize(kPages);
+    for (int p = 0; p < kPages; ++p)
+        r.pages[static_cast<std::size_t>(p)].records = {
+            fixture::Run("Page " + std::to_string(p + 1), 600, -600, 4000, -800, 100 + p)};
+    for (int p : {0, 1, kPages - 1})
+        r.pages[static_cast<std::size_t>(p)].records.push_back(
+            fixture::Run("a Needle here", 600, -3000, 6000, -3200, 10 + p));
+    Load(r, "find_longest.KLR");
+    m_view.range = static_cast<int>(static_cast<long long>(kPages) * kPage * m_view.scale) + 50;
+    ScriptedBoxes boxes({});
+    Find("Needle");
+    FindNext("Needle");
+    EXPECT_EQ(FindNext("Needle"), -(kPages - 1) * kPage - 3000);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(m_doc.m_nFoundRun, 10 + kPages - 1);
+    EXPECT_EQ(m_view.pos, m_doc.m_nFindScrollY);
+    // The window's top stands on the last page, at the hit.
+    const int top = klr::ReportYOfScroll(m_view.Geometry(), m_view.pos);
+    EXPECT_EQ(m_rep.m_pPages->PageAtPosition(top, m_rep.m_pDoc->m_nWorkPageCount), kPages);
+    EXPECT_NEAR(top, m_doc.m_nFindY, 1.0 / m_view.scale + 1);
 }
 
 TEST_F(ViewFindTest, TheHitIsDrawnHighlighted)

@@ -68,6 +68,9 @@ protected:
         return ss.str();
     }
     CMainFrame* Frame() const { return m_app->m_pMainWnd; }
+    // What the documents, views and dialogs a test makes are made with: the
+    // started application's own.
+    klr::FrameServices& AppServices() const { return m_app->Services(); }
 
     fs::path m_dir;
     std::string m_program, m_ini, m_help;

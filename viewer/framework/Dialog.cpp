@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 
 #include "MessageBox.h"
@@ -24,6 +25,7 @@ int CDialog::DoModal()
     OnInitDialog();
     if (m_bEnded)
         return m_nEndResult;
+    CFocusReturn focusBack;
     exec();
     return m_nEndResult;
 }
@@ -58,4 +60,14 @@ void CDialog::EndDialog(int nResult)
     m_bEnded = true;
     m_nEndResult = nResult;
     done(nResult);
+}
+
+CFocusReturn::CFocusReturn() : m_pWindow(QApplication::activeWindow()), m_pFocus(QApplication::focusWidget()) { }
+
+CFocusReturn::~CFocusReturn()
+{
+    if (m_pWindow && m_pWindow->isVisible())
+        m_pWindow->activateWindow();
+    if (m_pFocus && m_pFocus->isVisible() && m_pFocus->isEnabled())
+        m_pFocus->setFocus(Qt::OtherFocusReason);
 }

@@ -6,6 +6,7 @@
 // dialog, and GetEndResult tells how it ended.
 #pragma once
 #include <QDialog>
+#include <QPointer>
 #include <QRect>
 
 #include "Gdi.h"
@@ -49,4 +50,19 @@ private:
     int m_nBaseY = 13;
     bool m_bEnded = false;
     int m_nEndResult = 0;
+};
+
+// While it lives, a modal dialog or message box runs; then the window that
+// was active and the widget that had the keyboard focus get them back. A
+// dialog without an owner hands them back to no window by itself.
+class CFocusReturn {
+public:
+    CFocusReturn();
+    ~CFocusReturn();
+    CFocusReturn(const CFocusReturn&) = delete;
+    CFocusReturn& operator=(const CFocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_pWindow;
+    QPointer<QWidget> m_pFocus;
 };

@@ -63,13 +63,13 @@ void CRecentFileList::ReadList(const std::string& iniPath)
             GetPrivateProfileString(m_strSectionName.c_str(), EntryKey(i).c_str(), nullptr, iniPath);
 }
 
-void CRecentFileList::WriteList(const std::string& iniPath) const
+void CRecentFileList::WriteList(klr::ProfileUpdate& update) const
 {
-    WritePrivateProfileString(m_strSectionName.c_str(), nullptr, nullptr, iniPath);
+    update.Write(m_strSectionName.c_str(), nullptr, nullptr);
     for (int i = 0; i < GetSize(); ++i) {
         const std::string& name = m_arrNames[static_cast<std::size_t>(i)];
         if (!name.empty())
-            WritePrivateProfileString(m_strSectionName.c_str(), EntryKey(i).c_str(), name.c_str(), iniPath);
+            update.Write(m_strSectionName.c_str(), EntryKey(i).c_str(), name.c_str());
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include "WinTypes.h"
 
+namespace klr {
+class ProfileUpdate;
+}
+
 class CRecentFileList {
 public:
     CRecentFileList(UINT nStart, std::string section, std::string entryFormat, int nSize, int nMaxDispLen);
@@ -26,8 +30,9 @@ public:
     // Reads the entries from the INI file at iniPath; missing keys leave free
     // entries.
     void ReadList(const std::string& iniPath);
-    // Writes the section anew: the non-empty entries under their keys.
-    void WriteList(const std::string& iniPath) const;
+    // Writes the section anew into update: the non-empty entries under
+    // their keys.
+    void WriteList(klr::ProfileUpdate& update) const;
 
     std::string EntryKey(int n) const;
 

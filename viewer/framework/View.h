@@ -29,12 +29,12 @@ public:
     virtual void OnQuickFind(const std::string& text);
     // The class name the quick find tells the views apart by.
     virtual const char* GetRuntimeClassName() const { return "CView"; }
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
     // Gaining the keyboard focus: the view becomes the frame's active view
     // and the application's current view.
     virtual void OnSetFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     friend class CDocument;

@@ -1,5 +1,7 @@
 #include "PrintInfo.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -7,6 +9,7 @@
 #include "JobFile.h"
 #include "PagedDC.h"
 #include "PrinterSystem.h"
+#include "TerminationWork.h"
 
 namespace klr {
 
@@ -34,7 +37,10 @@ std::string SpoolFolder()
 
 CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(false)) { }
 
-CPrintInfo::~CPrintInfo() = default;
+CPrintInfo::~CPrintInfo()
+{
+    JobFileDone();
+}
 
 void CPrintInfo::Fail(const std::string& text)
 {
@@ -99,6 +105,10 @@ int CPrintInfo::StartPage()
             return 0;
         }
         m_bJobOnDevice = true;
+        // A program ended in the middle of the job leaves no half-written
+        // file, as a cancelled job does not.
+        if (klr::JobFileDevice* file = m_pPD->GetJobFile())
+            m_nTerminationWork = klr::AtTermination([path = file->Path()] { ::unlink(path.c_str()); });
     }
     return dc->StartPage();
 }
@@ -123,6 +133,7 @@ int CPrintInfo::EndDoc()
     const bool onDevice = m_bJobOnDevice;
     m_bJobOpen = false;
     m_bJobOnDevice = false;
+    JobFileDone();
     if (!dc)
         return -1;
     if (!onDevice)
@@ -166,10 +177,17 @@ void CPrintInfo::AbortDoc()
     const bool onDevice = m_bJobOnDevice;
     m_bJobOpen = false;
     m_bJobOnDevice = false;
+    JobFileDone();
     if (dc && onDevice)
         dc->EndDoc();
     // Nothing of a cancelled job is kept: not a printer's job, nor a half
     // written PDF file.
     if (klr::JobFileDevice* file = m_pPD->GetJobFile())
         file->Discard();
+}
+
+void CPrintInfo::JobFileDone()
+{
+    klr::CancelAtTermination(m_nTerminationWork);
+    m_nTerminationWork = 0;
 }

@@ -86,5 +86,7 @@ private:
     bool m_bJobOpen = false; // between StartDoc and EndDoc
     bool m_bJobOnDevice = false; // the device runs the job
     std::string m_strFailure;
+    int m_nTerminationWork = 0; // removes the job's file when the program is ended meanwhile
     void Fail(const std::string& text);
+    void JobFileDone();
 };

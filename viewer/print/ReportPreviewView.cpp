@@ -10,7 +10,6 @@
 
 #include "Brush.h"
 #include "DC.h"
-#include "FrameWnd.h"
 #include "FrameworkIds.h"
 #include "ImageDC.h"
 #include "KlRepObj.h"
@@ -22,9 +21,11 @@
 #include "PrintProtocol.h"
 #include "PrintText.h"
 #include "WidgetDC.h"
-#include "WinApp.h"
 
-CReportPreviewView::CReportPreviewView(QWidget* parent) : QWidget(parent), m_pPageInfo(m_pageInfoArray)
+CReportPreviewView::CReportPreviewView(klr::PrintServices& services, QWidget* parent)
+    : QWidget(parent),
+      m_services(services),
+      m_pPageInfo(m_pageInfoArray)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -322,9 +323,7 @@ void CReportPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed)
         return;
     m_strPageNumber = nPagesDisplayed == 1 ? klr::FormatPrintText(format.c_str(), nPage)
                                            : klr::FormatPrintText(format.c_str(), nPage, nPage + nPagesDisplayed - 1);
-    if (CWinApp* app = AfxGetApp())
-        if (CMDIFrameWnd* main = app->GetMainWnd())
-            main->SetMessageText(m_strPageNumber);
+    m_services.SetMessageText(m_strPageNumber);
 }
 
 void CReportPreviewView::OnDraw(CDC* pDC)
@@ -537,8 +536,7 @@ void CReportPreviewView::OnPrevPage()
 void CReportPreviewView::OnNumPageChange()
 {
     m_nPages = 3 - m_nPages;
-    if (CWinApp* app = AfxGetApp())
-        app->m_nNumPreviewPages = static_cast<int>(m_nPages);
+    m_services.SetNumPreviewPages(static_cast<int>(m_nPages));
     m_nZoomOutPages = m_nPages;
     SetCurrentPage(m_nCurrentPage, true);
 }
@@ -574,8 +572,7 @@ void CReportPreviewView::OnPreviewPrint()
     OnPreviewClose();
     // The main window routes Print to the active report view; without one
     // the view that showed the preview prints.
-    CWinApp* app = AfxGetApp();
-    if (app && app->GetMainWnd() && app->GetMainWnd()->DispatchCommand(ID_FILE_PRINT))
+    if (m_services.DispatchCommand(ID_FILE_PRINT))
         return;
     if (view)
         view->OnFilePrint();

@@ -14,6 +14,7 @@
 
 #include "CmdTarget.h"
 #include "Gdi.h"
+#include "PrintServices.h"
 
 class CDC;
 class CPreviewDC;
@@ -57,7 +58,7 @@ public:
     enum : UINT { ZOOM_OUT = 0, ZOOM_MIDDLE = 1, ZOOM_IN = 2 };
     static constexpr int kMargin = 8;
 
-    explicit CReportPreviewView(QWidget* parent = nullptr);
+    explicit CReportPreviewView(klr::PrintServices& services, QWidget* parent = nullptr);
     ~CReportPreviewView() override;
 
     bool SetPrintView(CPrintProtocol* pPrintView);
@@ -85,6 +86,9 @@ public:
     QWidget* CreateToolBar(QWidget* parent);
     QPushButton* Button(UINT nID) const;
 
+    // What the preview asks of the application: the status bar's message,
+    // the kept number of pages, Print through the main window.
+    klr::PrintServices& m_services;
     CPrintProtocol* m_pOrigView = nullptr;
     CPrintProtocol* m_pPrintView = nullptr;
     std::unique_ptr<CPreviewDC> m_pPreviewDC;

@@ -12,14 +12,12 @@
 #include <QWidget>
 
 #include "DC.h"
-#include "FrameWnd.h"
 #include "KlRepObj.h"
 #include "MessageBox.h"
 #include "PagedDC.h"
 #include "PageInfoObj.h"
 #include "PrintingDialog.h"
 #include "ReportPreviewView.h"
-#include "WinApp.h"
 
 namespace {
 
@@ -38,16 +36,9 @@ POINT PrintingOffset(CDC* pDC)
     return off;
 }
 
-void SetMainWindowEnabled(bool bEnable)
-{
-    if (CWinApp* app = AfxGetApp())
-        if (CMDIFrameWnd* main = app->GetMainWnd())
-            main->setEnabled(bEnable);
-}
-
 } // namespace
 
-CReportPrintView::CReportPrintView() = default;
+CReportPrintView::CReportPrintView(klr::PrintServices& services) : m_services(services) { }
 CReportPrintView::~CReportPrintView() = default;
 
 int CReportPrintView::PrintOrientationWord(const CPageInfoObj& page) const
@@ -81,8 +72,7 @@ void CReportPrintView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    CWinApp* app = AfxGetApp();
-    if (!app || !pInfo) {
+    if (!pInfo) {
         m_bTwoPagesPerSheet = 0;
         return false;
     }
@@ -90,19 +80,19 @@ bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
     if (rep) {
         if (!m_bTwoPagesPerSheet) {
             // A square page counts as landscape.
-            app->SetOrientation(rep->Doc().m_nPageWidth >= rep->Doc().m_nPageHeight ? 1 : 0);
+            m_services.SetOrientation(rep->Doc().m_nPageWidth >= rep->Doc().m_nPageHeight ? 1 : 0);
         } else if (rep->Pages().HasLandscapePage()) {
-            app->SetOrientation(0);
+            m_services.SetOrientation(0);
             m_bPagesStacked = 1;
         } else {
-            app->SetOrientation(1);
+            m_services.SetOrientation(1);
             m_bPagesStacked = 0;
         }
     }
     CPrintDialog* pd = pInfo->m_pPD.get();
     bool ok = false;
-    if (pInfo->m_bPreview || app->m_bPrintAndExit) {
-        ok = app->GetPrinterDeviceDefaults(&pd->m_pd) || app->DoPrintDialog(pd) == IDOK;
+    if (pInfo->m_bPreview || m_services.PrintAndExit()) {
+        ok = m_services.GetPrinterDeviceDefaults(&pd->m_pd) || m_services.DoPrintDialog(pd) == IDOK;
         if (ok && !pd->m_pd.hDC)
             ok = pd->CreatePrinterDC() != nullptr;
         if (ok) {
@@ -112,13 +102,13 @@ bool CReportPrintView::OnPreparePrinting(CPrintInfo* pInfo)
     } else {
         pd->m_pd.nFromPage = pd->m_pd.nMinPage;
         pd->m_pd.nToPage = pd->m_pd.nMaxPage;
-        ok = app->DoPrintDialog(pd) == IDOK && pd->m_pd.hDC;
+        ok = m_services.DoPrintDialog(pd) == IDOK && pd->m_pd.hDC;
     }
     if (!ok) {
         m_bTwoPagesPerSheet = 0;
         return false;
     }
-    pInfo->m_nNumPreviewPages = static_cast<UINT>(app->m_nNumPreviewPages);
+    pInfo->m_nNumPreviewPages = static_cast<UINT>(m_services.NumPreviewPages());
     pInfo->m_strPageDesc = kPrintPageDesc;
     return true;
 }
@@ -320,7 +310,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         NotePrintResult(false);
         return;
     }
-    SetMainWindowEnabled(false);
+    m_services.EnableMainWindow(false);
 
     // The pages of the whole print: range or page list, odd or even pages,
     // order; a PDF file holds every copy itself, a printer makes them.
@@ -363,7 +353,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         failed = printInfo.EndDoc() < 0;
     else
         printInfo.AbortDoc();
-    SetMainWindowEnabled(true);
+    m_services.EnableMainWindow(true);
     OnEndPrinting(dc, &printInfo);
     progress.reset();
     // A job that did not go through is said; a cancelled print is not.
@@ -376,8 +366,8 @@ void CReportPrintView::NotePrintResult(bool bPrinted)
 {
     // A print from the command line that did not print everything makes
     // the program's exit status tell it.
-    if (CWinApp* app = AfxGetApp(); app && app->m_bPrintAndExit && !bPrinted)
-        app->m_nExitCode = 1;
+    if (Services().PrintAndExit() && !bPrinted)
+        Services().SetExitCode(1);
 }
 
 // Print preview: the preview pane covers the frame's own pane (which is
@@ -444,7 +434,7 @@ private:
 
 std::unique_ptr<CReportPreviewView> CReportPrintView::CreatePreviewView()
 {
-    return std::make_unique<CReportPreviewView>();
+    return std::make_unique<CReportPreviewView>(m_services);
 }
 
 void CReportPrintView::OnFilePrintPreview()
@@ -517,8 +507,7 @@ bool CReportPrintView::DoPrintPreview(UINT, CReportPrintView* pPrintView, CPrint
     m_pPreviewFilter = new PreviewModeFilter(host, pane, frame, pv);
     // The report cannot change under the preview: the main frame's
     // commands wait until it ends.
-    if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
-        app->GetMainWnd()->SetPreviewLock(true);
+    m_services.SetPreviewLock(true);
 
     if (!pv->SetPrintView(pPrintView)) {
         pv->OnPreviewClose(); // ends again at once, without a message
@@ -559,9 +548,6 @@ void CReportPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CRe
     }
     m_pPreviewPane = nullptr;
     m_pPreview = nullptr;
-    if (CWinApp* app = AfxGetApp())
-        if (CMDIFrameWnd* main = app->GetMainWnd()) {
-            main->SetPreviewLock(false);
-            main->SetMessageText(kIdleMessage);
-        }
+    m_services.SetPreviewLock(false);
+    m_services.SetMessageText(kIdleMessage);
 }

@@ -12,6 +12,7 @@
 #include "PrintInfo.h"
 #include "PrintPlan.h"
 #include "PrintProtocol.h"
+#include "PrintServices.h"
 #include "PrintText.h"
 
 class CDC;
@@ -29,7 +30,7 @@ inline constexpr const char* kPrintPageDesc = "Page %u\nPages %u-%u\n"; // 61508
 
 class CReportPrintView : public CPrintProtocol {
 public:
-    CReportPrintView();
+    explicit CReportPrintView(klr::PrintServices& services);
     ~CReportPrintView() override;
     CReportPrintView(const CReportPrintView&) = delete;
     CReportPrintView& operator=(const CReportPrintView&) = delete;
@@ -80,6 +81,8 @@ public:
     void EndPrintPreview();
     // The running preview, or nullptr.
     CReportPreviewView* GetPreview() const { return m_pPreview; }
+    // What the printing and its preview ask of the application.
+    klr::PrintServices& Services() const { return m_services; }
 
     // The orientation words of the working pages 1..count (kNoPageWord for
     // a page without record).
@@ -93,6 +96,7 @@ public:
     std::vector<RECT> m_lastSheetPageRects;
 
 private:
+    klr::PrintServices& m_services;
     CReportPreviewView* m_pPreview = nullptr;
     QWidget* m_pPreviewPane = nullptr; // tool bar and preview, over the frame's pane
     QObject* m_pPreviewFilter = nullptr;
@@ -100,7 +104,7 @@ private:
     // The framework's print loop; bSwitch: with the per-page orientation.
     void PrintLoop(bool bSwitch);
     // Whether a print went through (not cancelled, nothing failed).
-    static void NotePrintResult(bool bPrinted);
+    void NotePrintResult(bool bPrinted);
     void PrintOnePage(CDC* pDC, CPrintInfo* pInfo);
     void PrintSheet(CDC* pDC, CPrintInfo* pInfo);
 };

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the viewer showing a report, under a virtual X
+# server, so that the README's picture can be made again when the drawing
+# changes. Usage:
+#   tools/screenshot.sh [--real | --fit] [--size WxH] [--keys "F8 F4"] REPORT.KLR OUT.png
+# --real shows the report at real size, --fit (the default) fitted to the
+# width; --size is the screen's size (default 1280x800); --keys are pressed
+# (xdotool key names) once the report is shown, such as filter keys.
+# Without REPORT and OUT it writes docs/screenshot.png of the tech-10 sample
+# from build/ (build it first, tools/run.sh or cmake --build build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+size=FALSE
+screen=1280x800
+keys=
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --real) size=TRUE; shift ;;
+    --fit) size=FALSE; shift ;;
+    --size) screen=$2; shift 2 ;;
+    --keys) keys=$2; shift 2 ;;
+    -*) echo "screenshot: unknown option $1"; exit 2 ;;
+    *) break ;;
+  esac
+done
+program=build/viewer/klrviewer
+if [[ $# -eq 0 ]]; then
+  mkdir -p build/samples
+  build/tools/klrsamples build/samples >/dev/null
+  set -- build/samples/tech10.KLR docs/screenshot.png
+fi
+if [[ $# -ne 2 ]]; then
+  echo "usage: tools/screenshot.sh [--real | --fit] [--size WxH] [--keys KEYS] REPORT.KLR OUT.png"
+  exit 2
+fi
+report=$1
+shot=$2
+for tool in xvfb-run xwininfo xdotool scrot; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "screenshot: $tool is missing (tools/install-deps.sh installs it)"
+    exit 1
+  fi
+done
+for f in "$program" "$report"; do
+  [[ -f "$f" ]] || { echo "screenshot: no $f"; exit 1; }
+done
+
+# The program keeps its INI file beside itself: run a copy in a folder of
+# its own, with the view size chosen.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$program" "$work/klrviewer"
+name=$(basename "$report")
+cp "$report" "$work/$name"
+printf '[VIEW]\nSIZE=%s\n' "$size" >"$work/klrviewer.INI"
+out=$(realpath -m "$shot")
+mkdir -p "$(dirname "$out")"
+rm -f "$out"
+
+export KLR_WORK=$work KLR_SHOT=$out KLR_NAME=$name KLR_KEYS=$keys
+xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
+  set -u
+  "$KLR_WORK/klrviewer" "$KLR_WORK/$KLR_NAME" >"$KLR_WORK/out.log" 2>&1 &
+  pid=$!
+  found=0
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "screenshot: the program ended early"; cat "$KLR_WORK/out.log"; exit 1
+    fi
+    if xwininfo -root -tree 2>/dev/null | grep -q "Dornick - \["; then
+      found=1; break
+    fi
+    sleep 0.1
+  done
+  if [ "$found" != 1 ]; then
+    echo "screenshot: no report window appeared"; kill "$pid"; exit 1
+  fi
+  sleep 1
+  if [ -n "$KLR_KEYS" ]; then
+    # A click on the report gives it the keyboard.
+    read -r sw sh < <(xwininfo -root | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w, h}")
+    xdotool mousemove $((sw / 2)) $((sh / 2)) click 1
+    sleep 0.3
+    for k in $KLR_KEYS; do
+      xdotool key "$k"
+      sleep 0.5
+    done
+  fi
+  sleep 1 # let it paint
+  scrot -o "$KLR_SHOT"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+'
+[[ -s "$out" ]] || { echo "screenshot: no screenshot was written"; exit 1; }
+echo "screenshot: $shot"
