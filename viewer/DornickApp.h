@@ -122,6 +122,7 @@ public:
     bool m_bRealSize = false;
     int m_nUnitsPerInch = 0;
     bool m_bFileNewEnabled = false;
+    int m_nExitCode = 0; // the status the program ends with
 
     // What the framework's application object holds
     std::string m_strHelpFilePath;

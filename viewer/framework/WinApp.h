@@ -39,10 +39,6 @@ public:
     int m_nNumPreviewPages = 0;
     // Printing at start-up, without the print dialog, then ending.
     bool m_bPrintAndExit = false;
-    // The status the program ends with, as ExitInstance returns it: 0, 1
-    // after a print at start-up that failed or was cancelled, 128 + the
-    // signal's number when a termination signal ended it.
-    int m_nExitCode = 0;
 };
 
 // The application object, or nullptr when none exists.
