@@ -5,9 +5,9 @@
 #include "DornickApp.h"
 #include "Document.h"
 #include "MainFrame.h"
-#include "View.h"
 #include "MessageBox.h"
 #include "PrintDialog.h"
+#include "View.h"
 
 void CDornickApp::UpdatePrinterSelection(bool bForceDefaults)
 {

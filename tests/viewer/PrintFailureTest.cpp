@@ -3,6 +3,8 @@
 // stops at the failure, says what went wrong and leaves nothing behind; a
 // print to a file leaves an existing file of that name as it was, and so
 // does a cancelled one.
+#include <QApplication>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -10,8 +12,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-#include <QApplication>
 
 #include "PrintFixture.h"
 #include "PrintingDialog.h"

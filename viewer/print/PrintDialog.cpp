@@ -4,7 +4,6 @@
 #include <QPrinter>
 
 #include "JobFile.h"
-
 #include "MessageBox.h"
 #include "PagedDC.h"
 
