@@ -28,9 +28,9 @@ bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec);
 // Walks the body records of [start, end) for a page drawing, search or
 // measure. visit(rec) returns the bytes of the payload it consumed (the
 // parser's count; 0 for a refused record) or -1 to end the walk. The walk
-// ends before a record when stop is set or the record would start more
-// than the body length - 24 bytes into the body, and at a negative length
-// or a record the window cannot hold. True when the whole range was read.
+// ends before a record when stop is set or the record would start at or
+// past the body's end, and at a negative length or a record the window or
+// the body cannot hold. True when the whole range was read.
 template <class Visit>
 bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit&& visit)
 {
@@ -47,7 +47,7 @@ bool WalkPageRecords(CKlRepObj& rep, int start, int end, const bool& stop, Visit
             return true;
         if (stop)
             return false;
-        if (pos < 0 || pos > static_cast<long long>(window.BodyLength()) - 24)
+        if (pos < 0 || pos >= window.BodyLength())
             return false;
         WalkRecord rec;
         if (!ReadBodyRecord(rep, static_cast<int>(pos), rec))
