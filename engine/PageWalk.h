@@ -32,11 +32,11 @@ bool ReadBodyRecord(CKlRepObj& rep, int pos, WalkRecord& rec, int keepFrom = -1)
 // keeping keepFrom in it as ReadBodyRecord does. visit(rec) returns the
 // bytes of the payload it consumed (the parser's count; 0 for a refused
 // record) or -1 to end the walk. The walk ends before a record when stop
-// is set or the record would start more than the body length - 24 bytes
-// into the body, and at a negative length or a record the window cannot
-// hold. True when the whole range was read; *pNext (when given) gets the
-// body offset the walk stopped at (past end where the last record read
-// reaches past it).
+// is set or the record would start at or past the body's end, and at a
+// negative length or a record the window or the body cannot hold. True
+// when the whole range was read; *pNext (when given) gets the body offset
+// the walk stopped at (past end where the last record read reaches past
+// it).
 template <class Visit>
 bool WalkBodyRecords(CKlRepObj& rep, int start, int end, int keepFrom, const bool& stop, Visit&& visit,
                      long long* pNext = nullptr)
@@ -52,7 +52,7 @@ bool WalkBodyRecords(CKlRepObj& rep, int start, int end, int keepFrom, const boo
             return true;
         if (stop)
             return false;
-        if (pos < 0 || pos > static_cast<long long>(window.BodyLength()) - 24)
+        if (pos < 0 || pos >= window.BodyLength())
             return false;
         WalkRecord rec;
         if (!ReadBodyRecord(rep, static_cast<int>(pos), rec, keepFrom))

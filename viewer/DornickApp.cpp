@@ -260,6 +260,8 @@ void CDornickApp::ProcessCommandLine(const std::vector<std::string>& args)
         if (CView* view = doc->GetFirstView())
             if (!view->OnCommand(options.nPrintCommand))
                 doc->OnCommand(options.nPrintCommand);
+    } else {
+        m_nExitCode = 1; // nothing printed: the report could not be opened
     }
     if (m_pMainWnd)
         QMetaObject::invokeMethod(m_pMainWnd, "close", Qt::QueuedConnection);

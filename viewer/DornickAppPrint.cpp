@@ -3,8 +3,11 @@
 // printer; every print or preview preparation forces the orientation the
 // report needs into them.
 #include "DornickApp.h"
+#include "Document.h"
+#include "MainFrame.h"
 #include "MessageBox.h"
 #include "PrintDialog.h"
+#include "View.h"
 
 void CDornickApp::UpdatePrinterSelection(bool bForceDefaults)
 {
@@ -74,5 +77,10 @@ bool CDornickApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg)
 void CDornickApp::OnFilePrintSetup()
 {
     CPrintDialog pd(true);
+    // A PDF file is first offered named after the report shown.
+    if (CMainFrame* main = m_pMainWnd)
+        if (CView* view = main->GetActiveView())
+            if (CDocument* doc = view->GetDocument())
+                pd.m_pd.strDocumentPath = doc->GetPathName();
     DoPrintDialog(&pd);
 }

@@ -26,6 +26,11 @@ bool DornickAppServices::PrintAndExit() const
     return m_app.m_bPrintAndExit;
 }
 
+void DornickAppServices::SetExitCode(int nExitCode)
+{
+    m_app.m_nExitCode = nExitCode;
+}
+
 int DornickAppServices::NumPreviewPages() const
 {
     return m_app.m_nNumPreviewPages;

@@ -18,6 +18,7 @@ public:
     int DoPrintDialog(CPrintDialog* pPD) override;
     bool GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg) override;
     bool PrintAndExit() const override;
+    void SetExitCode(int nExitCode) override;
     int NumPreviewPages() const override;
     void SetNumPreviewPages(int nPages) override;
     void EnableMainWindow(bool bEnable) override;

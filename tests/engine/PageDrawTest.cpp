@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "KlRepObj16.h"
 #include "KlRepObj20.h"
 #include "KlRepObj35.h"
 #include "MessageRecorder.h"
+#include "ReportOperations.h"
 #include "PageFixture.h"
 #include "RecordingDC.h"
 
@@ -380,6 +382,41 @@ TEST(Tech35, DrawsAndFindsAsTech10)
         EXPECT_EQ(rep10.FindText("ccc", 0, obs, 0, 0, 0, kNoLevels, &r1, &p1, 0, 0),
                   rep35.FindText("ccc", 0, obs, 0, 0, 0, kNoLevels, &r2, &p2, 0, 0));
         EXPECT_EQ(r1, r2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The body's last records are drawn like any other, in every generation:
+// a border and a frame picture standing in the body's last bytes.
+TEST(BodyEnd, TheLastRecordsOfTheBodyAreDrawn)
+{
+    klrtest::MessageRecorder messages;
+    for (WORD generation : {1, 2, 3, 4}) {
+        SCOPED_TRACE("generation " + std::to_string(generation));
+        fixture::Report r;
+        r.generation = generation;
+        fixture::Page page;
+        page.records = {fixture::Run("ROW", 600, -1000, 3000, -1200, 1), Border(500, 11000, -1200, -1300, 1),
+                        fixture::Frame(600, 1500, 1000, 500)};
+        r.pages = {page};
+        std::unique_ptr<CKlRepObj> rep = generation == 2 ? std::make_unique<CKlRepObj16>()
+            : generation == 3                            ? std::make_unique<CKlRepObj20>()
+            : generation == 4                            ? std::make_unique<CKlRepObj35>()
+                                                         : std::make_unique<CKlRepObj>();
+        rep->Load(fixture::Write(r, "body_end.klr"));
+        ASSERT_TRUE(rep->HasBodyWindow());
+        auto operations = klr::MakeReportOperations(*rep);
+        CRecordingDC dc;
+        klr::DrawRequest request;
+        request.pDC = &dc;
+        request.bScreen = FALSE;
+        request.nUnitsPerInch = 1440;
+        operations->DrawPage(rep->m_pPages->GetPage(1), request);
+        EXPECT_EQ(CountLog(dc, "(11000,-1300) (500,-1300)"), 1) << "the border";
+        EXPECT_EQ(CountLog(dc, "(600,-1500) (1600,-1500)"), 1) << "the frame picture";
     }
 }
 

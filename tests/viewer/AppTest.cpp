@@ -331,6 +331,7 @@ TEST_F(AppStartup, PrintOptionWithAPathOpensAndClosesTheWindow)
     EXPECT_TRUE(m_app->m_bPrintAndExit);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Frame()->isVisible()); // the close posted to the main window ran
+    EXPECT_EQ(m_app->ExitInstance(), 1); // no report opened: nothing printed
 }
 
 TEST_F(AppStartup, PrintOptionAloneOpensNothingAndStaysOpen)
@@ -344,6 +345,7 @@ TEST_F(AppStartup, PrintOptionAloneOpensNothingAndStaysOpen)
     EXPECT_TRUE(Frame()->isVisible());
     Frame()->UpdateCommandUI();
     EXPECT_FALSE(Frame()->ActionsFor(ID_FILE_NEW).front()->isEnabled()); // no -EN
+    EXPECT_EQ(m_app->ExitInstance(), 0); // nothing was asked to be printed
 }
 
 TEST_F(AppStartup, DroppedFilesOpenAsReports)

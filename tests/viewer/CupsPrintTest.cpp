@@ -3,20 +3,29 @@
 // folder, and a queue whose backend keeps each job's file and counts its
 // pages. The jobs are read back from the server's page log.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "FrameworkIds.h"
 #include "PrintFixture.h"
 #include "PrintingDialog.h"
 #include "ViewerFixture.h"
@@ -96,8 +105,11 @@ protected:
             _exit(127);
         }
         // Clients of this process (the program's printing, lpadmin) talk to
-        // the private server only.
+        // the private server only. The CUPS library reads CUPS_SERVER once
+        // and keeps the server (and its connection) for the process: it is
+        // told anew for each test's server.
         setenv("CUPS_SERVER", m_socket.c_str(), 1);
+        cupsSetServer(m_socket.c_str());
         bool up = false;
         for (int i = 0; i < 200 && !up; ++i) {
             up = fs::exists(m_socket) && CommandOutput("lpstat -r 2>&1").find("is running") != std::string::npos;
@@ -107,6 +119,8 @@ protected:
         ASSERT_TRUE(up) << ReadFile(d + "/log/error_log");
         ASSERT_EQ(std::system(("lpadmin -p klrtest -E -v klrtest:" + d + "/out >/dev/null 2>&1").c_str()), 0);
         ASSERT_EQ(std::system("lpadmin -d klrtest >/dev/null 2>&1"), 0);
+        // Without it "-p" would show the print dialog and wait for a reader.
+        ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("klrtest"));
     }
     void TearDown() override
     {
@@ -115,6 +129,7 @@ protected:
             waitpid(m_pid, nullptr, 0);
         }
         unsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr); // back to the system's server
         ViewerFixture::TearDown();
     }
 
@@ -151,6 +166,40 @@ protected:
         fs::copy_file(tmp, path, fs::copy_options::overwrite_existing);
         return path;
     }
+    // Starts the program on the command line given; the message boxes it
+    // shows while it starts (before the test's own message hook is in
+    // place) are noted in m_messages and answered with OK.
+    void StartAnswering(std::vector<std::string> args)
+    {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_messages.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        answer.start(0);
+        // The printer's jobs wait in the test's own folder meanwhile.
+        fs::create_directories(Spool());
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string old = tmp ? tmp : "";
+        setenv("TMPDIR", Spool().c_str(), 1);
+        Start(std::move(args));
+        if (tmp)
+            setenv("TMPDIR", old.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    fs::path Spool() const { return m_dir / "spool"; }
+    // The program's job files left in the spool folder.
+    int SpoolFiles() const
+    {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(Spool(), ec))
+            n += e.path().filename().string().rfind("klrprint-", 0) == 0;
+        return n;
+    }
     std::string JobFile(int id) const { return (m_cups / "out" / ("job-" + std::to_string(id) + ".pdf")).string(); }
 
     fs::path m_cups;
@@ -161,10 +210,11 @@ protected:
 TEST_F(CupsPrintTest, DashPSendsOneJobPerOrientationRun)
 {
     // Orientation runs 1 1 | 0 0 0 | 1: three jobs of 2, 3 and 1 pages.
-    Start({"-p", WriteReport({1, 1, 0, 0, 0, 1}, "mixed.KLR")});
+    StartAnswering({"-p", WriteReport({1, 1, 0, 0, 0, 1}, "mixed.KLR")});
     Settle();
     std::vector<LoggedJob> jobs = FinishedJobs();
     EXPECT_TRUE(m_messages.empty()) << (m_messages.empty() ? "" : m_messages[0]);
+    EXPECT_EQ(m_app->ExitInstance(), 0); // every job went through
     ASSERT_EQ(jobs.size(), 3u) << ReadFile((m_cups / "log/page_log").string())
                                << ReadFile((m_cups / "log/error_log").string());
     EXPECT_EQ(JobsTaken(), 3);
@@ -196,11 +246,13 @@ TEST_F(CupsPrintTest, CancelledPrintSendsNothingMore)
             }
     });
     cancel.start(0);
-    Start({"-p", WriteReport(words, "long.KLR")});
+    StartAnswering({"-p", WriteReport(words, "long.KLR")});
     Settle();
     cancel.stop();
     ASSERT_GE(cancelledAt, 25);
     ASSERT_LE(cancelledAt, 30);
+    EXPECT_TRUE(m_messages.empty()); // a cancel is not a failure to report
+    EXPECT_EQ(m_app->ExitInstance(), 1);
     std::vector<LoggedJob> jobs = FinishedJobs();
     EXPECT_EQ(JobsTaken(), 2);
     ASSERT_EQ(jobs.size(), 2u);
@@ -210,6 +262,175 @@ TEST_F(CupsPrintTest, CancelledPrintSendsNothingMore)
     Settle();
     EXPECT_EQ(JobsTaken(), 2);
     EXPECT_EQ(FinishedJobs().size(), 2u);
+}
+
+// A print that does not go through: "-p" says why and exits with 1,
+// nothing more is sent and no job file is left.
+TEST_F(CupsPrintTest, ARefusingQueueGetsNoJobAndDashPSaysWhy)
+{
+    ASSERT_EQ(std::system("cupsreject -r 'closed for the test' klrtest >/dev/null 2>&1"), 0);
+    const std::string report = WriteReport({1, 1, 0, 0}, "refused.KLR");
+    StartAnswering({"-p", report});
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    const std::string& text = m_messages[0];
+    const std::string head = "The print job could not be sent to the printer.\n";
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    EXPECT_GT(text.size(), head.size()) << "the system's reason on the second line";
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    EXPECT_EQ(JobsTaken(), 0);
+    EXPECT_EQ(SpoolFiles(), 0);
+}
+
+TEST_F(CupsPrintTest, AServerStoppedDuringThePrintEndsItWithAMessage)
+{
+    // Runs of ten pages; the server stops while the second run is drawn:
+    // the first job arrived, the second cannot, nothing is tried after it.
+    std::vector<int> words;
+    for (int run = 0; run < 6; ++run)
+        words.insert(words.end(), 10, run % 2 == 0 ? 1 : 0);
+    int lastPage = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible()) {
+                unsigned page = 0;
+                if (std::sscanf(dlg->GetDlgItemText(204).c_str(), "Page %u", &page) == 1)
+                    lastPage = static_cast<int>(page);
+                if (page >= 15 && m_pid > 0) {
+                    FinishedJobs(); // the first job is printed
+                    kill(m_pid, SIGTERM);
+                    waitpid(m_pid, nullptr, 0);
+                    m_pid = -1;
+                }
+            }
+    });
+    watch.start(0);
+    StartAnswering({"-p", WriteReport(words, "stopped.KLR")});
+    Settle();
+    watch.stop();
+    ASSERT_EQ(m_pid, -1) << "the server was not stopped";
+    EXPECT_LE(lastPage, 21); // the print ended at the job that failed
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].substr(0, m_messages[0].find('\n')), "The print job could not be sent to the printer.");
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    EXPECT_EQ(SpoolFiles(), 0);
+    std::error_code ec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_cups / "out", ec), fs::directory_iterator()), 1);
+}
+
+TEST_F(CupsPrintTest, AFullSpoolFolderSendsNothingAndDashPSaysWhichFile)
+{
+    const fs::path small = m_dir / "small";
+    fs::create_directories(small);
+    ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    WriteFile((small / "filler").string(), std::string(60 * 1024, 'x'));
+    const std::string report = WriteReport({1, 1, 1, 1, 1, 1, 1, 1}, "spooled.KLR");
+    fs::remove_all(Spool());
+    fs::create_directory_symlink(small, Spool()); // the spool folder is full
+    StartAnswering({"-p", report});
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("/klrprint-"), std::string::npos) << m_messages[0];
+    EXPECT_NE(m_messages[0].find(" could not be written.\n" + std::string(std::strerror(ENOSPC))), std::string::npos)
+        << m_messages[0];
+    EXPECT_EQ(m_app->ExitInstance(), 1);
+    EXPECT_EQ(JobsTaken(), 0);
+    std::error_code ec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(small, ec), fs::directory_iterator()), 1); // the filler
+    umount2(small.c_str(), MNT_DETACH);
+}
+
+// What the system's print dialog showed when it opened: the destination
+// and the file name.
+struct Shown {
+    std::string destination, fileName;
+};
+
+// Answers the next print (or Print Setup) dialog: notes what it shows,
+// then chooses the destination (a printer's name or the PDF file entry,
+// with fileName) and closes with OK, or cancels when destination is empty.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::string destination, std::string fileName = {})
+        : m_destination(std::move(destination)),
+          m_fileName(std::move(fileName))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* printers = dlg ? dlg->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
+            if (!printers)
+                return;
+            m_timer.stop();
+            m_shown.destination = printers->currentText().toStdString();
+            if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("filename")))
+                m_shown.fileName = name->text().toStdString();
+            if (m_destination.empty()) {
+                dlg->reject();
+                return;
+            }
+            const int at = printers->findText(QString::fromStdString(m_destination));
+            EXPECT_GE(at, 0) << m_destination;
+            printers->setCurrentIndex(at);
+            if (!m_fileName.empty())
+                if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    name->setText(QString::fromStdString(m_fileName));
+            dlg->accept();
+        });
+        m_timer.start(0);
+    }
+    const Shown& shown() const { return m_shown; }
+
+private:
+    std::string m_destination, m_fileName;
+    Shown m_shown;
+    QTimer m_timer;
+};
+
+TEST_F(CupsPrintTest, TheDialogsOpenOnTheDestinationLastUsed)
+{
+    ASSERT_EQ(
+        std::system(("lpadmin -p klrother -E -v klrtest:" + (m_cups / "out").string() + " >/dev/null 2>&1").c_str()),
+        0);
+    const std::string report = WriteReport({1, 1}, "Monthly check.KLR");
+    Start({report});
+    const std::string pdfEntry = "Print to File (PDF)";
+    const std::string named = (m_dir / "Monthly check.pdf").string();
+    const std::string chosen = (m_dir / "chosen.pdf").string();
+    auto print = [&](std::string destination, std::string fileName = {}) {
+        DialogAnswer answer(std::move(destination), std::move(fileName));
+        EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT));
+        Settle();
+        return answer.shown();
+    };
+    auto setup = [&](std::string destination, std::string fileName = {}) {
+        DialogAnswer answer(std::move(destination), std::move(fileName));
+        EXPECT_TRUE(Frame()->DispatchCommand(ID_FILE_PRINT_SETUP));
+        Settle();
+        return answer.shown();
+    };
+    // The first dialog opens on the default printer; a printer chosen there
+    // is where the next one opens.
+    EXPECT_EQ(print("klrother").destination, "klrtest");
+    EXPECT_EQ(print("").destination, "klrother");
+    // Print Setup opens on it too, and what it chooses is kept; it offers a
+    // PDF file named after the report, in the report's folder.
+    const Shown s = setup("klrtest");
+    EXPECT_EQ(s.destination, "klrother");
+    EXPECT_EQ(s.fileName, named);
+    EXPECT_EQ(print("").destination, "klrtest");
+    EXPECT_EQ(setup("klrother").destination, "klrtest");
+    EXPECT_EQ(print("").destination, "klrother"); // not the default
+    // A PDF file printed to is offered again, with its name.
+    print(pdfEntry, chosen);
+    EXPECT_TRUE(fs::exists(chosen));
+    Shown again = print("");
+    EXPECT_EQ(again.destination, pdfEntry);
+    EXPECT_EQ(again.fileName, chosen);
+    again = setup("");
+    EXPECT_EQ(again.destination, pdfEntry);
+    EXPECT_EQ(again.fileName, chosen);
+    EXPECT_TRUE(m_messages.empty()) << (m_messages.empty() ? "" : m_messages[0]);
 }
 
 } // namespace

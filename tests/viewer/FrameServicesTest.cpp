@@ -28,6 +28,7 @@ public:
     int DoPrintDialog(CPrintDialog*) override { return IDCANCEL; }
     bool GetPrinterDeviceDefaults(PRINTDLG*) override { return false; }
     bool PrintAndExit() const override { return false; }
+    void SetExitCode(int) override { }
     int NumPreviewPages() const override { return previewPages; }
     void SetNumPreviewPages(int nPages) override { previewPages = nPages; }
     void EnableMainWindow(bool) override { }

@@ -50,7 +50,9 @@ protected:
         options.pages = 1;
         klrtest::WriteRichReport(path, options);
     }
-    // Runs action on the report-open dialog once it shows (modal).
+    // Runs action on the report-open dialog once it shows (modal). An
+    // action that leaves the dialog open fails the test and the dialog is
+    // cancelled, so that the test goes on.
     void WhenDialogShows(std::function<void(CKLROpenDlg*)> action)
     {
         auto* timer = new QTimer(Frame());
@@ -60,6 +62,10 @@ protected:
                 timer->stop();
                 timer->deleteLater();
                 action(dlg);
+                if (dlg->isVisible()) {
+                    ADD_FAILURE() << "the dialog is still open";
+                    static_cast<QDialog*>(dlg)->reject();
+                }
             }
         });
         timer->start();

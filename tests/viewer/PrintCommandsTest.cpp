@@ -46,7 +46,7 @@ protected:
             ++m_nDialogs;
             return IDOK;
         };
-        sys.submitJob = [this](const klr::PrintJobFile& job) { return CaptureJob(job, m_out, m_jobs); };
+        sys.submitJob = [this](const klr::PrintJobFile& job, std::string*) { return CaptureJob(job, m_out, m_jobs); };
         klr::SetPrinterSystem(sys);
     }
     void TearDown() override

@@ -269,7 +269,13 @@ protected:
             }
             return m_dialogResult;
         };
-        sys.submitJob = [this](const klr::PrintJobFile& job) { return CaptureJob(job, m_out, m_jobs); };
+        sys.submitJob = [this](const klr::PrintJobFile& job, std::string* pReason) {
+            if (m_nRefuseFromJob > 0 && static_cast<int>(m_jobs.size()) + 1 >= m_nRefuseFromJob) {
+                *pReason = "The printer is not accepting jobs.";
+                return false;
+            }
+            return CaptureJob(job, m_out, m_jobs);
+        };
         m_oldSystem = klr::SetPrinterSystem(sys);
         SetMessageBoxHook([this](const std::string& text, unsigned) {
             m_messages.push_back(text);
@@ -307,6 +313,7 @@ protected:
     bool m_bHavePrinter = true;
     bool m_bToFile = false;
     std::vector<klr::PrintJobFile> m_jobs; // the jobs handed to the printer
+    int m_nRefuseFromJob = 0; // > 0: the printer refuses this job and every later one
     klr::PrintChoices m_choices; // what the dialog chooses
     klr::PrinterOptions m_options;
     std::string m_defaultDevice = "PDF";

@@ -296,6 +296,67 @@ TEST_F(PrintFixture, TwoPagesStackedOnPortraitPaperWhenAnyPageIsLandscape)
     }
 }
 
+// A picture of the built-in kind (a black field in a frame) at x, y twips
+// from the page's top left, one inch square.
+klrtest::Bytes InchPicture(int x, int y)
+{
+    klrtest::PictureRecord p;
+    p.type = 9;
+    p.x = static_cast<std::uint16_t>(x);
+    p.y = static_cast<std::uint16_t>(y);
+    p.width = p.height = p.extX = p.extY = 1440;
+    return klrtest::Record(10, p.Payload());
+}
+
+class TwoPagesPictures : public PrintFixture, public ::testing::WithParamInterface<int> { };
+
+TEST_P(TwoPagesPictures, EachPagesPictureIsPrintedInItsOwnHalfOfTheSheet)
+{
+    // Landscape pages 2 and 3 share a stacked sheet, each with a picture of
+    // its own: page 2's 6000 twips from the left, page 3's 9000. (The body
+    // ends in a paragraph record: a record within the body's last 24 bytes
+    // is never read.)
+    fixture::Report r = MakeReport(GetParam(), {1, 0, 0});
+    r.pages[1].records.push_back(InchPicture(6000, 2000));
+    r.pages[2].records.push_back(InchPicture(9000, 2000));
+    r.pages[2].records.push_back(fixture::Paragraph());
+    TestPrintView view(GetParam(), Services());
+    Load(view, r, "stacked-pictures.klr");
+    view.OnPrintTwoPages();
+    ASSERT_EQ(view.m_bPagesStacked, 1);
+    ASSERT_EQ(JobFiles(), 1);
+    // On the portrait sheet a page is 0.707 of its size, the lower page
+    // starts 12000 twips (0.504 of the sheet's height) down: page 2's
+    // picture spans x 0.36..0.42, y 0.08..0.14; page 3's x 0.53..0.60 and
+    // y 0.59..0.65.
+    const QImage sheet = RenderPdfPage(Job(1), 2);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_GT(InkIn(sheet, 0.37, 0.09, 0.41, 0.13), 10); // page 2's, upper half
+    EXPECT_GT(InkIn(sheet, 0.54, 0.60, 0.59, 0.64), 10); // page 3's, lower half
+    EXPECT_EQ(InkIn(sheet, 0.45, 0.03, 0.97, 0.47), 0); // nothing of page 3 above
+    EXPECT_EQ(InkIn(sheet, 0.34, 0.55, 0.46, 0.70), 0); // nothing of page 2 below
+
+    // Portrait pages side by side on a landscape sheet: both pictures 3000
+    // twips from their page's left and top; the right page starts 11100
+    // twips (0.466 of the sheet's width) to the right.
+    fixture::Report side = MakeReport(GetParam(), {1, 1});
+    for (fixture::Page& p : side.pages)
+        p.records.push_back(InchPicture(3000, 3000));
+    side.pages[1].records.push_back(fixture::Paragraph());
+    TestPrintView sideView(GetParam(), Services());
+    Load(sideView, side, "side-pictures.klr");
+    fs::remove(Job(1));
+    sideView.OnPrintTwoPages();
+    ASSERT_EQ(sideView.m_bPagesStacked, 0);
+    const QImage wide = RenderPdfPage(Job(1), 1);
+    ASSERT_FALSE(wide.isNull());
+    EXPECT_GT(InkIn(wide, 0.13, 0.19, 0.18, 0.25), 10); // page 1's
+    EXPECT_GT(InkIn(wide, 0.60, 0.19, 0.64, 0.25), 10); // page 2's
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, TwoPagesPictures, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "tech10" : "tech16"; });
+
 TEST_F(PrintFixture, TwoPagesSideBySideOnLandscapePaperWithoutLandscapePages)
 {
     TestPrintView view(2, Services());

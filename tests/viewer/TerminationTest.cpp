@@ -37,18 +37,26 @@ TEST_F(PrintFixture, ATerminationSignalDuringAPrintToAFileLeavesNoHalfWrittenFil
         if (CDornickApp* a = DornickGetApp())
             a->OnTerminationSignal(signo);
     }));
+    // The job writes a file beside out.pdf, renamed into place when the job
+    // is complete.
+    auto jobFiles = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            n += e.path().filename().string().rfind(".out.pdf.", 0) == 0 || e.path() == fs::path(m_out);
+        return n;
+    };
     std::vector<int> ends;
     bool fileDuringJob = false, fileAtEnd = true;
     recorder->m_onEnd = [&](int status) {
         ends.push_back(status);
-        fileAtEnd = fs::exists(m_out);
+        fileAtEnd = jobFiles() != 0;
     };
     m_bToFile = true;
     TestPrintView view(1, Services());
     Load(view, printtest::MakeReport(1, {1, 1, 1, 1}), "ended.klr");
     view.m_onDraw = [&](int page) {
         if (page == 2) {
-            fileDuringJob = fs::exists(m_out);
+            fileDuringJob = jobFiles() == 1 && !fs::exists(m_out);
             ASSERT_EQ(raise(SIGTERM), 0); // handled in the progress dialog's loop
         }
     };

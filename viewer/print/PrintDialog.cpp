@@ -1,7 +1,9 @@
 #include "PrintDialog.h"
 
+#include <QPdfWriter>
 #include <QPrinter>
 
+#include "JobFile.h"
 #include "MessageBox.h"
 #include "PagedDC.h"
 
@@ -48,7 +50,17 @@ CPagedDC* CPrintDialog::CreatePrinterDC()
     if (!m_printer)
         return nullptr;
     // The job is started by StartDoc, not by the making of the DC.
-    m_dc = std::make_unique<CPrinterDC>(m_printer.get(), false);
+    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+        // The printer's page and resolution, the pages into a file of the
+        // job's own.
+        m_jobFile = std::make_unique<klr::JobFileDevice>();
+        m_writer = std::make_unique<QPdfWriter>(m_jobFile.get());
+        m_writer->setResolution(m_printer->resolution());
+        m_writer->setPageLayout(m_printer->pageLayout());
+        m_dc = std::make_unique<CPdfDC>(m_writer.get(), false);
+    } else {
+        m_dc = std::make_unique<CPrinterDC>(m_printer.get(), false);
+    }
     m_pd.hDC = m_dc.get();
     return m_pd.hDC;
 }
@@ -57,5 +69,7 @@ void CPrintDialog::DeletePrinterDC()
 {
     m_pd.hDC = nullptr;
     m_dc.reset();
+    m_writer.reset();
+    m_jobFile.reset(); // a file not handed on goes with it
     m_printer.reset();
 }

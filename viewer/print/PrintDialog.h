@@ -7,8 +7,12 @@
 
 #include "PrinterSystem.h"
 
+class QPdfWriter;
 class QPrinter;
 class CPagedDC;
+namespace klr {
+class JobFileDevice;
+}
 
 enum : unsigned {
     PD_RETURNDC = 0x00000100,
@@ -46,7 +50,9 @@ public:
     // no printer.
     bool GetDefaults();
     // Makes the printer DC from the data's settings (deleting the one there
-    // was); nullptr when no printer can be made.
+    // was); nullptr when no printer can be made. A printer that takes PDF
+    // gets its pages written into the job file, whose every write is
+    // checked.
     CPagedDC* CreatePrinterDC();
     // Deletes the printer DC (its job is ended first).
     void DeletePrinterDC();
@@ -56,10 +62,15 @@ public:
     std::string GetPortName() const { return m_pd.hDevNames ? m_pd.hDevNames->strOutput : std::string(); }
     // The printer under the printer DC, or nullptr.
     QPrinter* GetPrinter() const { return m_printer.get(); }
+    // The file the printer DC's job is written into (created by the job),
+    // or nullptr when the printer takes no file.
+    klr::JobFileDevice* GetJobFile() const { return m_jobFile.get(); }
 
     PRINTDLG m_pd;
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<klr::JobFileDevice> m_jobFile;
+    std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<CPagedDC> m_dc;
 };

@@ -1,20 +1,51 @@
 #include "PrintInfo.h"
 
+#include <unistd.h>
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QPrinter>
 
+#include "JobFile.h"
 #include "PagedDC.h"
 #include "PrinterSystem.h"
 #include "TerminationWork.h"
+
+namespace klr {
+
+std::string FileNotWrittenText(const std::string& path, const std::string& reason)
+{
+    return "The file " + path + " could not be written.\n" + reason;
+}
+
+std::string JobNotSentText(const std::string& reason)
+{
+    return std::string(kJobNotSent) + "\n" + reason;
+}
+
+} // namespace klr
+
+namespace {
+
+// The folder a printer's jobs wait in until they are complete.
+std::string SpoolFolder()
+{
+    return QDir::tempPath().toStdString();
+}
+
+} // namespace
 
 CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(false)) { }
 
 CPrintInfo::~CPrintInfo()
 {
     JobFileDone();
+}
+
+void CPrintInfo::Fail(const std::string& text)
+{
+    if (m_strFailure.empty())
+        m_strFailure = text;
 }
 
 int CPrintInfo::StartDoc(const DOCINFO& docInfo)
@@ -27,9 +58,9 @@ int CPrintInfo::StartDoc(const DOCINFO& docInfo)
         return SP_ERROR;
     // A print to a PDF file needs a folder it can write to; a printer's
     // job gets its temporary file at its first page.
-    if (printer && IsFileOutput()) {
-        const QFileInfo file(printer->outputFileName());
-        if (printer->outputFileName().isEmpty() || !QFileInfo(file.absolutePath()).isWritable())
+    if (IsFileOutput()) {
+        const std::string& target = m_pPD->m_pd.hDevNames->strOutput;
+        if (target.empty() || !QFileInfo(QFileInfo(QString::fromStdString(target)).absolutePath()).isWritable())
             return SP_ERROR;
     }
     m_docInfo = docInfo;
@@ -47,37 +78,37 @@ bool CPrintInfo::IsFileOutput() const
 int CPrintInfo::StartPage()
 {
     CPagedDC* dc = m_pPD->m_pd.hDC;
-    if (!dc || !m_bJobOpen)
+    if (!dc || !m_bJobOpen || HasFailed())
         return 0;
     if (!m_bJobOnDevice) {
-        QPrinter* printer = m_pPD->GetPrinter();
-        if (printer && printer->outputFormat() == QPrinter::PdfFormat) {
+        if (klr::JobFileDevice* file = m_pPD->GetJobFile()) {
+            // A print to a file is written beside it; a printer's job waits
+            // in a file of its own until complete.
+            bool made;
             if (IsFileOutput()) {
-                m_strJobFile = m_pPD->m_pd.hDevNames->strOutput;
+                const QFileInfo target(QString::fromStdString(m_pPD->m_pd.hDevNames->strOutput));
+                made =
+                    file->Create(target.absolutePath().toStdString(), "." + target.fileName().toStdString() + ".", "");
             } else {
-                // A printer's job waits in a file of its own until complete.
-                QTemporaryFile file(QDir::tempPath() + QStringLiteral("/klrprint-XXXXXX.pdf"));
-                file.setAutoRemove(false);
-                if (!file.open())
-                    return 0;
-                m_strJobFile = file.fileName().toStdString();
+                made = file->Create(SpoolFolder(), "klrprint-", ".pdf");
             }
-            printer->setOutputFileName(QString::fromStdString(m_strJobFile));
+            if (!made) {
+                Fail(klr::FileNotWrittenText(IsFileOutput() ? m_pPD->m_pd.hDevNames->strOutput : file->Path(),
+                                             file->Reason()));
+                return 0;
+            }
         }
         if (dc->StartDoc(m_docInfo.lpszDocName) <= 0) {
-            if (!IsFileOutput())
-                RemoveJobFile();
-            m_strJobFile.clear();
+            if (klr::JobFileDevice* file = m_pPD->GetJobFile())
+                file->Discard();
+            Fail(kCouldNotStartPrintJob);
             return 0;
         }
         m_bJobOnDevice = true;
         // A program ended in the middle of the job leaves no half-written
         // file, as a cancelled job does not.
-        if (!m_strJobFile.empty())
-            m_nTerminationWork =
-                klr::AtTermination([file = m_strJobFile] { QFile::remove(QString::fromStdString(file)); });
-        if (IsFileOutput())
-            ++m_nJobsPrinted;
+        if (klr::JobFileDevice* file = m_pPD->GetJobFile())
+            m_nTerminationWork = klr::AtTermination([path = file->Path()] { ::unlink(path.c_str()); });
     }
     return dc->StartPage();
 }
@@ -87,7 +118,13 @@ int CPrintInfo::EndPage()
     CPagedDC* dc = m_pPD->m_pd.hDC;
     if (!dc || !m_bJobOnDevice)
         return -1;
-    return dc->EndPage();
+    const int result = dc->EndPage();
+    // The pages written so far must all have reached the file.
+    if (klr::JobFileDevice* file = m_pPD->GetJobFile(); file && file->Failed()) {
+        Fail(klr::FileNotWrittenText(IsFileOutput() ? m_pPD->m_pd.hDevNames->strOutput : file->Path(), file->Reason()));
+        return -1;
+    }
+    return result;
 }
 
 int CPrintInfo::EndDoc()
@@ -102,22 +139,35 @@ int CPrintInfo::EndDoc()
     if (!onDevice)
         return 1;
     int result = dc->EndDoc();
-    if (!IsFileOutput() && !m_strJobFile.empty()) {
+    klr::JobFileDevice* file = m_pPD->GetJobFile();
+    if (!file)
+        return result;
+    const bool bToFile = IsFileOutput();
+    const std::string shown = bToFile ? m_pPD->m_pd.hDevNames->strOutput : file->Path();
+    // The job's file is complete only when every write reached the disk.
+    if (result <= 0 || !file->Finish() || (bToFile && !file->KeepAs(shown))) {
+        Fail(klr::FileNotWrittenText(shown, file->Reason()));
+        file->Discard();
+        return -1;
+    }
+    if (!bToFile) {
         // The job is complete: it goes to the printer now.
         klr::PrintJobFile job;
         job.strPrinter = m_pPD->m_pd.hDevNames ? m_pPD->m_pd.hDevNames->strDevice : std::string();
-        job.strFile = m_strJobFile;
+        job.strFile = file->Path();
         job.strTitle = m_docInfo.lpszDocName;
         job.nCopies = m_pPD->m_pd.choices.nCopies;
         job.bCollate = m_pPD->m_pd.choices.bCollate;
         job.options = m_pPD->m_pd.options;
-        if (result > 0 && klr::GetPrinterSystem().submitJob(job))
-            ++m_nJobsPrinted;
-        else
+        std::string reason;
+        if (!klr::GetPrinterSystem().submitJob(job, &reason)) {
+            Fail(klr::JobNotSentText(reason));
             result = -1;
-        RemoveJobFile();
+        }
+        file->Discard();
     }
-    m_strJobFile.clear();
+    if (result > 0)
+        ++m_nJobsPrinted;
     return result;
 }
 
@@ -132,19 +182,12 @@ void CPrintInfo::AbortDoc()
         dc->EndDoc();
     // Nothing of a cancelled job is kept: not a printer's job, nor a half
     // written PDF file.
-    if (onDevice)
-        RemoveJobFile();
-    m_strJobFile.clear();
+    if (klr::JobFileDevice* file = m_pPD->GetJobFile())
+        file->Discard();
 }
 
 void CPrintInfo::JobFileDone()
 {
     klr::CancelAtTermination(m_nTerminationWork);
     m_nTerminationWork = 0;
-}
-
-void CPrintInfo::RemoveJobFile()
-{
-    if (!m_strJobFile.empty())
-        QFile::remove(QString::fromStdString(m_strJobFile));
 }

@@ -10,6 +10,16 @@
 
 inline constexpr int SP_ERROR = -1;
 
+inline constexpr const char* kCouldNotStartPrintJob = "Could not start print job."; // 61702
+inline constexpr const char* kJobNotSent = "The print job could not be sent to the printer.";
+
+namespace klr {
+// "The file <path> could not be written." and the reason on a second line.
+std::string FileNotWrittenText(const std::string& path, const std::string& reason);
+// "The print job could not be sent to the printer." and the reason.
+std::string JobNotSentText(const std::string& reason);
+} // namespace klr
+
 // The spooler's document information of a job.
 struct DOCINFO {
     int cbSize = sizeof(DOCINFO);
@@ -47,7 +57,14 @@ public:
     // before any page sends nothing to the printer. A printer's job is
     // drawn into a temporary PDF file that EndDoc hands to the printer
     // with the dialog's copies, collation and options; a print to a PDF
-    // file is one job writing the file the user named.
+    // file is one job, written beside the file the user named and renamed
+    // into place by EndDoc once complete, so that a failed print leaves a
+    // file of that name as it was.
+    //
+    // A job that fails (its file cannot be written, the printer refuses
+    // it or cannot be reached) makes EndPage or EndDoc return a negative
+    // value and leaves its file nowhere; Failure() then tells the user
+    // what went wrong.
     int StartDoc(const DOCINFO& docInfo);
     int StartPage();
     int EndPage();
@@ -56,6 +73,10 @@ public:
     void AbortDoc();
     // Whether the pages go to a PDF file rather than to a printer.
     bool IsFileOutput() const;
+    // Whether a job failed, and the message that says how (empty when
+    // none did).
+    bool HasFailed() const { return !m_strFailure.empty(); }
+    const std::string& Failure() const { return m_strFailure; }
     // Jobs started by StartDoc, and jobs that reached the printer (or file).
     int m_nJobsStarted = 0;
     int m_nJobsPrinted = 0;
@@ -64,8 +85,8 @@ private:
     DOCINFO m_docInfo;
     bool m_bJobOpen = false; // between StartDoc and EndDoc
     bool m_bJobOnDevice = false; // the device runs the job
-    std::string m_strJobFile; // the file the running job is drawn into
-    int m_nTerminationWork = 0; // removes that file when the program is ended meanwhile
-    void RemoveJobFile();
+    std::string m_strFailure;
+    int m_nTerminationWork = 0; // removes the job's file when the program is ended meanwhile
+    void Fail(const std::string& text);
     void JobFileDone();
 };

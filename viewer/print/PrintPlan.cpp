@@ -191,6 +191,18 @@ int ScaleExtent(int e, int num, int den)
     return static_cast<int>(static_cast<double>(e) * num / den);
 }
 
+POINT SecondPageOrigin(bool bStacked)
+{
+    return bStacked ? POINT {0, 12000} : POINT {-11100, 0};
+}
+
+int ScaleOffset(int offset, int ve, int we)
+{
+    if (we == 0)
+        return 0;
+    return static_cast<int>(std::llround(static_cast<double>(offset) * ve / we));
+}
+
 SheetFrame MakeSheetFrame(int W, int H, bool bStacked, const SheetEntry& sheet)
 {
     SheetFrame f;

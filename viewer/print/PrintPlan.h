@@ -117,6 +117,14 @@ int RoundExtentTo15(int e);
 // when den is 0).
 int ScaleExtent(int e, int num, int den);
 
+// Where the second page of a two-pages sheet starts, in the first page's
+// logical units: 12000 below it when stacked, 11100 to its right side by
+// side (the window origin that would place it there).
+POINT SecondPageOrigin(bool bStacked);
+// A logical offset in device units for the viewport extent ve over the
+// window extent we (rounded to the nearest unit; 0 when we is 0).
+int ScaleOffset(int offset, int ve, int we);
+
 // The frame of a two-pages sheet in device pixels: rectangles drawn as
 // closed outlines and lines.
 struct SheetFrame {

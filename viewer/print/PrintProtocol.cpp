@@ -35,8 +35,10 @@ bool CPrintProtocol::SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPag
             printer->SetLandscape(nPageOrientation == 0);
     } else {
         // The pages so far go to the spooler as one job; the next job runs
-        // on a new printer DC with the same document information.
-        pInfo->EndDoc();
+        // on a new printer DC with the same document information. A job
+        // that did not go through ends the print: nothing more is made.
+        if (pInfo->EndDoc() < 0 || pInfo->HasFailed())
+            return false;
         if (CDC* printer = pd->CreatePrinterDC())
             printer->SetPrinting(true);
         if (pDocInfo)

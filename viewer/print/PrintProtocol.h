@@ -27,6 +27,7 @@ public:
     // when it switched (printing: the job was ended and a new one started
     // on a new printer DC with the same document information; preview:
     // the preview DC pDC takes the new printer DC as attribute DC), true
-    // when nothing changed.
+    // when nothing changed. When the ended job failed, no new job is
+    // started (pInfo->HasFailed() tells it) and the result is false.
     static bool SwitchPageOrientation(CDC* pDC, CPrintInfo* pInfo, int nPageOrientation, DOCINFO* pDocInfo);
 };

@@ -27,6 +27,9 @@ public:
     virtual bool GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg) = 0;
     // Printing at start-up, without the print dialog, then ending.
     virtual bool PrintAndExit() const = 0;
+    // The status the program ends with: a print at start-up that did not
+    // go through (failed or cancelled) sets 1.
+    virtual void SetExitCode(int nExitCode) = 0;
     // Pages the print preview shows at once, kept in the settings (0: none
     // kept).
     virtual int NumPreviewPages() const = 0;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -171,6 +172,26 @@ void ReadChoices(const QPrinter& printer, PRINTDLG& pd, const PrinterOptions& di
         pd.options.emplace_back("sides", "two-sided-short-edge");
 }
 
+// Selects the print dialog's PDF file entry (the last one, which the
+// dialog adds as it shows) when the dialog shows.
+class SelectFileEntryOnShow : public QObject {
+public:
+    explicit SelectFileEntryOnShow(QDialog* dlg) : QObject(dlg) { dlg->installEventFilter(this); }
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !m_bDone) {
+            m_bDone = true;
+            if (auto* destinations = obj->findChild<QComboBox*>(QStringLiteral("printers"));
+                destinations && destinations->count() > 0)
+                destinations->setCurrentIndex(destinations->count() - 1);
+        }
+        return false;
+    }
+
+private:
+    bool m_bDone = false;
+};
+
 // Where a print to a PDF file goes first: the report's name with ".pdf",
 // in the report's folder.
 QString FirstPdfName(const PRINTDLG& pd)
@@ -208,8 +229,13 @@ int SystemRunPrintDialog(CPrintDialog& dlg, unsigned* pError)
     }
     const bool bSetup = (pd.Flags & PD_PRINTSETUP) != 0;
     const bool bToFile = pd.hDevNames->strDriver == kPdfDriver;
-    if (!bToFile) // the dialog shows the printer itself, not a file
+    if (!bToFile) {
+        // The dialog shows the printer itself, not a file. A printer made
+        // native falls back to the system's default: the chosen one is
+        // named again.
         printer->setOutputFormat(QPrinter::NativeFormat);
+        printer->setPrinterName(QString::fromStdString(pd.hDevNames->strDevice));
+    }
     QPrintDialog qdlg(printer.get());
     if (bSetup) {
         // Print Setup changes the settings and prints nothing.
@@ -222,12 +248,13 @@ int SystemRunPrintDialog(CPrintDialog& dlg, unsigned* pError)
         qdlg.setMinMax(static_cast<int>(pd.nMinPage), static_cast<int>(pd.nMaxPage));
         printer->setFromTo(static_cast<int>(pd.nFromPage), static_cast<int>(pd.nToPage));
     }
-    // The dialog opens on the last destination chosen, a PDF file with its
-    // name; the first file offered is named after the report.
-    auto* destinations = qdlg.findChild<QComboBox*>(QStringLiteral("printers"));
+    // The dialog opens on the last destination chosen: the printer named,
+    // or a PDF file with its name (the dialog itself selects its file
+    // entry, which it adds when it shows, for a printer making PDF). The
+    // first file offered is named after the report.
+    if (bToFile)
+        new SelectFileEntryOnShow(&qdlg);
     auto* fileName = qdlg.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (bToFile && destinations && destinations->count() > 0)
-        destinations->setCurrentIndex(destinations->count() - 1);
     if (fileName) {
         const QString remembered = QString::fromStdString(pd.hDevNames->strOutput);
         const QString first = FirstPdfName(pd);
@@ -259,7 +286,7 @@ PrinterOptions JobOptions(const PrintJobFile& job)
     return options;
 }
 
-bool SystemSubmitJob(const PrintJobFile& job)
+bool SystemSubmitJob(const PrintJobFile& job, std::string* pReason)
 {
     cups_option_t* options = nullptr;
     int count = 0;
@@ -268,6 +295,10 @@ bool SystemSubmitJob(const PrintJobFile& job)
     const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, job.strPrinter.c_str(), job.strFile.c_str(), job.strTitle.c_str(),
                                   count, options);
     cupsFreeOptions(count, options);
+    if (id <= 0 && pReason) {
+        const char* reason = cupsLastErrorString();
+        *pReason = reason && *reason ? reason : "The printer did not take the job.";
+    }
     return id > 0;
 }
 

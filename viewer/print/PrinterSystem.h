@@ -79,8 +79,9 @@ struct PrinterSystem {
     // leaves the chosen settings there: IDOK, IDCANCEL or another result
     // (then *pError tells the error).
     std::function<int(CPrintDialog& dlg, unsigned* pError)> runDialog;
-    // Hands a finished job to its printer; false when the printer refuses it.
-    std::function<bool(const PrintJobFile& job)> submitJob;
+    // Hands a finished job to its printer; false when the printer refuses
+    // it or cannot be reached, *pReason then says why.
+    std::function<bool(const PrintJobFile& job, std::string* pReason)> submitJob;
 };
 
 // Installs the hooks (empty ones stand for the system's own); returns the
@@ -92,7 +93,7 @@ const PrinterSystem& GetPrinterSystem();
 bool SystemDefaultPrinter(PrinterHandles& out);
 std::unique_ptr<QPrinter> SystemCreatePrinter(const DevNames& names, const DevMode& mode);
 int SystemRunPrintDialog(CPrintDialog& dlg, unsigned* pError);
-bool SystemSubmitJob(const PrintJobFile& job);
+bool SystemSubmitJob(const PrintJobFile& job, std::string* pReason);
 // The options that go to the printer with each job (CUPS option names).
 PrinterOptions JobOptions(const PrintJobFile& job);
 

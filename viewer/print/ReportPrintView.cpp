@@ -234,11 +234,14 @@ void CReportPrintView::PrintSheet(CDC* pDC, CPrintInfo* pInfo)
     if (sheet.nSecondPage != 0) {
         if (CPageInfoObj* second = PageOf(rep, sheet.nSecondPage)) {
             // The second page starts 12000 units below, or 11100 units to
-            // the right of, the first page's origin.
-            if (m_bPagesStacked)
-                pDC->SetWindowOrg(0, 12000);
-            else
-                pDC->SetWindowOrg(-11100, 0);
+            // the right of, the first page's origin. The viewport origin
+            // moves there (as a window origin of (0, 12000) or (-11100, 0)
+            // would), so that everything the page draws lands in its half:
+            // its pictures are placed from the viewport origin.
+            const POINT shift = klr::SecondPageOrigin(m_bPagesStacked != 0);
+            const POINT org = pDC->GetViewportOrg();
+            pDC->SetViewportOrg(org.x - klr::ScaleOffset(shift.x, cx, wExt.cx),
+                                org.y - klr::ScaleOffset(shift.y, cy, wExt.cy));
             notePage(*second);
             DrawPrintPage(second, pDC);
         }
@@ -278,8 +281,10 @@ void CReportPrintView::PrintLoop(bool bSwitch)
 {
     CPrintInfo printInfo;
     printInfo.m_pPD->m_pd.strDocumentPath = GetPrintPathName();
-    if (!OnPreparePrinting(&printInfo))
+    if (!OnPreparePrinting(&printInfo)) {
+        NotePrintResult(false); // the dialog was cancelled, or no printer
         return;
+    }
     CPrintDialog* pd = printInfo.m_pPD.get();
     CDC* dc = pd->m_pd.hDC;
     dc->SetPrinting(true);
@@ -302,6 +307,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         OnEndPrinting(dc, &printInfo);
         progress.reset();
         AfxMessageBox(kCouldNotStartPrintJob);
+        NotePrintResult(false);
         return;
     }
     m_services.EnableMainWindow(false);
@@ -321,7 +327,7 @@ void CReportPrintView::PrintLoop(bool bSwitch)
             if (CPageInfoObj* rec = PageOf(GetPrintReport(), page))
                 if (!SwitchPageOrientation(dc, &printInfo, PrintOrientationWord(*rec), &docInfo))
                     dc = pd->m_pd.hDC; // a new printer DC and a new job
-            if (!dc) {
+            if (!dc || printInfo.HasFailed()) {
                 failed = true;
                 break;
             }
@@ -341,14 +347,27 @@ void CReportPrintView::PrintLoop(bool bSwitch)
             break;
         }
     }
-    // A finished job goes to the printer; a cancelled one sends nothing.
+    // A finished job goes to the printer; a cancelled or failed one sends
+    // nothing more.
     if (!failed)
-        printInfo.EndDoc();
+        failed = printInfo.EndDoc() < 0;
     else
         printInfo.AbortDoc();
     m_services.EnableMainWindow(true);
     OnEndPrinting(dc, &printInfo);
     progress.reset();
+    // A job that did not go through is said; a cancelled print is not.
+    if (printInfo.HasFailed())
+        AfxMessageBox(printInfo.Failure());
+    NotePrintResult(!failed);
+}
+
+void CReportPrintView::NotePrintResult(bool bPrinted)
+{
+    // A print from the command line that did not print everything makes
+    // the program's exit status tell it.
+    if (Services().PrintAndExit() && !bPrinted)
+        Services().SetExitCode(1);
 }
 
 // Print preview: the preview pane covers the frame's own pane (which is

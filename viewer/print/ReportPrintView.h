@@ -27,7 +27,6 @@ struct CPrintPreviewState;
 inline constexpr const char* kPrintOnPort = "on %1"; // 61504
 inline constexpr const char* kPrintPageText = "Page %u"; // 61507
 inline constexpr const char* kPrintPageDesc = "Page %u\nPages %u-%u\n"; // 61508
-inline constexpr const char* kCouldNotStartPrintJob = "Could not start print job."; // 61702
 
 class CReportPrintView : public CPrintProtocol {
 public:
@@ -104,6 +103,8 @@ private:
 
     // The framework's print loop; bSwitch: with the per-page orientation.
     void PrintLoop(bool bSwitch);
+    // Whether a print went through (not cancelled, nothing failed).
+    void NotePrintResult(bool bPrinted);
     void PrintOnePage(CDC* pDC, CPrintInfo* pInfo);
     void PrintSheet(CDC* pDC, CPrintInfo* pInfo);
 };
