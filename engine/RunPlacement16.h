@@ -450,15 +450,19 @@ private:
         }
     }
 
-    // The page-header block above the first object laid out.
+    // The page-header block above the first object laid out. What follows
+    // it starts at its bottom, so that the first run, not chained to a run
+    // before it, stands the usual 200 below the block.
     void Header(bool beforeRun)
     {
-        if (m_p.runY == 0 && !m_lead) {
+        if (HeaderDue()) {
+            m_headerDone = true;
             const short bottom = m_hooks.Header(beforeRun);
             m_p.SetPageTop(bottom);
-            m_p.runY = static_cast<short>(bottom + 200);
+            m_p.runY = bottom;
         }
     }
+    bool HeaderDue() const { return !m_headerDone && !m_lead; }
 
     void Text(const WalkRecord& rec)
     {
@@ -489,7 +493,7 @@ private:
         CBorderObj& b = m_o.border;
         if (!m_f.Shows(m_extract, m_levels, b))
             return;
-        if (m_p.runY == 0 && !m_lead) {
+        if (HeaderDue()) {
             // The page-header block may read its borders into the same
             // object: the border is read again after it.
             Header(false);
@@ -507,7 +511,7 @@ private:
     {
         short runY = 0;
         const short at = m_p.PageEndAt(&runY, &end.line);
-        end.pageEnd = runY != 0 && !m_lead;
+        end.pageEnd = m_headerDone;
         end.runY = end.pageEnd ? at : runY;
     }
 
@@ -519,6 +523,7 @@ private:
     const bool m_lead;
     const int* const m_levels;
     const bool m_extract, m_landscape;
+    bool m_headerDone = false; // the page-header block went above an object
     RunPlacement16 m_p;
 };
 

@@ -71,14 +71,14 @@ TEST_F(Tech16Fit, RollbackLaysNoRunAboveThePageTopOrOverARunDrawn)
     ASSERT_TRUE(rep.HasBodyWindow());
     Apply(kNotPresented);
     ASSERT_EQ(rep.m_pDoc->m_nWorkPageCount, 1);
-    // W0007 and its neighbour W0008 open the page (240 high); the next
-    // row goes under them.
-    EXPECT_EQ(Y(1, "W0007 obj"), 0);
-    EXPECT_EQ(Y(1, "W0008 obs"), 0);
-    EXPECT_EQ(Y(1, "W0054 obj"), -240);
-    EXPECT_EQ(Y(1, "W0055 obs"), -240);
+    // W0007 and its neighbour W0008 open the page 200 below its top (240
+    // high); the next row goes under them.
+    EXPECT_EQ(Y(1, "W0007 obj"), -200);
+    EXPECT_EQ(Y(1, "W0008 obs"), -200);
+    EXPECT_EQ(Y(1, "W0054 obj"), -440);
+    EXPECT_EQ(Y(1, "W0055 obs"), -440);
     int run = 0, pos = 0;
-    EXPECT_EQ(rep.FindText("W0054", 0, 0, 0, 1, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 0, 0), -240)
+    EXPECT_EQ(rep.FindText("W0054", 0, 0, 0, 1, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 0, 0), -440)
         << "a downward search reaches it";
     EXPECT_EQ(run, 54);
 }
@@ -150,10 +150,11 @@ TEST_F(Tech16Fit, FilteredPageWithItsPageEndBlockStaysAboveTheBottomMargin)
         }
     }
     EXPECT_EQ(rows, 36) << "every row on one of the pages";
-    // Rows of 250, 50 apart, from the page's top: 33 rows end at -9,850
-    // and the page-end block (1,200 below where it starts) at -11,050; a
-    // 34th row would take it to -11,350, past the margin at -11,186.
-    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -11050);
+    // Rows of 250, 50 apart, from 200 below the page's top: 32 rows end at
+    // -9,750 and the page-end block (1,200 below where it starts) at
+    // -10,950; a 33rd row would take it to -11,250, past the margin at
+    // -11,186.
+    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -10950);
 }
 
 // On a landscape page a first-column run waits for the run of a later
@@ -232,10 +233,11 @@ TEST_F(Tech16Fit, PageReachesDownToItsPageEndBlocksLowestObject)
     fixture::Load(rep, r, "lowest16.klr");
     ASSERT_TRUE(rep.HasBodyWindow());
     Apply(kObs);
-    // ROW at 0..-250; the block from -250: END LOW to -1250, END HIGH to -450.
+    // ROW at -200..-450; the block from -450: END LOW to -1450, END HIGH to
+    // -650.
     CRecordingDC dc;
-    EXPECT_EQ(Draw(1, dc), -1250);
-    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -1250);
+    EXPECT_EQ(Draw(1, dc), -1450);
+    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -1450);
 }
 
 // A run beside a taller one stands higher than that one's bottom: a band

@@ -720,16 +720,12 @@ private:
             frame.actionFrame = true; // shown in the official report only
             const std::string official = w.T(kOfficial);
             w.Field(Heading, right - w.Width(Heading, official), -850, official, official, frame);
-            // The column heads come last, the rows start under the block's
-            // last object: their boxes are
-            // as tall as a row of heads with the space under it.
+            // The column heads come last: the rows start under them.
             const int y = -2330;
             w.Border(kLeft - 100, right + 100, y + 60, y + 60, 0, 20);
-            w.boxHeight = 400;
             w.Text(Bold, kLeft, y, w.T(kColumns16[0]));
             w.Text(Bold, 7400, y, w.T(kColumns16[1]));
             w.Text(Bold, 12000, y, w.T(kColumns16[2]));
-            w.boxHeight = 0;
         } else {
             w.Border(kLeft - 100, right + 100, -2330, -2330, 0, 20);
         }
