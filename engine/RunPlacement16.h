@@ -311,11 +311,22 @@ struct RunPlacement16 {
     }
 
     // Moves a shown border with its stored y1, y2 under the runs placed so
-    // far; its top (side 0) or bottom line becomes the border line.
-    BorderPlace PlaceBorder(short y1, short y2, bool topSide)
+    // far; its top (side 0) or bottom line becomes the border line. lead:
+    // the border keeps its stored place.
+    BorderPlace PlaceBorder(short y1, short y2, bool topSide, bool lead)
     {
         prevBlock = 0;
         short newY2 = static_cast<short>(runY + (y2 - prevBottom));
+        if (lead) {
+            newY2 = y2;
+        } else if (prevBottom == tm) {
+            // No run above it to measure from (the border opens the page
+            // or a stored page): measured from the top margin it would go
+            // as far down as it stood on its stored page. It stands in the
+            // gap the next run leaves under the running y, its upper edge
+            // 100 below it.
+            newY2 = static_cast<short>(runY - 100 - (y1 > y2 ? y1 - y2 : 0));
+        }
         short newY1 = static_cast<short>(newY2 - (y2 - y1));
         // Measured from a bottom of another stored page, a border can come
         // out above the page's top: it goes no higher.
@@ -500,7 +511,7 @@ private:
             b.Parse(rec.payload, len);
         }
         const RunPlacement16::BorderPlace moved =
-            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
+            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0, m_lead);
         b.m_nY1 = static_cast<WORD>(moved.y1);
         b.m_nY2 = static_cast<WORD>(moved.y2);
         m_hooks.Border(b, rec, m_p.PageEndAt());

@@ -157,6 +157,46 @@ TEST_F(Tech16Fit, FilteredPageWithItsPageEndBlockStaysAboveTheBottomMargin)
     EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -10950);
 }
 
+// A border that no longer fits under the rows of a page starts the next
+// working page, with no row above it there to measure its place from: it
+// once went to its stored distance from the top margin, deep into the
+// bottom margin of a page holding nothing else, and the row after it took
+// a page of its own. It stands in the gap above the page's first row.
+TEST_F(Tech16Fit, BorderOpeningAPageStandsAboveItsFirstRow)
+{
+    fixture::Report r;
+    r.generation = 2;
+    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -1500, 3000, -2000, 90), klrtest::Bytes {255}});
+    fixture::Page page;
+    page.orientation = 0;
+    page.height = 11906;
+    // Rows 500 high, 100 apart, from -1000 down to -9900; on the working
+    // page from -2200 (200 under the block) down to -11100. (Right of the
+    // first column, so that they are not held back.)
+    for (int k = 0; k < 15; ++k) {
+        const int top = -1000 - 600 * k;
+        page.records.push_back(fixture::Run("ROW " + std::to_string(k), 9000, top, 11000, top - 500, 1 + k, kWithObs));
+    }
+    // 100 under the last row: past the bottom margin of the first page.
+    page.records.push_back(fixture::Border(500, 11000, -10000, -10000, 0, kWithObs));
+    page.records.push_back(fixture::Run("AFTER", 9000, -10100, 11000, -10600, 20, kWithObs));
+    r.pages = {page};
+    fixture::Load(rep, r, "lone16.klr");
+    ASSERT_TRUE(rep.HasBodyWindow());
+    Apply(kObs);
+    ASSERT_EQ(rep.m_pDoc->m_nWorkPageCount, 2) << "the border and the row after it share a page";
+    EXPECT_EQ(Y(1, "ROW 14"), -11100 + 500);
+    // Page 2: the border 100 under the block, the row 200 under it.
+    CRecordingDC dc;
+    const short height = Draw(2, dc);
+    EXPECT_TRUE(std::any_of(dc.Log().begin(), dc.Log().end(), [](const std::string& s) {
+        return s.rfind("Polyline", 0) == 0 && s.find("(500,-2100) (11000,-2100)") != std::string::npos;
+    })) << ::testing::PrintToString(dc.Log());
+    EXPECT_EQ(Y(2, "AFTER"), -2200);
+    EXPECT_EQ(height, -2700);
+    EXPECT_EQ(static_cast<short>(Page(2).m_nWorkHeight), height);
+}
+
 // On a landscape page a first-column run waits for the run of a later
 // column beside it; when that one no longer fits, the page closes before
 // both, so that the first-column run is not dropped with the page's end.
