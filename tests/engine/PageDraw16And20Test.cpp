@@ -111,7 +111,16 @@ TEST_F(Draw16, OfficialLeadPagesKeepTheirStoredLayout)
     off.runId = 9;
     off.extension = 0x10;
     r.pages[0].orientation = 1;
-    r.pages[0].records = {fixture::Text(off), fixture::Frame(600, 2500, 1000, 500)};
+    // An official border above the run: on the lead page it keeps its
+    // stored place too.
+    klrtest::BorderRecord line;
+    line.x1 = 500;
+    line.x2 = 11000;
+    line.y1 = line.y2 = static_cast<std::uint16_t>(-900);
+    line.side = 0;
+    line.flags = 0x10;
+    line.extension = 0x10;
+    r.pages[0].records = {klrtest::Record(8, line.Payload()), fixture::Text(off), fixture::Frame(600, 2500, 1000, 500)};
     r.pages[1].records = {fixture::Text(off)};
     CKlRepObj16 official;
     fixture::Load(official, r, "official16.klr");
@@ -121,6 +130,7 @@ TEST_F(Draw16, OfficialLeadPagesKeepTheirStoredLayout)
                       1440);
     EXPECT_EQ(Texts(lead), (Placed {{"OFFICIAL", -1000}}));
     EXPECT_TRUE(Logged(lead, "pen(0,2,")) << "pictures are drawn on lead pages";
+    EXPECT_TRUE(Logged(lead, "(500,-900) (11000,-900)")) << ::testing::PrintToString(lead.Log());
     official.DrawPage(official.m_pPages->GetPage(2), &after, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1, kNoLevels,
                       1440);
     EXPECT_EQ(Texts(after), (Placed {{"HEAD", -300}, {"OFFICIAL", -700}, {"END", -900}}));
