@@ -406,7 +406,7 @@ public:
         t.fontId = static_cast<std::uint16_t>(font);
         t.left = static_cast<std::int16_t>(x);
         t.top = static_cast<std::int16_t>(top);
-        t.bottom = static_cast<std::int16_t>(top - (boxHeight ? boxHeight : Height(font)));
+        t.bottom = static_cast<std::int16_t>(top - Height(font));
         int at = x;
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             if (k > 0) {
@@ -554,8 +554,6 @@ public:
         return r.spec.body;
     }
 
-    // Height of the runs' boxes when not 0 (else their font's line).
-    int boxHeight = 0;
     SampleReport& r;
     const Profile& p;
     WORD gen;
