@@ -311,11 +311,22 @@ struct RunPlacement16 {
     }
 
     // Moves a shown border with its stored y1, y2 under the runs placed so
-    // far; its top (side 0) or bottom line becomes the border line.
-    BorderPlace PlaceBorder(short y1, short y2, bool topSide)
+    // far; its top (side 0) or bottom line becomes the border line. lead:
+    // the border keeps its stored place.
+    BorderPlace PlaceBorder(short y1, short y2, bool topSide, bool lead)
     {
         prevBlock = 0;
         short newY2 = static_cast<short>(runY + (y2 - prevBottom));
+        if (lead) {
+            newY2 = y2;
+        } else if (prevBottom == tm) {
+            // No run above it to measure from (the border opens the page
+            // or a stored page): measured from the top margin it would go
+            // as far down as it stood on its stored page. It stands in the
+            // gap the next run leaves under the running y, its upper edge
+            // 100 below it.
+            newY2 = static_cast<short>(runY - 100 - (y1 > y2 ? y1 - y2 : 0));
+        }
         short newY1 = static_cast<short>(newY2 - (y2 - y1));
         // Measured from a bottom of another stored page, a border can come
         // out above the page's top: it goes no higher.
@@ -482,15 +493,19 @@ private:
         }
     }
 
-    // The page-header block above the first object laid out.
+    // The page-header block above the first object laid out. What follows
+    // it starts at its bottom, so that the first run, not chained to a run
+    // before it, stands the usual 200 below the block.
     void Header(bool beforeRun)
     {
-        if (m_p.runY == 0 && !m_lead) {
+        if (HeaderDue()) {
+            m_headerDone = true;
             const short bottom = m_hooks.Header(beforeRun);
             m_p.SetPageTop(bottom);
-            m_p.runY = static_cast<short>(bottom + 200);
+            m_p.runY = bottom;
         }
     }
+    bool HeaderDue() const { return !m_headerDone && !m_lead; }
 
     void Text(const WalkRecord& rec)
     {
@@ -521,14 +536,14 @@ private:
         CBorderObj& b = m_o.border;
         if (!m_f.Shows(m_extract, m_levels, b))
             return;
-        if (m_p.runY == 0 && !m_lead) {
+        if (HeaderDue()) {
             // The page-header block may read its borders into the same
             // object: the border is read again after it.
             Header(false);
             b.Parse(rec.payload, len);
         }
         const RunPlacement16::BorderPlace moved =
-            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0);
+            m_p.PlaceBorder(static_cast<short>(b.m_nY1), static_cast<short>(b.m_nY2), b.m_nSide == 0, m_lead);
         b.m_nY1 = static_cast<WORD>(moved.y1);
         b.m_nY2 = static_cast<WORD>(moved.y2);
         m_hooks.Border(b, rec, m_p.PageEndAt());
@@ -539,7 +554,7 @@ private:
     {
         short runY = 0;
         const short at = m_p.PageEndAt(&runY, &end.line);
-        end.pageEnd = runY != 0 && !m_lead;
+        end.pageEnd = m_headerDone;
         end.runY = end.pageEnd ? at : runY;
     }
 
@@ -551,6 +566,7 @@ private:
     const bool m_lead;
     const int* const m_levels;
     const bool m_extract, m_landscape;
+    bool m_headerDone = false; // the page-header block went above an object
     RunPlacement16 m_p;
 };
 

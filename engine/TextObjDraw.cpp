@@ -220,9 +220,43 @@ bool Advances(CTextObj& run, CDC* pDC, RECT& r, std::string& text, int n, BOOL b
     return true;
 }
 
+// How far the ink of the n characters of text, drawn from r.left at the
+// advances dx (or the font's own), reaches out of r on either side: an
+// italic glyph leans past its advance, so that a run as wide as its text
+// would lose the right of its last glyph to a clip at its rectangle. 0 on
+// devices that cannot measure ink.
+struct InkOut {
+    int left = 0, right = 0;
+};
+InkOut InkOutside(CDC* pDC, const RECT& r, const std::string& text, int n, const int* dx)
+{
+    InkOut out;
+    long long x = r.left;
+    for (int k = 0; k < n; ++k) {
+        const BYTE c = static_cast<BYTE>(text[static_cast<std::size_t>(k)]);
+        ABC abc;
+        if (!pDC->GetCharABCWidths(c, c, &abc))
+            return InkOut {};
+        if (abc.abcB > 0) {
+            const long long inkLeft = x + abc.abcA, inkRight = inkLeft + abc.abcB;
+            out.left = static_cast<int>(std::max<long long>(out.left, std::min<long long>(r.left - inkLeft, 0x7FFF)));
+            out.right =
+                static_cast<int>(std::max<long long>(out.right, std::min<long long>(inkRight - r.right, 0x7FFF)));
+        }
+        int advance = 0;
+        if (dx)
+            advance = dx[k];
+        else if (!pDC->GetCharWidth(c, c, &advance))
+            advance = 0;
+        x += advance;
+    }
+    return out;
+}
+
 // Draws the n characters of text in r with [pos, pos + len) in the system
-// highlight colours; dx: the advances, or null for the font's own.
-void DrawWithHit(CDC* pDC, const RECT& r, const std::string& text, int n, const int* dx, int pos, int len)
+// highlight colours; dx: the advances, or null for the font's own. The
+// outer edges of the clip make room for the ink that reaches out of r.
+void DrawWithHit(CDC* pDC, const RECT& r, InkOut ink, const std::string& text, int n, const int* dx, int pos, int len)
 {
     auto sum = [&](int from, int count) {
         long long s = 0;
@@ -242,19 +276,19 @@ void DrawWithHit(CDC* pDC, const RECT& r, const std::string& text, int n, const 
         xEnd = xHit + hit.cx;
     }
     if (pos > 0) {
-        const RECT clip {r.left, r.top, xHit, r.bottom};
+        const RECT clip {r.left - ink.left, r.top, xHit, r.bottom};
         pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(pos), dx);
     }
     if (pos + len < n) {
         // Clipped at the drawing rectangle's right edge, which on the
         // screen is shifted like its left edge.
-        const RECT clip {xEnd, r.top, r.right, r.bottom};
+        const RECT clip {xEnd, r.top, r.right + ink.right, r.bottom};
         pDC->ExtTextOut(xEnd, r.top, ETO_CLIPPED, &clip, text.data() + pos + len, static_cast<UINT>(n - pos - len),
                         dx ? dx + pos + len : nullptr);
     }
     const COLORREF oldBk = pDC->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
     const COLORREF oldText = pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-    const RECT clip {xHit, r.top, xEnd, r.bottom};
+    const RECT clip {pos == 0 ? xHit - ink.left : xHit, r.top, pos + len >= n ? xEnd + ink.right : xEnd, r.bottom};
     pDC->ExtTextOut(xHit, r.top, ETO_CLIPPED, &clip, text.data() + pos, static_cast<UINT>(len),
                     dx ? dx + pos : nullptr);
     pDC->SetBkColor(oldBk);
@@ -290,6 +324,9 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
     const int n = static_cast<int>(std::min<std::size_t>(drawn.text.size(), 0x7FFF));
     std::vector<int> adv(static_cast<std::size_t>(n), 0);
     const int* dx = Advances(*this, pDC, r, drawn.text, n, bNoAdvances, adv) ? adv.data() : nullptr;
+    // Glyphs stay where the advances put them; the clip leaves the ink of
+    // the run's outer glyphs whole.
+    const InkOut ink = InkOutside(pDC, r, drawn.text, n, dx);
     if (nFoundRun == m_nRunId && nFoundPos >= 0 && nFindLength != 0) {
         // The hit is bounded by the run's text, whatever position and
         // length the caller gives, and then placed in the drawn text.
@@ -297,9 +334,10 @@ void CTextObj::Draw(CDC* pDC, CFntMap* pFonts, short xOffset, short /*nSpacingMo
         const int from = std::min(nFoundPos, original);
         const int to = from + std::clamp(nFindLength, 0, original - from);
         const int pos = drawn.At(from, n);
-        DrawWithHit(pDC, r, drawn.text, n, dx, pos, drawn.At(to, n) - pos);
+        DrawWithHit(pDC, r, ink, drawn.text, n, dx, pos, drawn.At(to, n) - pos);
     } else {
-        pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &r, drawn.text.data(), static_cast<UINT>(n), dx);
+        const RECT clip {r.left - ink.left, r.top, r.right + ink.right, r.bottom};
+        pDC->ExtTextOut(r.left, r.top, ETO_CLIPPED, &clip, drawn.text.data(), static_cast<UINT>(n), dx);
     }
     if (oldFont)
         pDC->SelectObject(oldFont);

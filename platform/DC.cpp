@@ -618,6 +618,30 @@ BOOL CDC::GetCharWidth(UINT nFirst, UINT nLast, int* pWidths)
     return TRUE;
 }
 
+BOOL CDC::GetCharABCWidths(UINT nFirst, UINT nLast, ABC* pAbc)
+{
+    klr::DeviceBackend* dev = MeasureDevice();
+    if (!dev || !pAbc || nLast < nFirst)
+        return FALSE;
+    klr::DeviceFont f = RealizeFont();
+    // Signed lengths: the mapping's lengths are magnitudes.
+    auto logical = [&](int d) { return d < 0 ? -ToLogicalX(-d) : ToLogicalX(d); };
+    for (UINT c = nFirst; c <= nLast; ++c) {
+        BYTE b = c <= 0xFF ? static_cast<BYTE>(c) : static_cast<BYTE>('?');
+        ABC d;
+        if (!dev->GetCharABC(f, b, &d))
+            return FALSE;
+        ABC& out = pAbc[c - nFirst];
+        out.abcA = logical(d.abcA);
+        const int right = logical(d.abcA + static_cast<int>(d.abcB));
+        out.abcB = static_cast<UINT>(std::max(0, right - out.abcA));
+        out.abcC = logical(d.abcA + static_cast<int>(d.abcB) + d.abcC) - right;
+        if (c == 0xFFFFFFFFu)
+            break;
+    }
+    return TRUE;
+}
+
 void CDC::DevicePositions(const char* s, int n, const int* pDx, int xLogical, std::vector<int>& out)
 {
     out.assign(static_cast<std::size_t>(n) + 1, 0);

@@ -113,6 +113,8 @@ public:
     BOOL GetTextExtentPoint32(const char* s, int n, SIZE* pSize);
     SIZE GetTextExtent(const std::string& s);
     BOOL GetCharWidth(UINT nFirst, UINT nLast, int* pWidths);
+    // FALSE when the device has no outlines to measure (nothing filled).
+    BOOL GetCharABCWidths(UINT nFirst, UINT nLast, ABC* pAbc);
     BOOL GetTextMetrics(TEXTMETRIC* pTm);
     BOOL ExtTextOut(int x, int y, UINT nOptions, const RECT* pRect, const char* s, UINT n, const int* pDx);
     BOOL TextOut(int x, int y, const char* s, int n);

@@ -79,6 +79,15 @@ public:
     // agree.
     virtual void GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm) = 0;
     virtual int GetCharAdvance(const DeviceFont& font, BYTE ch) = 0;
+    // The character's ABC widths in device pixels, the ink rounded outward;
+    // false where the device knows no outlines (GDI's raster fonts).
+    virtual bool GetCharABC(const DeviceFont& font, BYTE ch, ABC* abc)
+    {
+        (void)font;
+        (void)ch;
+        (void)abc;
+        return false;
+    }
 
     // Shapes. Rectangles are normalised with right and bottom excluded.
     virtual void Polyline(const POINT* pts, int n, const DevicePen& pen) = 0;

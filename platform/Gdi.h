@@ -73,6 +73,16 @@ struct TEXTMETRIC {
     BYTE tmCharSet = 0;
 };
 
+// A character's ABC widths: A from the pen position to the left of its
+// ink (negative when the ink starts before it), B the ink's width, C from
+// the ink's right to the next pen position (negative when the ink leans
+// past the advance).
+struct ABC {
+    int abcA = 0;
+    UINT abcB = 0;
+    int abcC = 0;
+};
+
 // Mapping modes.
 enum : int {
     MM_TEXT = 1,

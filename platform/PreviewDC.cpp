@@ -74,6 +74,13 @@ int ScaledDevice::GetCharAdvance(const DeviceFont& font, BYTE ch)
     return target ? target->GetCharAdvance(font, ch) : 0;
 }
 
+bool ScaledDevice::GetCharABC(const DeviceFont& font, BYTE ch, ABC* abc)
+{
+    if (metrics)
+        return metrics->GetCharABC(font, ch, abc);
+    return target && target->GetCharABC(font, ch, abc);
+}
+
 void ScaledDevice::Polyline(const POINT* pts, int n, const DevicePen& pen)
 {
     if (!target)

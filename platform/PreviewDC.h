@@ -25,6 +25,7 @@ public:
     DeviceCaps Caps() const override;
     void GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm) override;
     int GetCharAdvance(const DeviceFont& font, BYTE ch) override;
+    bool GetCharABC(const DeviceFont& font, BYTE ch, ABC* abc) override;
     void Polyline(const POINT* pts, int n, const DevicePen& pen) override;
     void PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode, const DevicePen& pen,
                      const DeviceBrush& brush) override;

@@ -171,6 +171,13 @@ const QPainterDevice::RealFont& QPainterDevice::Realize(const DeviceFont& f)
             for (int c = 0; c < 256; ++c) {
                 rf.glyphs[c] = glyphs[c];
                 rf.advances[c] = c < adv.size() ? static_cast<int>(std::lround(adv[c].x())) : 0;
+                const QRectF ink = raw.boundingRect(glyphs[c]);
+                ABC& abc = rf.abc[c];
+                if (ink.width() > 0 && ink.height() > 0) {
+                    abc.abcA = static_cast<int>(std::floor(ink.left()));
+                    abc.abcB = static_cast<UINT>(static_cast<int>(std::ceil(ink.right())) - abc.abcA);
+                }
+                abc.abcC = rf.advances[c] - abc.abcA - static_cast<int>(abc.abcB);
             }
         }
         TEXTMETRIC& tm = rf.tm;
@@ -206,6 +213,15 @@ void QPainterDevice::GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm)
 int QPainterDevice::GetCharAdvance(const DeviceFont& font, BYTE ch)
 {
     return Realize(font).advances[ch];
+}
+
+bool QPainterDevice::GetCharABC(const DeviceFont& font, BYTE ch, ABC* abc)
+{
+    const RealFont& rf = Realize(font);
+    if (!rf.raw.isValid())
+        return false;
+    *abc = rf.abc[ch];
+    return true;
 }
 
 QPen QPainterDevice::MakePen(const DevicePen& pen) const

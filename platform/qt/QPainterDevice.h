@@ -26,6 +26,7 @@ public:
     DeviceCaps Caps() const override { return m_caps; }
     void GetTextMetrics(const DeviceFont& font, TEXTMETRIC* tm) override;
     int GetCharAdvance(const DeviceFont& font, BYTE ch) override;
+    bool GetCharABC(const DeviceFont& font, BYTE ch, ABC* abc) override;
     void Polyline(const POINT* pts, int n, const DevicePen& pen) override;
     void PolyPolygon(const POINT* pts, const int* counts, int nPolys, int fillMode, const DevicePen& pen,
                      const DeviceBrush& brush) override;
@@ -55,6 +56,7 @@ private:
         QRawFont raw;
         quint32 glyphs[256] = {};
         int advances[256] = {};
+        ABC abc[256] = {}; // the glyphs' ink, whole pixels around it
         TEXTMETRIC tm {};
         qreal underlinePos = 0, lineThickness = 1;
     };

@@ -20,6 +20,7 @@
 #include "KlRepObj20.h"
 #include "KlRepObj35.h"
 #include "QtGuiEnvironment.h"
+#include "RecordingDC.h"
 #include "ReportLayout.h"
 #include "ReportWriter.h"
 #include "SampleReport.h"
@@ -176,6 +177,66 @@ TEST_P(BundledSample, RunsAreAsWideAsTheirText)
     }
     EXPECT_GT(plain, 100);
     EXPECT_GE(fitted * 100, plain * 95);
+}
+
+// Tech 16 under a filter: the rows of a laid-out page stand clear of the
+// page-header block, 200 below its lowest run as everywhere a run starts
+// anew, in the drawing and in the search (they once started right at the
+// bottom of the column heads that end the block, touching them).
+TEST(BundledSample16, FilteredRowsStandClearOfThePageHeaderBlock)
+{
+    Loaded l(2);
+    auto& rep = static_cast<CKlRepObj16&>(*l.rep);
+    ASSERT_TRUE(rep.HasBodyWindow());
+    const int noLevels[6] = {};
+    struct Filter {
+        const char* name;
+        BOOL obs, notPresented, measure, official;
+    } filters[] = {
+        {"with observation", 1, 0, 0, 0},
+        {"not presented", 0, 1, 0, 0},
+        {"with measure", 0, 0, 1, 0},
+        {"official report", 0, 0, 0, 1},
+    };
+    for (const Filter& f : filters) {
+        rep.ApplyFilter(f.obs, 0, f.notPresented, f.measure, 0, 0, 0, f.official, noLevels);
+        int laidOut = 0;
+        for (int n = 1; n <= rep.m_pDoc->m_nWorkPageCount; ++n) {
+            CPageInfoObj* page = rep.m_pPages->GetPage(static_cast<WORD>(n));
+            ASSERT_NE(page, nullptr);
+            if (f.official && page->m_nWorkNumber <= rep.m_nLeadPortraitPages)
+                continue; // stored layout, no page-header block
+            const std::string where = std::string(f.name) + ", page " + std::to_string(n);
+            // The block alone: its runs are drawn where they are stored.
+            CRecordingDC block;
+            rep.DrawHeaderBlock(&block, 0, page->m_nWorkNumber, f.obs, 0, f.notPresented, -1, 0, 0, noLevels, f.measure,
+                                0, 0, 0, f.official);
+            int headerBottom = 0;
+            for (const auto& t : block.Device().texts)
+                for (const auto& r : l.sample.runs)
+                    if (r.place == SamplePlace::HeaderBlock && r.run.left == t.x && r.run.top == t.y)
+                        headerBottom = std::min<int>(headerBottom, r.run.bottom);
+            ASSERT_LT(headerBottom, -2000) << where;
+            CRecordingDC dc;
+            rep.DrawPage(page, &dc, 32767, -32768, 0, f.obs, 0, f.notPresented, -1, 0, 0, f.measure, 0, 0, 0,
+                         f.official, noLevels, 1440);
+            const auto& texts = dc.Device().texts;
+            const std::size_t k = block.Device().texts.size();
+            ASSERT_GT(texts.size(), k) << where;
+            ++laidOut;
+            int highest = -32768;
+            for (std::size_t i = k; i < texts.size(); ++i)
+                highest = std::max(highest, texts[i].y);
+            EXPECT_EQ(highest, headerBottom - 200) << where << ": \"" << texts[k].text << "\"";
+            // The search finds the first row where it is drawn.
+            int run = 0, pos = 0;
+            EXPECT_EQ(rep.FindText(texts[k].text, page->m_nWorkTop, f.obs, 0, f.notPresented, f.measure, 0, 0, 0,
+                                   f.official, noLevels, &run, &pos, 1, 0),
+                      page->m_nWorkTop + texts[k].y)
+                << where << ": \"" << texts[k].text << "\"";
+        }
+        EXPECT_GT(laidOut, 0) << f.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, BundledSample, ::testing::Values(1, 2, 3, 4), [](const auto& info) {

@@ -1,7 +1,7 @@
 // End to end, per generation: a report whose runs are exactly as wide as
 // their text is drawn through the QPainter backend on the screen at two
-// scales and into a PDF. Every run must span its rectangle exactly with its
-// glyphs in reading order, its last glyph must be drawn whole, and
+// scales and into a PDF. Every run must span its rectangle with its glyphs
+// in reading order, its last glyph must be drawn whole, and
 // pdftotext must give the words of the PDF back. Set KLR_PNG_DIR to keep
 // the screen pages and the PDFs for a look.
 #if __has_include("ImageDC.h")
@@ -95,14 +95,18 @@ long Ink(const QImage& img)
     return ink;
 }
 
-// The ink of the last glyph of o drawn alone, clipped as o was or not at all.
-long LastGlyphInk(const Output& o, int dpi, bool clipped)
+// The glyphs of o from character from on, drawn alone at their places,
+// clipped as o was or not at all, in an image whose left edge is device x
+// *x0.
+QImage GlyphsAlone(const Output& o, int dpi, int from, bool clipped, int* x0)
 {
     const int n = static_cast<int>(o.bytes.size());
     const int em = std::abs(o.font.pixelHeight) + 1;
-    // A box around the glyph, which may reach out of its advance.
-    const int x0 = o.x + o.positions[static_cast<std::size_t>(n) - 1] - 2 * em, y0 = o.y - em;
-    QImage img(5 * em, 4 * em, QImage::Format_RGB32);
+    // A box around the glyphs, which may reach out of their advances.
+    const int start = o.positions[static_cast<std::size_t>(from)];
+    *x0 = o.x + start - 2 * em;
+    const int y0 = o.y - em;
+    QImage img(o.positions[static_cast<std::size_t>(n)] - start + 4 * em, 4 * em, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
         QPainter painter(&img);
@@ -110,31 +114,59 @@ long LastGlyphInk(const Output& o, int dpi, bool clipped)
         caps.dpiX = caps.dpiY = dpi;
         klr::QPainterDevice device(&painter, caps, &img);
         klr::DeviceText t;
-        t.x = o.x + o.positions[static_cast<std::size_t>(n) - 1] - x0;
+        t.x = o.x + start - *x0;
         t.y = o.y - y0;
-        t.bytes = o.bytes.data() + n - 1;
-        t.count = 1;
-        const int positions[2] = {
-            0, o.positions[static_cast<std::size_t>(n)] - o.positions[static_cast<std::size_t>(n) - 1]};
-        t.positions = positions;
+        t.bytes = o.bytes.data() + from;
+        t.count = n - from;
+        std::vector<int> positions;
+        for (int k = from; k <= n; ++k)
+            positions.push_back(o.positions[static_cast<std::size_t>(k)] - start);
+        t.positions = positions.data();
         t.clipped = clipped;
-        t.clip = RECT {o.clip.left - x0, o.clip.top - y0, o.clip.right - x0, o.clip.bottom - y0};
+        t.clip = RECT {o.clip.left - *x0, o.clip.top - y0, o.clip.right - *x0, o.clip.bottom - y0};
         t.font = o.font;
         device.TextOut(t);
     }
-    return Ink(img);
+    return img;
 }
 
-// Every output of a fitted page spans exactly its clip (which is its
-// rectangle), its positions never go back and its last glyph is whole.
+// The ink of the last glyph of o drawn alone, clipped as o was or not at all.
+long LastGlyphInk(const Output& o, int dpi, bool clipped)
+{
+    int x0 = 0;
+    return Ink(GlyphsAlone(o, dpi, static_cast<int>(o.bytes.size()) - 1, clipped, &x0));
+}
+
+// The device columns [left, right) that o's glyphs touch at all, drawn
+// unclipped.
+std::pair<int, int> InkColumns(const Output& o, int dpi)
+{
+    int x0 = 0;
+    const QImage img = GlyphsAlone(o, dpi, 0, false, &x0);
+    int left = img.width(), right = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 255) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+    return {x0 + left, x0 + right};
+}
+
+// Every output of a fitted page spans its rectangle (its advances) and no
+// more than its glyphs' ink beyond it, give or take a pixel of rounding;
+// its positions never go back and its last glyph is whole.
 void CheckOutputs(const std::string& where, const std::vector<Output>& outputs, int dpi)
 {
     for (const Output& o : outputs) {
         const std::string what = where + ": \"" + o.bytes + "\"";
         ASSERT_FALSE(o.bytes.empty()) << what;
         ASSERT_TRUE(o.clipped) << what;
-        EXPECT_EQ(o.x, o.clip.left) << what;
-        EXPECT_EQ(o.x + o.positions.back(), o.clip.right) << what;
+        const auto [inkLeft, inkRight] = InkColumns(o, dpi);
+        EXPECT_LE(o.clip.left, o.x) << what;
+        EXPECT_GE(o.clip.left, std::min(o.x, inkLeft) - 1) << what;
+        EXPECT_GE(o.clip.right, o.x + o.positions.back()) << what;
+        EXPECT_LE(o.clip.right, std::max(o.x + o.positions.back(), inkRight) + 1) << what;
         for (std::size_t k = 1; k < o.positions.size(); ++k)
             EXPECT_GE(o.positions[k], o.positions[k - 1]) << what << " at " << k;
         const long whole = LastGlyphInk(o, dpi, false);

@@ -71,14 +71,14 @@ TEST_F(Tech16Fit, RollbackLaysNoRunAboveThePageTopOrOverARunDrawn)
     ASSERT_TRUE(rep.HasBodyWindow());
     Apply(kNotPresented);
     ASSERT_EQ(rep.m_pDoc->m_nWorkPageCount, 1);
-    // W0007 and its neighbour W0008 open the page (240 high); the next
-    // row goes under them.
-    EXPECT_EQ(Y(1, "W0007 obj"), 0);
-    EXPECT_EQ(Y(1, "W0008 obs"), 0);
-    EXPECT_EQ(Y(1, "W0054 obj"), -240);
-    EXPECT_EQ(Y(1, "W0055 obs"), -240);
+    // W0007 and its neighbour W0008 open the page 200 below its top (240
+    // high); the next row goes under them.
+    EXPECT_EQ(Y(1, "W0007 obj"), -200);
+    EXPECT_EQ(Y(1, "W0008 obs"), -200);
+    EXPECT_EQ(Y(1, "W0054 obj"), -440);
+    EXPECT_EQ(Y(1, "W0055 obs"), -440);
     int run = 0, pos = 0;
-    EXPECT_EQ(rep.FindText("W0054", 0, 0, 0, 1, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 0, 0), -240)
+    EXPECT_EQ(rep.FindText("W0054", 0, 0, 0, 1, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 0, 0), -440)
         << "a downward search reaches it";
     EXPECT_EQ(run, 54);
 }
@@ -150,10 +150,51 @@ TEST_F(Tech16Fit, FilteredPageWithItsPageEndBlockStaysAboveTheBottomMargin)
         }
     }
     EXPECT_EQ(rows, 36) << "every row on one of the pages";
-    // Rows of 250, 50 apart, from the page's top: 33 rows end at -9,850
-    // and the page-end block (1,200 below where it starts) at -11,050; a
-    // 34th row would take it to -11,350, past the margin at -11,186.
-    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -11050);
+    // Rows of 250, 50 apart, from 200 below the page's top: 32 rows end at
+    // -9,750 and the page-end block (1,200 below where it starts) at
+    // -10,950; a 33rd row would take it to -11,250, past the margin at
+    // -11,186.
+    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -10950);
+}
+
+// A border that no longer fits under the rows of a page starts the next
+// working page, with no row above it there to measure its place from: it
+// once went to its stored distance from the top margin, deep into the
+// bottom margin of a page holding nothing else, and the row after it took
+// a page of its own. It stands in the gap above the page's first row.
+TEST_F(Tech16Fit, BorderOpeningAPageStandsAboveItsFirstRow)
+{
+    fixture::Report r;
+    r.generation = 2;
+    r.headerBlock = klrtest::Concat({fixture::Run("HEAD", 600, -1500, 3000, -2000, 90), klrtest::Bytes {255}});
+    fixture::Page page;
+    page.orientation = 0;
+    page.height = 11906;
+    // Rows 500 high, 100 apart, from -1000 down to -9900; on the working
+    // page from -2200 (200 under the block) down to -11100. (Right of the
+    // first column, so that they are not held back.)
+    for (int k = 0; k < 15; ++k) {
+        const int top = -1000 - 600 * k;
+        page.records.push_back(fixture::Run("ROW " + std::to_string(k), 9000, top, 11000, top - 500, 1 + k, kWithObs));
+    }
+    // 100 under the last row: past the bottom margin of the first page.
+    page.records.push_back(fixture::Border(500, 11000, -10000, -10000, 0, kWithObs));
+    page.records.push_back(fixture::Run("AFTER", 9000, -10100, 11000, -10600, 20, kWithObs));
+    r.pages = {page};
+    fixture::Load(rep, r, "lone16.klr");
+    ASSERT_TRUE(rep.HasBodyWindow());
+    Apply(kObs);
+    ASSERT_EQ(rep.m_pDoc->m_nWorkPageCount, 2) << "the border and the row after it share a page";
+    EXPECT_EQ(Y(1, "ROW 14"), -11100 + 500);
+    // Page 2: the border 100 under the block, the row 200 under it.
+    CRecordingDC dc;
+    const short height = Draw(2, dc);
+    EXPECT_TRUE(std::any_of(dc.Log().begin(), dc.Log().end(), [](const std::string& s) {
+        return s.rfind("Polyline", 0) == 0 && s.find("(500,-2100) (11000,-2100)") != std::string::npos;
+    })) << ::testing::PrintToString(dc.Log());
+    EXPECT_EQ(Y(2, "AFTER"), -2200);
+    EXPECT_EQ(height, -2700);
+    EXPECT_EQ(static_cast<short>(Page(2).m_nWorkHeight), height);
 }
 
 // On a landscape page a first-column run waits for the run of a later
@@ -232,10 +273,11 @@ TEST_F(Tech16Fit, PageReachesDownToItsPageEndBlocksLowestObject)
     fixture::Load(rep, r, "lowest16.klr");
     ASSERT_TRUE(rep.HasBodyWindow());
     Apply(kObs);
-    // ROW at 0..-250; the block from -250: END LOW to -1250, END HIGH to -450.
+    // ROW at -200..-450; the block from -450: END LOW to -1450, END HIGH to
+    // -650.
     CRecordingDC dc;
-    EXPECT_EQ(Draw(1, dc), -1250);
-    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -1250);
+    EXPECT_EQ(Draw(1, dc), -1450);
+    EXPECT_EQ(static_cast<short>(Page(1).m_nWorkHeight), -1450);
 }
 
 // A run beside a taller one stands higher than that one's bottom: a band

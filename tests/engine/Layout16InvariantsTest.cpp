@@ -532,14 +532,7 @@ TEST(Layout16Invariants, FilteredPagesFitTheirPaperAndDrawTheSameInEveryBand)
                     EXPECT_GE(y, d.result) << at << ": a line below the page's height";
                     lowest = std::min(lowest, y);
                 }
-                // A page that draws no run holds a border the page could
-                // not close before: placed at its stored distance from the
-                // top margin, it may reach into the margin.
-                const bool runs =
-                    std::any_of(d.inks.begin(), d.inks.end(), [](const Ink& i) { return i.text.rfind('W', 0) == 0; });
-                if (runs) {
-                    EXPECT_GE(lowest, -(paper - kBottomMargin) - 200) << at << ": deep in the bottom margin";
-                }
+                EXPECT_GE(lowest, -(paper - kBottomMargin)) << at << ": deep in the bottom margin";
                 for (std::size_t a = 0; a < d.inks.size(); ++a)
                     for (std::size_t b = a + 1; b < d.inks.size(); ++b) {
                         const Ink& p = d.inks[a];

@@ -70,17 +70,17 @@ TEST_F(Draw16, LandscapeFirstColumnWaitsForALaterColumn)
 {
     ASSERT_TRUE(rep.HasBodyWindow());
     CRecordingDC dc;
-    // The header block ends at -500: runs start 200 below it; LEFT and MID
-    // share a line; ALONE is never followed by a later column and is
-    // dropped with the layout going back to its block; the page-end block
-    // stands where that leaves the running y.
-    EXPECT_EQ(Draw(1, dc, 0, 1), -900);
-    EXPECT_EQ(Texts(dc), (Placed {{"HEAD", -300}, {"LEFT", -500}, {"MID", -500}, {"END", -700}}));
+    // The header block ends at -500: runs start 200 below it, at -700;
+    // LEFT and MID share a line; ALONE is never followed by a later column
+    // and is dropped with the layout going back to its block; the page-end
+    // block stands where that leaves the running y.
+    EXPECT_EQ(Draw(1, dc, 0, 1), -1100);
+    EXPECT_EQ(Texts(dc), (Placed {{"HEAD", -300}, {"LEFT", -700}, {"MID", -700}, {"END", -900}}));
     EXPECT_EQ(rep.m_pDoc->m_nLayoutStep, -500) << "the header block's bottom becomes the layout step";
     // A portrait page draws its first column at once; pictures vanish.
     CRecordingDC dc2;
     Draw(2, dc2, 0, 1);
-    EXPECT_EQ(Texts(dc2), (Placed {{"HEAD", -300}, {"PORT", -500}, {"END", -700}}));
+    EXPECT_EQ(Texts(dc2), (Placed {{"HEAD", -300}, {"PORT", -700}, {"END", -900}}));
     EXPECT_FALSE(Logged(dc2, "pen(0,2,"));
 }
 
@@ -90,10 +90,10 @@ TEST_F(Draw16, NoFilterAndSeparator)
     EXPECT_EQ(Draw(1, dc, 0, 0), 11906);
     EXPECT_EQ(Texts(dc), (Placed {{"LEFT", -1000}, {"MID", -1000}, {"ALONE", -1500}}));
     // On screen at 96 units to the inch the separator of a landscape page is
-    // as long as the page is high (y grows upward: -(-940)).
+    // as long as the page is high (y grows upward: -(-1140)).
     CRecordingDC screen;
     Draw(1, screen, 1, 1, 0, 96);
-    EXPECT_TRUE(Logged(screen, "pen(2,1,#0000ff) (0,940) (16838,940)"));
+    EXPECT_TRUE(Logged(screen, "pen(2,1,#0000ff) (0,1140) (16838,1140)"));
     CRecordingDC last;
     Draw(3, last, 1, 1, 0, 96);
     EXPECT_FALSE(Logged(last, "pen(2,"));
@@ -111,7 +111,16 @@ TEST_F(Draw16, OfficialLeadPagesKeepTheirStoredLayout)
     off.runId = 9;
     off.extension = 0x10;
     r.pages[0].orientation = 1;
-    r.pages[0].records = {fixture::Text(off), fixture::Frame(600, 2500, 1000, 500)};
+    // An official border above the run: on the lead page it keeps its
+    // stored place too.
+    klrtest::BorderRecord line;
+    line.x1 = 500;
+    line.x2 = 11000;
+    line.y1 = line.y2 = static_cast<std::uint16_t>(-900);
+    line.side = 0;
+    line.flags = 0x10;
+    line.extension = 0x10;
+    r.pages[0].records = {klrtest::Record(8, line.Payload()), fixture::Text(off), fixture::Frame(600, 2500, 1000, 500)};
     r.pages[1].records = {fixture::Text(off)};
     CKlRepObj16 official;
     fixture::Load(official, r, "official16.klr");
@@ -121,9 +130,10 @@ TEST_F(Draw16, OfficialLeadPagesKeepTheirStoredLayout)
                       1440);
     EXPECT_EQ(Texts(lead), (Placed {{"OFFICIAL", -1000}}));
     EXPECT_TRUE(Logged(lead, "pen(0,2,")) << "pictures are drawn on lead pages";
+    EXPECT_TRUE(Logged(lead, "(500,-900) (11000,-900)")) << ::testing::PrintToString(lead.Log());
     official.DrawPage(official.m_pPages->GetPage(2), &after, 0, -32000, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1, kNoLevels,
                       1440);
-    EXPECT_EQ(Texts(after), (Placed {{"HEAD", -300}, {"OFFICIAL", -500}, {"END", -700}}));
+    EXPECT_EQ(Texts(after), (Placed {{"HEAD", -300}, {"OFFICIAL", -700}, {"END", -900}}));
 }
 
 TEST_F(Draw16, FindReplaysColumnsPendingRunsAndBlocks)
@@ -131,10 +141,10 @@ TEST_F(Draw16, FindReplaysColumnsPendingRunsAndBlocks)
     CRecordingDC dc;
     Draw(1, dc, 0, 1); // sets the layout step the search reads
     int run = 0, pos = 0;
-    EXPECT_EQ(rep.FindText("MID", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -500);
+    EXPECT_EQ(rep.FindText("MID", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -700);
     EXPECT_EQ(run, 2);
     // LEFT is pending until MID comes, then found at its placed y.
-    EXPECT_EQ(rep.FindText("LEFT", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -500);
+    EXPECT_EQ(rep.FindText("LEFT", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -700);
     EXPECT_EQ(run, 1);
     // ALONE stays pending and is never searched; on screen it is never drawn.
     run = 77;
@@ -144,13 +154,13 @@ TEST_F(Draw16, FindReplaysColumnsPendingRunsAndBlocks)
     // Both blocks are searched under a filter; the page-end block where the
     // drawing puts it, under the page's last object.
     EXPECT_EQ(rep.FindText("head", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 0, 0), -300);
-    EXPECT_EQ(rep.FindText("END", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -700);
+    EXPECT_EQ(rep.FindText("END", 0, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -900);
     EXPECT_EQ(run, 91);
     // Up: of the hits above yStart the last in walk order wins (LEFT, found
     // among the pending runs, after HEAD); the page-end block counts too.
-    EXPECT_EQ(rep.FindText("E", -650, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -500);
+    EXPECT_EQ(rep.FindText("E", -850, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -700);
     EXPECT_EQ(run, 1);
-    EXPECT_EQ(rep.FindText("END", -800, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -700);
+    EXPECT_EQ(rep.FindText("END", -1000, 1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 1), -900);
     // No filter: stored places, no blocks.
     EXPECT_EQ(rep.FindText("ALONE", 0, 0, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), -1500);
     EXPECT_EQ(rep.FindText("HEAD", 0, 0, 0, 0, 0, 0, 0, 0, 0, kNoLevels, &run, &pos, 1, 0), FIND_NOT_FOUND);

@@ -78,27 +78,27 @@ TEST_F(Tech16, PageEndBlockIsFilledInMovedWholeAndFoundWhereDrawn)
     rep.ApplyFilter(1, 0, 0, 0, 0, 0, 0, 0, kNoLevels);
     ASSERT_EQ(rep.m_pDoc->m_nWorkPageCount, 1) << "both rows fit on one working page";
     // Two pages of stored layout make one working page: HEAD ends at -500,
-    // the rows follow at -500 and -1000 (the second keeps its stored
-    // distance to the first), the page-end block stands under them with its
-    // placeholder filled in, and its frame keeps its place in the block,
-    // 300 below the run's top: from -1500 to -1800.
+    // the rows follow 200 below it at -700 and at -1200 (the second keeps
+    // its stored distance to the first), the page-end block stands under
+    // them with its placeholder filled in, and its frame keeps its place in
+    // the block, 300 below the run's top: from -1700 to -2000.
     CRecordingDC dc;
     const short bottom = Draw(1, dc);
-    EXPECT_EQ(TextY(dc, "ROW 1"), -500);
-    EXPECT_EQ(TextY(dc, "ROW 2"), -1000);
-    EXPECT_EQ(TextY(dc, "Blad 1"), -1200);
+    EXPECT_EQ(TextY(dc, "ROW 1"), -700);
+    EXPECT_EQ(TextY(dc, "ROW 2"), -1200);
+    EXPECT_EQ(TextY(dc, "Blad 1"), -1400);
     EXPECT_EQ(TextY(dc, "Blad $$PAGENUM$"), 999) << "no raw placeholder";
-    EXPECT_TRUE(Logged(dc, "(600,-1500) (1600,-1500)")) << "the frame moved with the block";
-    EXPECT_EQ(bottom, -1800) << "the frame's bottom ends the page, below its top";
+    EXPECT_TRUE(Logged(dc, "(600,-1700) (1600,-1700)")) << "the frame moved with the block";
+    EXPECT_EQ(bottom, -2000) << "the frame's bottom ends the page, below its top";
     EXPECT_EQ(static_cast<short>(rep.m_pPages->GetPage(1)->m_nWorkHeight), bottom)
         << "the working height is what the drawing covers";
     // The search finds the filled-in text where it is drawn, and nothing of
     // the raw text.
     int run = 0;
-    EXPECT_EQ(Find("blad 1", 0, 0, &run), -1200);
+    EXPECT_EQ(Find("blad 1", 0, 0, &run), -1400);
     EXPECT_EQ(run, 91);
     EXPECT_EQ(Find("$$PAGENUM$"), FIND_NOT_FOUND);
-    EXPECT_EQ(Find("blad", -1200), FIND_NOT_FOUND) << "Find Next moves on";
+    EXPECT_EQ(Find("blad", -1400), FIND_NOT_FOUND) << "Find Next moves on";
 }
 
 TEST_F(Tech16, HeaderBlockEndingWithAPictureStartsTheRunsUnderIt)
@@ -109,10 +109,11 @@ TEST_F(Tech16, HeaderBlockEndingWithAPictureStartsTheRunsUnderIt)
         {fixture::Run("HEAD", 600, -100, 3000, -250, 90), fixture::Frame(600, 300, 1000, 200), klrtest::Bytes {255}});
     fixture::Load(rep, r, "headerframe16.klr");
     EXPECT_EQ(rep.HeaderBlockBottom(0), -500);
+    // The first row stands 200 below the frame, clear of it.
     CRecordingDC dc;
     Draw(1, dc);
-    EXPECT_EQ(TextY(dc, "ROW 1"), -500);
-    EXPECT_EQ(Find("ROW 1"), -500);
+    EXPECT_EQ(TextY(dc, "ROW 1"), -700);
+    EXPECT_EQ(Find("ROW 1"), -700);
 }
 
 TEST_F(Tech16, HeaderBlockIsSearchedAsDrawn)
@@ -167,15 +168,15 @@ TEST_F(Tech16, BlocksAndHeldRunsLaidOutAlikeForDrawingSearchAndAnyBand)
     fixture::Load(rep, r, "blocks16.klr");
     CRecordingDC whole;
     Draw(1, whole);
-    EXPECT_EQ(TextY(whole, "LEFT"), -500);
-    EXPECT_EQ(TextY(whole, "MID"), -500);
+    EXPECT_EQ(TextY(whole, "LEFT"), -700);
+    EXPECT_EQ(TextY(whole, "MID"), -700);
     EXPECT_EQ(TextY(whole, "ALONE"), 999);
     EXPECT_EQ(TextY(whole, "ALONE2"), 999);
     const int last = TextY(whole, "LAST");
-    EXPECT_EQ(last, -1500);
+    EXPECT_EQ(last, -1700);
     EXPECT_EQ(TextY(whole, "RIGHT"), last);
     int run = 0;
-    EXPECT_EQ(Find("LEFT", 0, 0, &run), -500);
+    EXPECT_EQ(Find("LEFT", 0, 0, &run), -700);
     EXPECT_EQ(run, 1);
     EXPECT_EQ(Find("LAST"), last);
     EXPECT_EQ(Find("ALONE"), FIND_NOT_FOUND);

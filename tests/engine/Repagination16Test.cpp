@@ -113,22 +113,22 @@ TEST(Repagination16, PageIsFullAtThePageWidthAndAddedPagesAreLandscape)
     CKlRepObj16 r;
     r.Load(path);
     ApplyObs(r);
-    // Without a page-header block the first run stands at the page's top
-    // (200 below a header bottom of 0, less the first gap of 200); run k
-    // then ends at -800 - 1000k, and run 12 at -12800, past the page width
-    // 11906. The page ends with run 11, where its drawing ends.
+    // Without a page-header block the first run stands 200 below the
+    // page's top (a header bottom of 0); run k then ends at -1000 - 1000k,
+    // and run 11 at -12000, past the page width 11906. The page ends with
+    // run 10, where its drawing ends.
     const CPageInfoObj* p1 = r.m_pPages->GetPage(1);
     const CPageInfoObj* p2 = r.m_pPages->GetPage(2);
     ASSERT_NE(p2, nullptr);
-    EXPECT_EQ(p1->m_nWorkEnd, fx.pages[0].offsets[12]);
-    EXPECT_EQ(p1->m_nWorkHeight, static_cast<WORD>(-11800));
-    EXPECT_EQ(p2->m_nWorkTop, -11800);
-    EXPECT_EQ(p2->m_nWorkStart, fx.pages[0].offsets[12]);
-    EXPECT_EQ(p2->m_nWorkHeight, static_cast<WORD>(-1800)) << "runs 12 and 13 laid out from a fresh page";
+    EXPECT_EQ(p1->m_nWorkEnd, fx.pages[0].offsets[11]);
+    EXPECT_EQ(p1->m_nWorkHeight, static_cast<WORD>(-11000));
+    EXPECT_EQ(p2->m_nWorkTop, -11000);
+    EXPECT_EQ(p2->m_nWorkStart, fx.pages[0].offsets[11]);
+    EXPECT_EQ(p2->m_nWorkHeight, static_cast<WORD>(-3000)) << "runs 11 to 13 laid out from a fresh page";
     EXPECT_EQ(p2->m_nOrientation, 0);
     EXPECT_EQ(p2->m_nWorkOrientation, 1) << "the orientation of the stored page it starts on";
     EXPECT_EQ(r.m_pDoc->m_nWorkPageCount, 2);
-    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -11800 - 1800);
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -11000 - 3000);
     ExpectConsistent(r);
 }
 
@@ -152,9 +152,9 @@ TEST(Repagination16, ThreeColumnsOfARowShareItsHeight)
     CKlRepObj16 r;
     r.Load(path);
     ApplyObs(r);
-    // Row 1 stands at the page's top and ends 400 below it (the column-2
-    // run); row 2 follows 100 lower.
-    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -400 - 100 - 200);
+    // Row 1 stands 200 below the page's top and ends 400 lower (the
+    // column-2 run); row 2 follows 100 lower.
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -200 - 400 - 100 - 200);
     ExpectConsistent(r);
 }
 
@@ -169,8 +169,9 @@ TEST(Repagination16, BlockInColumnTwoStartsAtTheRowsFirstY)
     CKlRepObj16 r;
     r.Load(path);
     ApplyObs(r);
-    // The page ends under the row's lowest run, the second line of column 1.
-    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -200 - 200);
+    // The page ends under the row's lowest run, the second line of column 1,
+    // the row standing 200 below the page's top.
+    EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -200 - 200 - 200);
     ExpectConsistent(r);
 }
 

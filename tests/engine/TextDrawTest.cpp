@@ -369,4 +369,62 @@ TEST_F(TextDraw, ScreenTailIsClippedAtTheShiftedRightEdge)
     EXPECT_EQ(p[0].clip, (RECT {300, -300, 500, -100}));
 }
 
+// A recording device whose 'p' leans out of its advance cell, as an italic
+// glyph does: its ink starts 20 units before its pen position and ends 30
+// past its advance.
+class LeaningDevice : public klr::RecordingDevice {
+public:
+    bool GetCharABC(const klr::DeviceFont& font, BYTE ch, ABC* abc) override
+    {
+        const int advance = GetCharAdvance(font, ch);
+        *abc = ch == 'p' ? ABC {-20, static_cast<UINT>(advance + 50), -30} : ABC {0, static_cast<UINT>(advance), 0};
+        return true;
+    }
+};
+class LeaningDC : public CDC {
+public:
+    LeaningDC() : CDC(&device) { }
+    LeaningDevice device;
+};
+
+TEST_F(TextDraw, GlyphsLeaningOutOfTheRunAreNotCut)
+{
+    // 'M' and 'p' advance 100. The clip reaches out as far as the outer
+    // glyphs' ink and no further; the glyphs stay at their advances.
+    struct Case {
+        const char* text;
+        int right, pos, len;
+        std::vector<std::string> texts;
+        std::vector<RECT> clips;
+    } cases[] = {
+        // Spread to 120 each: the 'p' at 120 inks 100 to 250.
+        {"Mp", 240, -1, 0, {"Mp"}, {{0, -300, 250, -100}}},
+        // Leaning at both ends; the inner edges stay where they were.
+        {"pMMp", 400, -1, 0, {"pMMp"}, {{-20, -300, 430, -100}}},
+        {"pMMp", 400, 1, 2, {"p", "p", "MM"}, {{-20, -300, 100, -100}, {300, -300, 430, -100}, {100, -300, 300, -100}}},
+        {"pMMp", 400, 0, 4, {"pMMp"}, {{-20, -300, 430, -100}}},
+        // Nothing leans out: the clip is the rectangle.
+        {"MM", 240, -1, 0, {"MM"}, {{0, -300, 240, -100}}},
+    };
+    for (const Case& c : cases) {
+        LeaningDC out;
+        CTextObj run = Run(c.text, 0, c.right, 7);
+        run.Draw(&out, &fonts, 0, 1, 0, nullptr, 0, 0, 7, c.pos, c.len);
+        const auto& texts = out.device.texts;
+        ASSERT_EQ(texts.size(), c.texts.size()) << c.text << " " << c.pos;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, c.texts[i]) << c.text << " " << c.pos << " " << i;
+            EXPECT_EQ(texts[i].clip, c.clips[i]) << c.text << " " << c.pos << " " << i;
+        }
+        // The same places as on a device that knows no ink.
+        CRecordingDC plain;
+        run.Draw(&plain, &fonts, 0, 1, 0, nullptr, 0, 0, 7, c.pos, c.len);
+        ASSERT_EQ(plain.Device().texts.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].x, plain.Device().texts[i].x) << c.text << " " << i;
+            EXPECT_EQ(texts[i].positions, plain.Device().texts[i].positions) << c.text << " " << i;
+        }
+    }
+}
+
 } // namespace

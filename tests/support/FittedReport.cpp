@@ -53,7 +53,7 @@ FittedReport MakeFittedReport(WORD generation)
     h.levelNames = {"R\xE9gion", "", "", "", "", ""};
     h.totalHeight = -kPageHeight;
     r.fonts = {Font(1, 0, 20, "Arial"), Font(2, 1, 24, "Arial"), Font(3, 0, 22, "Times New Roman"),
-               Font(4, 2, 20, "Courier New")};
+               Font(4, 2, 20, "Courier New"), Font(5, 2, 19, "Arial")};
     LevelRecord level;
     level.level = 1;
     level.id = r.level;
@@ -132,6 +132,13 @@ FittedReport MakeFittedReport(WORD generation)
             PutBytes(s.body, fitted(p, fontOf[i], text, top, p * 100 + i));
         }
         PutBytes(s.body, fitted(p, 1, "D\xE9tail :\tconforme\tPlombage absent", top, p * 100 + 7));
+        top -= 600;
+        // Italic: the "r" leans past its advance, out of the rectangle.
+        PutBytes(s.body,
+                 fitted(p, 5,
+                        "Contr\xF4le r\xE9"
+                        "alis\xE9 par l'inspecteur",
+                        top, p * 100 + 8));
         page.end = static_cast<std::int32_t>(s.body.size());
         pages.push_back(page);
     }

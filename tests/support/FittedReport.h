@@ -34,8 +34,9 @@ struct FittedReport {
 };
 
 // A fitted report of one page for generation 1 (tech 10), 2 (tech 16),
-// 3 (tech 20) or 4 (tech 35): a page-header run, and eight body runs in
-// four fonts, with accented letters, one of them with TABs.
+// 3 (tech 20) or 4 (tech 35): a page-header run, and nine body runs in
+// five fonts, with accented letters, one of them with TABs, one in italics
+// ending in a glyph that leans past its advance.
 FittedReport MakeFittedReport(WORD generation);
 
 // Builds the fitted report of generation and writes it to path.

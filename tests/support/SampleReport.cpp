@@ -406,7 +406,7 @@ public:
         t.fontId = static_cast<std::uint16_t>(font);
         t.left = static_cast<std::int16_t>(x);
         t.top = static_cast<std::int16_t>(top);
-        t.bottom = static_cast<std::int16_t>(top - (boxHeight ? boxHeight : Height(font)));
+        t.bottom = static_cast<std::int16_t>(top - Height(font));
         int at = x;
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             if (k > 0) {
@@ -554,8 +554,6 @@ public:
         return r.spec.body;
     }
 
-    // Height of the runs' boxes when not 0 (else their font's line).
-    int boxHeight = 0;
     SampleReport& r;
     const Profile& p;
     WORD gen;
@@ -720,16 +718,12 @@ private:
             frame.actionFrame = true; // shown in the official report only
             const std::string official = w.T(kOfficial);
             w.Field(Heading, right - w.Width(Heading, official), -850, official, official, frame);
-            // The column heads come last, the rows start under the block's
-            // last object: their boxes are
-            // as tall as a row of heads with the space under it.
+            // The column heads come last: the rows start under them.
             const int y = -2330;
             w.Border(kLeft - 100, right + 100, y + 60, y + 60, 0, 20);
-            w.boxHeight = 400;
             w.Text(Bold, kLeft, y, w.T(kColumns16[0]));
             w.Text(Bold, 7400, y, w.T(kColumns16[1]));
             w.Text(Bold, 12000, y, w.T(kColumns16[2]));
-            w.boxHeight = 0;
         } else {
             w.Border(kLeft - 100, right + 100, -2330, -2330, 0, 20);
         }
