@@ -23,6 +23,10 @@ struct Filter10 {
 
     // Whether the page is laid out (hidden objects left out, gaps closed).
     bool On() const { return s.IsActive10(); }
+    // Whether the page, not laid out, shows its action frames (their runs
+    // and the borders after them) at their stored places: the action-frame
+    // display makes no filter, the stored layout keeps their space.
+    bool StoredFrames() const { return s.m_bActionFrame != 0; }
     // Whether the drawing's result is the layout's extent rather than the
     // stored height.
     bool ResultIsLayout() const { return s.AnyStateOrPositiveLevel(); }
@@ -300,10 +304,10 @@ protected:
         return false;
     }
     // A border without a filter: at its stored place, unless the last run
-    // read is in an action frame.
+    // read is in an action frame that is not shown.
     void StoredBorder(CBorderObj& b)
     {
-        if (!RunBefore().m_bActionFrame)
+        if (!RunBefore().m_bActionFrame || m_f.StoredFrames())
             m_sink.StoredBorder(b);
     }
     // A picture ending at recEnd: shown without a filter and, under one, on
@@ -336,12 +340,13 @@ protected:
 // Walks a page of a tech 10/35 report through the body window into the
 // objects o and hands what it places to sink:
 //   Run(run, parag): a run at its final place (its stored one without a
-//     filter; action-frame runs are not shown then);
+//     filter; action-frame runs are shown then only with the action-frame
+//     display on);
 //   ExtractRun(run, parag): a shown run of the extract's first page, at
 //     its stored place, whose placeholders are still to be filled;
 //   Header(): the page-header block, above the first run laid out;
-//   StoredBorder(border): a border without a filter (not after an
-//     action-frame run), at its stored place;
+//   StoredBorder(border): a border without a filter (after an action-frame
+//     run only with the action-frame display on), at its stored place;
 //   Border(border): a shown border under a filter, moved;
 //   Picture(shown, record): a picture; shown is false where the filter
 //     leaves pictures out;
@@ -390,7 +395,7 @@ private:
     void Run(CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec)
     {
         if (!m_filter) {
-            if (!run.m_bActionFrame)
+            if (!run.m_bActionFrame || m_f.StoredFrames())
                 Emit(run, parag, false);
             return;
         }
@@ -464,7 +469,7 @@ struct DrawSinkBase {
         if (InBand(run))
             DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
     }
-    // (The layout has left out a border after an action-frame run.)
+    // (The layout has left out a border after a hidden action-frame run.)
     void StoredBorder(CBorderObj& b)
     {
         if (static_cast<short>(b.m_nY2) < r.yTop && static_cast<short>(b.m_nY1) > r.yBottom)
