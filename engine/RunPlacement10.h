@@ -104,9 +104,19 @@ struct RunPlacementBase {
     // entering the frame took off.
     static int FirstFrameGap(bool first, int gap) { return first && gap > 200 ? 200 : gap; }
 
-    // The running y after the box of an action frame whose bottom is at
-    // y2: 200 under the box, and never above the runs placed.
-    short AfterFrameBox(short y2) const { return static_cast<short>(y2 - 200 < runY ? y2 - 200 : runY); }
+    // After the box of an action frame, stored with its bottom at y2 and
+    // moved to newY2: the running y goes down to the box, never above the
+    // runs placed, and what follows is measured from the box as from a run
+    // shown: the bottoms the next gaps are taken from become the stored
+    // point the running y stands for (the box's bottom), not the last
+    // ordinary run above the frame, whose distance would count the frame's
+    // height a second time.
+    void AfterFrameBox(short y2, short newY2)
+    {
+        runY = newY2 < runY ? newY2 : runY;
+        prevBottom = static_cast<short>(y2 + (runY - newY2));
+        frameBottom = prevBottom;
+    }
 
     // The page-header block goes above the first run laid out, once.
     bool NeedsHeader() const { return !headerDone && runY == 0; }
@@ -200,7 +210,7 @@ struct RunPlacement10 : RunPlacementBase {
         const short newY2 = static_cast<short>(runY + (y2 - refBottom));
         const short newY1 = static_cast<short>(newY2 - (y2 - y1));
         if (afterFrame)
-            runY = AfterFrameBox(newY2);
+            AfterFrameBox(y2, newY2);
         lastBorderBottom = newY2;
         Reach(newY1 < newY2 ? newY1 : newY2);
         return {newY1, newY2};

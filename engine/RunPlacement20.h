@@ -331,7 +331,7 @@ private:
         b.m_nY2 = static_cast<WORD>(newY2);
         m_p.lastBorderBottom = newY2;
         if (afterFrame)
-            m_p.runY = m_p.AfterFrameBox(newY2);
+            m_p.AfterFrameBox(y2, newY2);
     }
 
     void Picture(const WalkRecord& rec) { Base::Picture(rec, true); }

@@ -1,7 +1,9 @@
 // Action frames (runs flagged as such and the box bordering them) in the
-// pages of tech 10, 35 and 20. With the action-frame display on and no
-// other filter, the stored pages show the frames where they are stored, in
-// the drawing and the search alike; with it off they are hidden.
+// pages of tech 10, 35 and 20. Under a state filter with the action-frame
+// display on, what follows a frame's box keeps its stored distance to the
+// box, as a run keeps its distance to the run before it. With the display
+// on and no other filter, the stored pages show the frames where they are
+// stored, in the drawing and the search alike; with it off they are hidden.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +108,33 @@ protected:
     std::unique_ptr<CKlRepObj> m_rep;
     std::unique_ptr<klr::ReportOperations> m_ops;
 };
+
+TEST_P(ActionFrames, WhatFollowsABoxKeepsItsStoredDistanceToIt)
+{
+    klr::FilterState f;
+    f.m_bWithObservation = 1;
+    f.m_bActionFrame = 1;
+    m_ops->ApplyFilter(f);
+    for (const std::string& fault : klrtest::LayoutFaults(*m_ops, f))
+        ADD_FAILURE() << fault;
+    const klrtest::DrawnPage page = klrtest::DrawWorkingPage(*m_ops, f, 1);
+    const auto *frame1 = Item(page, "\"FRAME one"), *frame2 = Item(page, "\"FRAME two");
+    const auto *bbb = Item(page, "\"BBB"), *ccc = Item(page, "\"CCC");
+    ASSERT_TRUE(frame1 && frame2 && bbb && ccc);
+    EXPECT_EQ(Item(page, "\"HIDDEN"), nullptr);
+    const int box1 = BoxBottom(page, frame1->top), box2 = BoxBottom(page, frame2->top);
+    ASSERT_LT(box1, frame1->bottom);
+    ASSERT_LT(box2, frame2->bottom);
+    // BBB stood 200 under the first box; CCC takes the place of the hidden
+    // run, 200 under the second. (Measured from AAA, the run above the
+    // frame, the gaps counted the frame's height a second time.)
+    EXPECT_EQ(bbb->top, box1 - 200);
+    EXPECT_EQ(ccc->top, box2 - 200);
+    // The search finds them where they are drawn.
+    const int pageTop = m_rep->m_pPages->GetPage(1)->m_nWorkTop;
+    EXPECT_EQ(Find("BBB", f), pageTop + bbb->top);
+    EXPECT_EQ(Find("CCC", f), pageTop + ccc->top);
+}
 
 TEST_P(ActionFrames, TheDisplayAloneShowsTheFramesOnTheStoredPages)
 {
