@@ -296,12 +296,13 @@ public:
         // A border wholly above the last visible run (or frame run) is
         // measured from the page marker, as the drawing does.
         if (afterFrame) {
-            const long long boxY = y + (borderBottom - (borderBottom > groupTop ? marker : groupBottom)) - 200;
-            // What follows the frame starts under its box and under the
-            // runs placed, as the drawing lays it out.
-            if (boxY < y)
-                y = boxY;
+            const long long boxBottom = y + (borderBottom - (borderBottom > groupTop ? marker : groupBottom));
+            // What follows the frame is measured from its box (and stands
+            // under the runs placed), as the drawing lays it out.
+            if (boxBottom < y)
+                y = boxBottom;
             borderY = y;
+            prevBottom = groupBottom = static_cast<std::int16_t>(borderBottom + (y - boxBottom));
         } else {
             borderY = y + (borderBottom - (borderBottom > prevTop ? marker : prevBottom));
         }

@@ -26,6 +26,10 @@ struct Filter10 {
 
     // Whether the page is laid out (hidden objects left out, gaps closed).
     bool On() const { return s.IsActive10(); }
+    // Whether the page, not laid out, shows its action frames (their runs
+    // and the borders after them) at their stored places: the action-frame
+    // display makes no filter, the stored layout keeps their space.
+    bool StoredFrames() const { return s.m_bActionFrame != 0; }
     // Whether the drawing's result is the layout's extent rather than the
     // stored height.
     bool ResultIsLayout() const { return s.AnyStateOrPositiveLevel(); }
@@ -103,9 +107,19 @@ struct RunPlacementBase {
     // entering the frame took off.
     static int FirstFrameGap(bool first, int gap) { return first && gap > 200 ? 200 : gap; }
 
-    // The running y after the box of an action frame whose bottom is at
-    // y2: 200 under the box, and never above the runs placed.
-    short AfterFrameBox(short y2) const { return static_cast<short>(y2 - 200 < runY ? y2 - 200 : runY); }
+    // After the box of an action frame, stored with its bottom at y2 and
+    // moved to newY2: the running y goes down to the box, never above the
+    // runs placed, and what follows is measured from the box as from a run
+    // shown: the bottoms the next gaps are taken from become the stored
+    // point the running y stands for (the box's bottom), not the last
+    // ordinary run above the frame, whose distance would count the frame's
+    // height a second time.
+    void AfterFrameBox(short y2, short newY2)
+    {
+        runY = newY2 < runY ? newY2 : runY;
+        prevBottom = static_cast<short>(y2 + (runY - newY2));
+        frameBottom = prevBottom;
+    }
 
     // The page-header block goes above the first run laid out, once.
     bool NeedsHeader() const { return !headerDone && runY == 0; }
@@ -199,7 +213,7 @@ struct RunPlacement10 : RunPlacementBase {
         const short newY2 = static_cast<short>(runY + (y2 - refBottom));
         const short newY1 = static_cast<short>(newY2 - (y2 - y1));
         if (afterFrame)
-            runY = AfterFrameBox(newY2);
+            AfterFrameBox(y2, newY2);
         lastBorderBottom = newY2;
         Reach(newY1 < newY2 ? newY1 : newY2);
         return {newY1, newY2};
@@ -310,10 +324,10 @@ protected:
         return false;
     }
     // A border without a filter: at its stored place, unless the last run
-    // read is in an action frame.
+    // read is in an action frame that is not shown.
     void StoredBorder(CBorderObj& b)
     {
-        if (!RunBefore().m_bActionFrame)
+        if (!RunBefore().m_bActionFrame || m_f.StoredFrames())
             m_sink.StoredBorder(b);
     }
     // A picture ending at recEnd: shown without a filter and, under one, on
@@ -346,12 +360,13 @@ protected:
 // Walks a page of a tech 10/35 report through the body window into the
 // objects o and hands what it places to sink:
 //   Run(run, parag): a run at its final place (its stored one without a
-//     filter; action-frame runs are not shown then);
+//     filter; action-frame runs are shown then only with the action-frame
+//     display on);
 //   ExtractRun(run, parag): a shown run of the extract's first page, at
 //     its stored place, whose placeholders are still to be filled;
 //   Header(): the page-header block, above the first run laid out;
-//   StoredBorder(border): a border without a filter (not after an
-//     action-frame run), at its stored place;
+//   StoredBorder(border): a border without a filter (after an action-frame
+//     run only with the action-frame display on), at its stored place;
 //   Border(border): a shown border under a filter, moved;
 //   Picture(shown, record): a picture; shown is false where the filter
 //     leaves pictures out;
@@ -405,7 +420,7 @@ private:
     void Run(CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec)
     {
         if (!m_filter) {
-            if (!run.m_bActionFrame)
+            if (!run.m_bActionFrame || m_f.StoredFrames())
                 Emit(run, parag, false);
             return;
         }
@@ -479,7 +494,7 @@ struct DrawSinkBase {
         if (InBand(run))
             DrawRun(rep, run, r.pDC, parag, r.bScreen, r.hit);
     }
-    // (The layout has left out a border after an action-frame run.)
+    // (The layout has left out a border after a hidden action-frame run.)
     void StoredBorder(CBorderObj& b)
     {
         if (static_cast<short>(b.m_nY2) < r.yTop && static_cast<short>(b.m_nY1) > r.yBottom)

@@ -18,6 +18,8 @@ struct Filter20 {
     explicit Filter20(const FilterState& filter) : s(filter.Known20()) { }
 
     bool On() const { return s.IsActive20(); }
+    // As Filter10::StoredFrames.
+    bool StoredFrames() const { return s.m_bActionFrame != 0; }
     bool Shows(bool extract, const CTextObj& run) const { return MatchObject20(s, extract, run); }
     bool ExtractPage(const CPageInfoObj& page) const
     {
@@ -242,7 +244,7 @@ private:
     void Run(CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec)
     {
         if (!m_filter) {
-            if (run.m_bActionFrame)
+            if (run.m_bActionFrame && !m_f.StoredFrames())
                 return;
             Emit(run, parag);
             m_stop = m_sink.Done() || m_sink.Below(run);
@@ -334,7 +336,7 @@ private:
         b.m_nY2 = static_cast<WORD>(newY2);
         m_p.lastBorderBottom = newY2;
         if (afterFrame)
-            m_p.runY = m_p.AfterFrameBox(newY2);
+            m_p.AfterFrameBox(y2, newY2);
     }
 
     void Picture(const WalkRecord& rec) { Base::Picture(rec, true); }

@@ -1,7 +1,8 @@
 // The bundled sample reports in their views: every filter command of the
 // generation's menu and keys, given to the view as the reader gives it,
 // changes what the report's pages show, F4 adds the action frames to what a
-// state filter shows, and no text is drawn over another.
+// state filter shows (and, alone, to the stored pages), and no text is drawn
+// over another.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -187,11 +188,13 @@ protected:
         }
     }
 
-    // F4 with F8 set: the action frames join what F8 shows.
+    // F4 with F8 set: the action frames join what F8 shows. F8 then off
+    // again, F4 alone: the action frames join the stored pages.
     template <class TDoc, class TView>
     void CheckActionFrames(WORD generation)
     {
         auto dv = Open<TDoc, TView>(generation);
+        const Shown stored = Pages(*dv.doc);
         ASSERT_TRUE(dv.view->OnCommand(ID_WITH_OBSERVATION));
         const Shown observed = Pages(*dv.doc);
         ASSERT_TRUE(dv.view->OnCommand(ID_DISPLAY_ACTION_FRAME));
@@ -202,6 +205,16 @@ protected:
         const auto before = Texts(observed), after = Texts(framed);
         EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
             << "generation " << generation << ": F4 hid what F8 showed";
+
+        ASSERT_TRUE(dv.view->OnCommand(ID_WITH_OBSERVATION));
+        ASSERT_EQ(dv->m_filter.m_bWithObservation, 0);
+        ASSERT_EQ(dv->m_filter.m_bActionFrame, 1);
+        const Shown alone = Pages(*dv.doc);
+        EXPECT_EQ(Piled(*dv.doc), std::vector<std::string>()) << "generation " << generation << ": F4 alone";
+        EXPECT_GT(alone.size(), stored.size()) << "generation " << generation << ": F4 alone shows no action frame";
+        const auto all = Texts(stored), withFrames = Texts(alone);
+        EXPECT_TRUE(std::includes(withFrames.begin(), withFrames.end(), all.begin(), all.end()))
+            << "generation " << generation << ": F4 alone hid what the stored pages show";
     }
 };
 
