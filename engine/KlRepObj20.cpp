@@ -54,12 +54,7 @@ void CKlRepObj20::MakeEntryLayoutCodes()
     m_bEntryLayoutCodes = true;
     m_entryLayoutCode.clear();
     m_exitLayoutCode.clear();
-    m_holderFrom.clear();
-    m_holderPage.clear();
-    m_endAt.clear();
-    m_endPage.clear();
-    m_nIndexedExtraPage = 0;
-    m_nResumePage = 0;
+    ClearLayoutPageIndex();
     if (!HasBodyWindow())
         return;
     // The stored pages in number order, as the repagination walks them.
@@ -77,7 +72,7 @@ void CKlRepObj20::MakeEntryLayoutCodes()
     MakeLayoutPageIndex();
 }
 
-void CKlRepObj20::MakeLayoutPageIndex()
+void CKlRepObj20::ClearLayoutPageIndex()
 {
     m_holderFrom.clear();
     m_holderPage.clear();
@@ -85,6 +80,11 @@ void CKlRepObj20::MakeLayoutPageIndex()
     m_endPage.clear();
     m_nIndexedExtraPage = 0;
     m_nResumePage = 0;
+}
+
+void CKlRepObj20::MakeLayoutPageIndex()
+{
+    ClearLayoutPageIndex();
     std::vector<PageSpan> spans;
     for (std::size_t n = 1; n < m_entryLayoutCode.size(); ++n) {
         const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));
