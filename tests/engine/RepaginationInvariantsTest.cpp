@@ -589,30 +589,6 @@ std::vector<klr::FilterState> ViewFilters(WORD generation)
     return out;
 }
 
-struct LayoutReport {
-    std::unique_ptr<CKlRepObj> rep;
-    std::unique_ptr<klr::ReportOperations> ops;
-};
-
-LayoutReport LoadLayoutReport(WORD generation, const std::string& path)
-{
-    LayoutReport r;
-    if (generation == 3) {
-        auto rep = std::make_unique<CKlRepObj20>();
-        r.ops = klr::MakeReportOperations(*rep);
-        r.rep = std::move(rep);
-    } else if (generation == 4) {
-        auto rep = std::make_unique<CKlRepObj35>();
-        r.ops = klr::MakeReportOperations(*rep);
-        r.rep = std::move(rep);
-    } else {
-        r.rep = std::make_unique<CKlRepObj>();
-        r.ops = klr::MakeReportOperations(*r.rep);
-    }
-    r.rep->Load(path);
-    return r;
-}
-
 class LayoutInvariants : public ::testing::TestWithParam<WORD> { };
 
 // Under every filter of the views, every working page fits its sheet and
@@ -627,7 +603,7 @@ TEST_P(LayoutInvariants, PagesFitTheirSheetsAndDrawTheSameInAnyBandAndOrder)
         const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
         klrtest::FilterFixture fx = RandomReport(generation, rng, step, true);
         const std::string path = fx.Write("sheets" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
-        LayoutReport r = LoadLayoutReport(generation, path);
+        klrtest::LoadedReport r = klrtest::LoadWithOperations(generation, path);
         ASSERT_TRUE(r.rep->HasBodyWindow());
         for (std::size_t f = 0; f < filters.size(); ++f) {
             r.ops->ApplyFilter(filters[f]);
