@@ -44,6 +44,16 @@ std::vector<int> SixRunsOfTenPages()
     return words;
 }
 
+// The printing dialogs on the screen.
+std::vector<CPrintingDialog*> ShownPrintingDialogs()
+{
+    std::vector<CPrintingDialog*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible())
+            shown.push_back(dlg);
+    return shown;
+}
+
 // Reads the page that the printing dialog says it is at ("Page n") into
 // page; false when the dialog shows no page number.
 bool ReadShownPage(CPrintingDialog* dlg, unsigned& page)
@@ -251,8 +261,8 @@ TEST_F(CupsPrintTest, CancelledPrintSendsNothingMore)
     int cancelledAt = 0;
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible() && !cancelledAt) {
+        for (CPrintingDialog* dlg : ShownPrintingDialogs())
+            if (!cancelledAt) {
                 unsigned page = 0;
                 if (ReadShownPage(dlg, page) && page >= 25) {
                     cancelledAt = static_cast<int>(page);
@@ -305,18 +315,17 @@ TEST_F(CupsPrintTest, AServerStoppedDuringThePrintEndsItWithAMessage)
     int lastPage = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible()) {
-                unsigned page = 0;
-                if (ReadShownPage(dlg, page))
-                    lastPage = static_cast<int>(page);
-                if (page >= 15 && m_pid > 0) {
-                    FinishedJobs(); // the first job is printed
-                    kill(m_pid, SIGTERM);
-                    waitpid(m_pid, nullptr, 0);
-                    m_pid = -1;
-                }
+        for (CPrintingDialog* dlg : ShownPrintingDialogs()) {
+            unsigned page = 0;
+            if (ReadShownPage(dlg, page))
+                lastPage = static_cast<int>(page);
+            if (page >= 15 && m_pid > 0) {
+                FinishedJobs(); // the first job is printed
+                kill(m_pid, SIGTERM);
+                waitpid(m_pid, nullptr, 0);
+                m_pid = -1;
             }
+        }
     });
     watch.start(0);
     StartAnswering({"-p", WriteReport(words, "stopped.KLR")});
