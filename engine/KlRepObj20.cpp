@@ -64,12 +64,7 @@ void CKlRepObj20::StartLayoutCodes()
     m_nNextLayoutCode = 0;
     m_entryLayoutCode.clear();
     m_exitLayoutCode.clear();
-    m_holderFrom.clear();
-    m_holderPage.clear();
-    m_endAt.clear();
-    m_endPage.clear();
-    m_nIndexedExtraPage = 0;
-    m_nResumePage = 0;
+    ClearLayoutPageIndex();
     if (!HasBodyWindow()) {
         m_bEntryLayoutCodes = true;
         return;
@@ -102,7 +97,7 @@ void CKlRepObj20::TakeStoredPageCodes(int nPage, int keepFrom)
         m_bEntryLayoutCodes = true;
 }
 
-void CKlRepObj20::MakeLayoutPageIndex()
+void CKlRepObj20::ClearLayoutPageIndex()
 {
     m_holderFrom.clear();
     m_holderPage.clear();
@@ -110,6 +105,11 @@ void CKlRepObj20::MakeLayoutPageIndex()
     m_endPage.clear();
     m_nIndexedExtraPage = 0;
     m_nResumePage = 0;
+}
+
+void CKlRepObj20::MakeLayoutPageIndex()
+{
+    ClearLayoutPageIndex();
     std::vector<PageSpan> spans;
     for (std::size_t n = 1; n < m_entryLayoutCode.size(); ++n) {
         const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(n));

@@ -87,6 +87,8 @@ private:
     // The index of the stored pages 1 to the highest page (those with a
     // range) that are in the page table now.
     void MakeLayoutPageIndex();
+    // Empties that index (and the page a walk resumes from).
+    void ClearLayoutPageIndex();
     // False once the pages past the header's page count that the index
     // holds have been removed from the page table.
     bool LayoutPageIndexCurrent() const;

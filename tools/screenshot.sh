@@ -10,6 +10,7 @@
 # from build/ (build it first, tools/run.sh or cmake --build build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tests/viewer/xvfb-lib.sh
 size=FALSE
 screen=1280x800
 keys=
@@ -35,21 +36,13 @@ if [[ $# -ne 2 ]]; then
 fi
 report=$1
 shot=$2
-for tool in xvfb-run xwininfo xdotool scrot; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "screenshot: $tool is missing (tools/install-deps.sh installs it)"
-    exit 1
-  fi
-done
+xvfb_require screenshot xvfb-run xwininfo xdotool scrot
 for f in "$program" "$report"; do
   [[ -f "$f" ]] || { echo "screenshot: no $f"; exit 1; }
 done
 
-# The program keeps its INI file beside itself: run a copy in a folder of
-# its own, with the view size chosen.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$program" "$work/klrviewer"
+# A copy of the program in a folder of its own, with the view size chosen.
+xvfb_workdir "$program"
 name=$(basename "$report")
 cp "$report" "$work/$name"
 printf '[VIEW]\nSIZE=%s\n' "$size" >"$work/klrviewer.INI"
@@ -57,22 +50,13 @@ out=$(realpath -m "$shot")
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
 
-export KLR_WORK=$work KLR_SHOT=$out KLR_NAME=$name KLR_KEYS=$keys
+export KLR_LIB=$PWD/tests/viewer/xvfb-lib.sh KLR_WORK=$work KLR_SHOT=$out KLR_NAME=$name KLR_KEYS=$keys
 xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
   set -u
+  . "$KLR_LIB"
   "$KLR_WORK/klrviewer" "$KLR_WORK/$KLR_NAME" >"$KLR_WORK/out.log" 2>&1 &
   pid=$!
-  found=0
-  for _ in $(seq 1 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "screenshot: the program ended early"; cat "$KLR_WORK/out.log"; exit 1
-    fi
-    if xwininfo -root -tree 2>/dev/null | grep -q "Dornick - \["; then
-      found=1; break
-    fi
-    sleep 0.1
-  done
-  if [ "$found" != 1 ]; then
+  if ! xvfb_await_window screenshot "Dornick - \[" "$pid" "$KLR_WORK/out.log"; then
     echo "screenshot: no report window appeared"; kill "$pid"; exit 1
   fi
   sleep 1
@@ -88,8 +72,7 @@ xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
   fi
   sleep 1 # let it paint
   scrot -o "$KLR_SHOT"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  xvfb_stop "$pid"
 '
 [[ -s "$out" ]] || { echo "screenshot: no screenshot was written"; exit 1; }
 echo "screenshot: $shot"

@@ -313,8 +313,9 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
     ReportStamp copyStamp;
     const bool whole = !error && copied == size && ReadReportStamp(written, copyStamp) && copyStamp == opened;
     if (!whole) {
-        // 6. A short or failed copy goes again; the target stays as it was
-        // (written in place, it was reserved for before it changed).
+        // 6. A short or failed copy into a temporary file is removed; the
+        // target stays as it was (written in place, it was reserved for
+        // before it changed).
         if (!direct) {
             std::error_code ec;
             fs::remove(written, ec);

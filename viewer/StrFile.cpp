@@ -4,17 +4,23 @@
 #include <new>
 #include <vector>
 
+namespace {
+
+// Opens srcPath for reading into source, then dstPath with targetFlags
+// into target; false when either path is null or either open fails.
+bool OpenPair(const char* srcPath, const char* dstPath, unsigned targetFlags, CFile& source, CFile& target)
+{
+    return srcPath && dstPath && source.Open(srcPath, CFile::modeRead) && target.Open(dstPath, targetFlags);
+}
+
+} // namespace
+
 int CStrFile::CopyFile(const char* srcPath, const char* dstPath, bool* pCreated)
 {
     if (pCreated)
         *pCreated = false;
-    if (!srcPath || !dstPath)
-        return 0;
-    CFile source;
-    if (!source.Open(srcPath, CFile::modeRead))
-        return 0;
-    CFile target;
-    if (!target.Open(dstPath, CFile::modeCreate | CFile::modeWrite))
+    CFile source, target;
+    if (!OpenPair(srcPath, dstPath, CFile::modeCreate | CFile::modeWrite, source, target))
         return 0;
     if (pCreated)
         *pCreated = true;
@@ -33,13 +39,8 @@ int CStrFile::CopyFile(const char* srcPath, const char* dstPath, bool* pCreated)
 
 int CStrFile::CopyOver(const char* srcPath, const char* dstPath)
 {
-    if (!srcPath || !dstPath)
-        return 0;
-    CFile source;
-    if (!source.Open(srcPath, CFile::modeRead))
-        return 0;
-    CFile target;
-    if (!target.Open(dstPath, CFile::modeWrite))
+    CFile source, target;
+    if (!OpenPair(srcPath, dstPath, CFile::modeWrite, source, target))
         return 0;
     const std::int64_t length = source.GetLength();
     if (length <= 0 || length > std::numeric_limits<int>::max())

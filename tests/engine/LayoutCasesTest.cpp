@@ -11,35 +11,16 @@
 #include <vector>
 
 #include "KlRepObj.h"
-#include "KlRepObj20.h"
-#include "KlRepObj35.h"
 #include "LayoutInvariants.h"
 #include "ReportOperations.h"
 
 namespace {
 
-struct Opened {
-    std::unique_ptr<CKlRepObj> rep;
-    std::unique_ptr<klr::ReportOperations> ops;
-};
-
-Opened Open(const std::string& file, int tech)
+// The sample report file as tech 10, 20 or 35 reads it.
+klrtest::LoadedReport Open(const std::string& file, int tech)
 {
-    Opened o;
-    if (tech == 20) {
-        auto rep = std::make_unique<CKlRepObj20>();
-        o.ops = klr::MakeReportOperations(*rep);
-        o.rep = std::move(rep);
-    } else if (tech == 35) {
-        auto rep = std::make_unique<CKlRepObj35>();
-        o.ops = klr::MakeReportOperations(*rep);
-        o.rep = std::move(rep);
-    } else {
-        o.rep = std::make_unique<CKlRepObj>();
-        o.ops = klr::MakeReportOperations(*o.rep);
-    }
-    o.rep->Load(std::string(KLR_SAMPLES_DIR) + "/" + file);
-    return o;
+    const WORD generation = tech == 20 ? 3 : tech == 35 ? 4 : 1;
+    return klrtest::LoadWithOperations(generation, std::string(KLR_SAMPLES_DIR) + "/" + file);
 }
 
 klr::FilterState Observations()
@@ -92,7 +73,7 @@ class LayoutCases : public ::testing::TestWithParam<Case> { };
 TEST_P(LayoutCases, PagesFitTheirSheetsAndDrawAlike)
 {
     const Case& c = GetParam();
-    Opened o = Open(c.file, c.tech);
+    klrtest::LoadedReport o = Open(c.file, c.tech);
     ASSERT_TRUE(o.rep->HasBodyWindow());
     o.ops->ApplyFilter(c.filter);
     for (const std::string& fault : klrtest::LayoutFaults(*o.ops, c.filter))

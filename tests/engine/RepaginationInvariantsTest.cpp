@@ -130,18 +130,27 @@ klrtest::FilterFixture RandomReport(WORD generation, std::mt19937& rng, int layo
     return fx;
 }
 
+// The layout step of a random round's report: 0 every tenth round, else a
+// random step of -200 to -2000.
+int RandomLayoutStep(std::mt19937& rng, int round)
+{
+    return round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+}
+
+// The level arrays that the random rounds' filters take by turns.
+const int kLevelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
+
 TEST(RepaginationInvariants, RandomReportsAndFilters)
 {
     std::mt19937 rng(20261219);
-    const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
     for (int round = 0; round < 90; ++round) {
         const WORD generation = static_cast<WORD>(1 + round % 3);
-        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        const int step = RandomLayoutStep(rng, round);
         klrtest::FilterFixture fx = RandomReport(generation, rng, step);
         const std::string path = fx.Write("inv" + std::to_string(round) + ".KLR");
         const std::string what = "round " + std::to_string(round) + " generation " + std::to_string(generation);
         for (int f = 0; f < 8; ++f) {
-            const int* levels = levelSets[f % 4];
+            const int* levels = kLevelSets[f % 4];
             const int a = f & 1, b = (f >> 1) & 1, c = f == 5;
             const int section = f % 3 == 0 ? -1 : f % 6;
             if (generation == 1) {
@@ -149,14 +158,14 @@ TEST(RepaginationInvariants, RandomReportsAndFilters)
                 r.Load(path);
                 r.ApplyFilter(a, b, c, f & 1, levels, section);
                 ExpectConsistent(r, what);
-                r.ApplyFilter(0, 0, 0, 0, levelSets[0], -1);
+                r.ApplyFilter(0, 0, 0, 0, kLevelSets[0], -1);
                 ExpectRestored(r, what);
             } else if (generation == 2) {
                 CKlRepObj16 r;
                 r.Load(path);
                 r.ApplyFilter(a, b, c, f == 3, f == 4, f == 6, f == 7, f >= 5, levels);
                 ExpectConsistent(r, what);
-                r.ApplyFilter(0, 0, 0, 0, 0, 0, 0, 0, levelSets[0]);
+                r.ApplyFilter(0, 0, 0, 0, 0, 0, 0, 0, kLevelSets[0]);
                 ExpectRestored(r, what);
             } else {
                 CKlRepObj20 r;
@@ -164,7 +173,7 @@ TEST(RepaginationInvariants, RandomReportsAndFilters)
                 r.ApplyFilter(a, b, c, f == 3, f == 4, f == 6, f & 1, levels, static_cast<short>(f == 7 ? 2 : 0),
                               section);
                 ExpectConsistent(r, what);
-                r.ApplyFilter(0, 0, 0, 0, 0, 0, 0, levelSets[0], 0, -1);
+                r.ApplyFilter(0, 0, 0, 0, 0, 0, 0, kLevelSets[0], 0, -1);
                 ExpectRestored(r, what);
             }
         }
@@ -354,9 +363,8 @@ TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
 {
     const WORD generation = GetParam();
     std::mt19937 rng(1213 + generation);
-    const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
     for (int round = 0; round < 36; ++round) {
-        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        const int step = RandomLayoutStep(rng, round);
         klrtest::FilterFixture fx = RandomReport(generation, rng, step);
         const std::string path = fx.Write("found" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
         int runs = 0;
@@ -367,7 +375,7 @@ TEST_P(FindDrawInvariants, HitsAreWhereTheRunsAreDrawn)
             SCOPED_TRACE(what);
             auto s = MakeSubject(generation);
             s->Rep().Load(path);
-            const bool on = s->Apply(f, levelSets[f % 4]);
+            const bool on = s->Apply(f, kLevelSets[f % 4]);
             const CKlRepObj& rep = s->Rep();
             const int count = rep.m_pDoc->m_nWorkPageCount;
             // Searches before any page is drawn.
@@ -504,9 +512,8 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
 {
     const WORD generation = GetParam();
     std::mt19937 rng(2207 + generation);
-    const int levelSets[][6] = {{0}, {1}, {2, 20}, {3, 0, 0, 0, 0, 0}};
     for (int round = 0; round < 300; ++round) {
-        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        const int step = RandomLayoutStep(rng, round);
         klrtest::FilterFixture fx = RandomReport(generation, rng, step);
         const std::string path = fx.Write("chain" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
         for (int f = 0; f < 8; ++f) {
@@ -514,7 +521,7 @@ TEST_P(FindDrawInvariants, FindNextVisitsEveryDrawnRunOnceInReadingOrderBothWays
             auto make = [&] {
                 auto made = MakeSubject(generation);
                 made->Rep().Load(path);
-                made->Apply(f, levelSets[f % 4]);
+                made->Apply(f, kLevelSets[f % 4]);
                 return made;
             };
             auto s = make();
@@ -589,30 +596,6 @@ std::vector<klr::FilterState> ViewFilters(WORD generation)
     return out;
 }
 
-struct LayoutReport {
-    std::unique_ptr<CKlRepObj> rep;
-    std::unique_ptr<klr::ReportOperations> ops;
-};
-
-LayoutReport LoadLayoutReport(WORD generation, const std::string& path)
-{
-    LayoutReport r;
-    if (generation == 3) {
-        auto rep = std::make_unique<CKlRepObj20>();
-        r.ops = klr::MakeReportOperations(*rep);
-        r.rep = std::move(rep);
-    } else if (generation == 4) {
-        auto rep = std::make_unique<CKlRepObj35>();
-        r.ops = klr::MakeReportOperations(*rep);
-        r.rep = std::move(rep);
-    } else {
-        r.rep = std::make_unique<CKlRepObj>();
-        r.ops = klr::MakeReportOperations(*r.rep);
-    }
-    r.rep->Load(path);
-    return r;
-}
-
 class LayoutInvariants : public ::testing::TestWithParam<WORD> { };
 
 // Under every filter of the views, every working page fits its sheet and
@@ -624,10 +607,10 @@ TEST_P(LayoutInvariants, PagesFitTheirSheetsAndDrawTheSameInAnyBandAndOrder)
     std::mt19937 rng(4107 + generation);
     const std::vector<klr::FilterState> filters = ViewFilters(generation);
     for (int round = 0; round < 400; ++round) {
-        const int step = round % 10 == 9 ? 0 : -200 * (1 + static_cast<int>(rng() % 10));
+        const int step = RandomLayoutStep(rng, round);
         klrtest::FilterFixture fx = RandomReport(generation, rng, step, true);
         const std::string path = fx.Write("sheets" + std::to_string(generation) + "_" + std::to_string(round) + ".KLR");
-        LayoutReport r = LoadLayoutReport(generation, path);
+        klrtest::LoadedReport r = klrtest::LoadWithOperations(generation, path);
         ASSERT_TRUE(r.rep->HasBodyWindow());
         for (std::size_t f = 0; f < filters.size(); ++f) {
             r.ops->ApplyFilter(filters[f]);

@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "KlRepObj.h"
+#include "KlRepObj16.h"
+#include "KlRepObj20.h"
+#include "KlRepObj35.h"
 #include "PageWalk.h"
 #include "RecordingDC.h"
 #include "ReportOperations.h"
@@ -207,6 +210,27 @@ std::vector<std::string> LayoutFaults(klr::ReportOperations& ops, const klr::Fil
         }
     }
     return faults;
+}
+
+LoadedReport LoadWithOperations(WORD generation, const std::string& path)
+{
+    LoadedReport r;
+    switch (generation) {
+    case 2:
+        r.rep = std::make_unique<CKlRepObj16>();
+        break;
+    case 3:
+        r.rep = std::make_unique<CKlRepObj20>();
+        break;
+    case 4:
+        r.rep = std::make_unique<CKlRepObj35>();
+        break;
+    default:
+        r.rep = std::make_unique<CKlRepObj>();
+    }
+    r.ops = klr::MakeReportOperations(*r.rep);
+    r.rep->Load(path);
+    return r;
 }
 
 } // namespace klrtest

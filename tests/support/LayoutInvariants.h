@@ -7,10 +7,12 @@
 // faults they find, as text, so that any test (and any generation) can use
 // them.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FilterState.h"
+#include "WinTypes.h"
 
 class CKlRepObj;
 class CPageInfoObj;
@@ -56,5 +58,15 @@ DrawnPage DrawWorkingPage(klr::ReportOperations& ops, const klr::FilterState& fi
 // their pages, bands against whole pages, and drawings in other orders.
 std::vector<std::string> LayoutFaults(klr::ReportOperations& ops, const klr::FilterState& filter,
                                       const LayoutCheck& check = {});
+
+// A report and the operations made for it.
+struct LoadedReport {
+    std::unique_ptr<CKlRepObj> rep;
+    std::unique_ptr<klr::ReportOperations> ops;
+};
+
+// The report at path, read as its generation's type (2 tech 16, 3 tech 20,
+// 4 tech 35, any other tech 10), with its operations.
+LoadedReport LoadWithOperations(WORD generation, const std::string& path);
 
 } // namespace klrtest

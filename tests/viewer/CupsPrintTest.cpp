@@ -34,6 +34,33 @@ namespace {
 
 using namespace printtest;
 
+// The orientation words of a print of sixty pages in six runs of ten, the
+// runs by turns 1 and 0.
+std::vector<int> SixRunsOfTenPages()
+{
+    std::vector<int> words;
+    for (int run = 0; run < 6; ++run)
+        words.insert(words.end(), 10, run % 2 == 0 ? 1 : 0);
+    return words;
+}
+
+// The printing dialogs on the screen.
+std::vector<CPrintingDialog*> ShownPrintingDialogs()
+{
+    std::vector<CPrintingDialog*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible())
+            shown.push_back(dlg);
+    return shown;
+}
+
+// Reads the page that the printing dialog says it is at ("Page n") into
+// page; false when the dialog shows no page number.
+bool ReadShownPage(CPrintingDialog* dlg, unsigned& page)
+{
+    return std::sscanf(dlg->GetDlgItemText(204).c_str(), "Page %u", &page) == 1;
+}
+
 int FreePort()
 {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -230,16 +257,14 @@ TEST_F(CupsPrintTest, CancelledPrintSendsNothingMore)
 {
     // A long print in runs of ten pages, cancelled in its third run: the two
     // finished runs reached the server, nothing of the third or later.
-    std::vector<int> words;
-    for (int run = 0; run < 6; ++run)
-        words.insert(words.end(), 10, run % 2 == 0 ? 1 : 0);
+    const std::vector<int> words = SixRunsOfTenPages();
     int cancelledAt = 0;
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible() && !cancelledAt) {
+        for (CPrintingDialog* dlg : ShownPrintingDialogs())
+            if (!cancelledAt) {
                 unsigned page = 0;
-                if (std::sscanf(dlg->GetDlgItemText(204).c_str(), "Page %u", &page) == 1 && page >= 25) {
+                if (ReadShownPage(dlg, page) && page >= 25) {
                     cancelledAt = static_cast<int>(page);
                     dlg->OnCancel();
                 }
@@ -286,24 +311,21 @@ TEST_F(CupsPrintTest, AServerStoppedDuringThePrintEndsItWithAMessage)
 {
     // Runs of ten pages; the server stops while the second run is drawn:
     // the first job arrived, the second cannot, nothing is tried after it.
-    std::vector<int> words;
-    for (int run = 0; run < 6; ++run)
-        words.insert(words.end(), 10, run % 2 == 0 ? 1 : 0);
+    const std::vector<int> words = SixRunsOfTenPages();
     int lastPage = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = dynamic_cast<CPrintingDialog*>(w); dlg && dlg->isVisible()) {
-                unsigned page = 0;
-                if (std::sscanf(dlg->GetDlgItemText(204).c_str(), "Page %u", &page) == 1)
-                    lastPage = static_cast<int>(page);
-                if (page >= 15 && m_pid > 0) {
-                    FinishedJobs(); // the first job is printed
-                    kill(m_pid, SIGTERM);
-                    waitpid(m_pid, nullptr, 0);
-                    m_pid = -1;
-                }
+        for (CPrintingDialog* dlg : ShownPrintingDialogs()) {
+            unsigned page = 0;
+            if (ReadShownPage(dlg, page))
+                lastPage = static_cast<int>(page);
+            if (page >= 15 && m_pid > 0) {
+                FinishedJobs(); // the first job is printed
+                kill(m_pid, SIGTERM);
+                waitpid(m_pid, nullptr, 0);
+                m_pid = -1;
             }
+        }
     });
     watch.start(0);
     StartAnswering({"-p", WriteReport(words, "stopped.KLR")});

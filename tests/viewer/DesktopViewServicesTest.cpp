@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "Commands.h"
 #include "DesktopViewServices.h"
@@ -45,6 +47,32 @@ protected:
     klr::DesktopViewServices m_desktop;
     // Three pages with "Row n" near each top, a level tree of two levels.
     fixture::Report Rows(WORD generation) const { return klrtest::PagesReport(generation, klrtest::Pages(3)); }
+
+    // One report opened in the view of each generation, tech 10 to 35.
+    struct EveryGeneration {
+        klrtest::DocView<CDornickDoc, CDornickView> t10;
+        klrtest::DocView<CDornickDoc16, CDornickView16> t16;
+        klrtest::DocView<CDornickDoc20, CDornickView20> t20;
+        klrtest::DocView<CDornickDoc35, CDornickView35> t35;
+        // Each view with its document's find state.
+        std::vector<std::pair<CReportScrollView*, klr::FindState*>> Views() const
+        {
+            return {{t10.view.get(), &t10->m_find},
+                    {t16.view.get(), &t16->m_find},
+                    {t20.view.get(), &t20->m_find},
+                    {t35.view.get(), &t35->m_find}};
+        }
+    };
+    // The report r, its generation set to each one in turn.
+    EveryGeneration MakeEveryGeneration(const fixture::Report& r)
+    {
+        fixture::Report r16 = r, r20 = r, r35 = r;
+        r16.generation = 2;
+        r20.generation = 3;
+        r35.generation = 4;
+        return {Make<CDornickDoc, CDornickView>(r), Make<CDornickDoc16, CDornickView16>(r16),
+                Make<CDornickDoc20, CDornickView20>(r20), Make<CDornickDoc35, CDornickView35>(r35)};
+    }
 };
 
 TEST_F(DesktopViewServicesTest, FilterCommandStoresTheChosenIdsAndASecondPressClearsThem)
@@ -193,20 +221,9 @@ TEST_F(DesktopViewServicesTest, InALongReportEachFindStartsAtTheLastHit)
 TEST_F(DesktopViewServicesTest, InAShortReportFindNextMovesOnInEveryGeneration)
 {
     // Three short pages: the whole report fits the window.
-    const fixture::Report r = klrtest::PagesReport(1, klrtest::Pages(3, 2000));
-    auto t10 = Make<CDornickDoc, CDornickView>(r);
-    fixture::Report r16 = r, r20 = r, r35 = r;
-    r16.generation = 2;
-    r20.generation = 3;
-    r35.generation = 4;
-    auto t16 = Make<CDornickDoc16, CDornickView16>(r16);
-    auto t20 = Make<CDornickDoc20, CDornickView20>(r20);
-    auto t35 = Make<CDornickDoc35, CDornickView35>(r35);
-    const std::pair<CReportScrollView*, const int*> views[] = {{t10.view.get(), &t10->m_find.m_nFoundRun},
-                                                               {t16.view.get(), &t16->m_find.m_nFoundRun},
-                                                               {t20.view.get(), &t20->m_find.m_nFoundRun},
-                                                               {t35.view.get(), &t35->m_find.m_nFoundRun}};
-    for (const auto& [v, foundRun] : views) {
+    const auto all = MakeEveryGeneration(klrtest::PagesReport(1, klrtest::Pages(3, 2000)));
+    for (const auto& [v, find] : all.Views()) {
+        const int* foundRun = &find->m_nFoundRun;
         Paint(v);
         ASSERT_EQ(v->VerticalLimit(), 0) << v->GetRuntimeClassName();
         EXPECT_EQ(klr::FindInReportView(v, "Row "), -1000) << v->GetRuntimeClassName();
@@ -227,19 +244,8 @@ TEST_F(DesktopViewServicesTest, QuickFindAndFindNextReadOnAlongTheLineInEveryGen
     r.pages[0].records = {fixture::Run("Lot 7, Lot 8", 800, -1000, 4000, -1260, 200),
                           fixture::Run("Lot 12", 6000, -2000, 8000, -2260, 202),
                           fixture::Run("Lot count", 800, -2000, 3000, -2260, 201)};
-    fixture::Report r16 = r, r20 = r, r35 = r;
-    r16.generation = 2;
-    r20.generation = 3;
-    r35.generation = 4;
-    auto t10 = Make<CDornickDoc, CDornickView>(r);
-    auto t16 = Make<CDornickDoc16, CDornickView16>(r16);
-    auto t20 = Make<CDornickDoc20, CDornickView20>(r20);
-    auto t35 = Make<CDornickDoc35, CDornickView35>(r35);
-    const std::pair<CReportScrollView*, klr::FindState*> views[] = {{t10.view.get(), &t10->m_find},
-                                                                    {t16.view.get(), &t16->m_find},
-                                                                    {t20.view.get(), &t20->m_find},
-                                                                    {t35.view.get(), &t35->m_find}};
-    for (const auto& [v, find] : views) {
+    const auto all = MakeEveryGeneration(r);
+    for (const auto& [v, find] : all.Views()) {
         SCOPED_TRACE(v->GetRuntimeClassName());
         Paint(v);
         auto hit = [find = find] { return std::make_pair(find->m_nFoundRun, find->m_nFoundPos); };

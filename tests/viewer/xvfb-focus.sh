@@ -4,19 +4,13 @@
 # line without a click, and come back to it after the Find dialog and after
 # the "Text not found" box. Usage: xvfb-focus.sh PROGRAM KLRLONG
 set -euo pipefail
+. "$(dirname "$0")/xvfb-lib.sh"
 program=$1
 klrlong=$2
 
-for tool in xvfb-run xwininfo xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "xvfb-focus: $tool is missing (tools/install-deps.sh installs it)"
-    exit 1
-  fi
-done
+xvfb_require xvfb-focus xvfb-run xwininfo xdotool
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$program" "$work/klrviewer"
+xvfb_workdir "$program"
 "$klrlong" 20 "$work/short.KLR"
 
 export KLR_WORK=$work

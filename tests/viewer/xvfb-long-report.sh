@@ -4,40 +4,25 @@
 # the last page (its dense rows of ink). Usage:
 # xvfb-long-report.sh PROGRAM KLRLONG SHOTDIR
 set -euo pipefail
+. "$(dirname "$0")/xvfb-lib.sh"
 program=$1
 klrlong=$2
 shots=$3
 
-for tool in xvfb-run xwininfo xdotool scrot python3 cmp; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "xvfb-long-report: $tool is missing (tools/install-deps.sh installs it)"
-    exit 1
-  fi
-done
+xvfb_require xvfb-long-report xvfb-run xwininfo xdotool scrot python3 cmp
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$program" "$work/klrviewer"
+xvfb_workdir "$program"
 "$klrlong" 20000 "$work/long.KLR"
 mkdir -p "$shots"
 rm -f "$shots"/long-*.png
 
-export KLR_WORK=$work KLR_SHOTS=$shots
+export KLR_LIB=$(dirname "$0")/xvfb-lib.sh KLR_WORK=$work KLR_SHOTS=$shots
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -u
+  . "$KLR_LIB"
   "$KLR_WORK/klrviewer" "$KLR_WORK/long.KLR" >"$KLR_WORK/out.log" 2>&1 &
   pid=$!
-  found=0
-  for _ in $(seq 1 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "xvfb-long-report: the program ended early"; cat "$KLR_WORK/out.log"; exit 1
-    fi
-    if xwininfo -root -tree 2>/dev/null | grep -q "Dornick - \[long"; then
-      found=1; break
-    fi
-    sleep 0.1
-  done
-  if [ "$found" != 1 ]; then
+  if ! xvfb_await_window xvfb-long-report "Dornick - \[long" "$pid" "$KLR_WORK/out.log"; then
     echo "xvfb-long-report: no report window appeared"; kill "$pid"; exit 1
   fi
   sleep 1.5 # let it paint
@@ -51,8 +36,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     scrot -o "$KLR_SHOTS/long-$n-$key.png"
     n=$((n + 1))
   done
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  xvfb_stop "$pid"
 '
 ok=1
 prev="$shots/long-0-start.png"

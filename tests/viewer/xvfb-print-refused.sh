@@ -6,6 +6,7 @@
 # Usage: xvfb-print-refused.sh PROGRAM REPORT.KLR SCREENSHOT.png
 # Exit status 77 (skipped) when not run as root: the server runs as root.
 set -euo pipefail
+. "$(dirname "$0")/xvfb-lib.sh"
 program=$1
 report=$2
 shot=$3
@@ -14,12 +15,7 @@ if [[ $(id -u) != 0 ]]; then
   echo "xvfb-print-refused: a private CUPS server needs root; skipped"
   exit 77
 fi
-for tool in xvfb-run xdotool scrot python3 /usr/sbin/cupsd lpadmin lpstat cupsreject; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "xvfb-print-refused: $tool is missing (tools/install-deps.sh installs it)"
-    exit 1
-  fi
-done
+xvfb_require xvfb-print-refused xvfb-run xdotool scrot python3 /usr/sbin/cupsd lpadmin lpstat cupsreject
 
 work=$(mktemp -d)
 cups=$work/cups

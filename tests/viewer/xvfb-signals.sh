@@ -9,19 +9,13 @@
 # old one or the new one, whole.
 # Usage: xvfb-signals.sh PROGRAM REPORT.KLR
 set -euo pipefail
+. "$(dirname "$0")/xvfb-lib.sh"
 
 if [[ "${1:-}" != --inside ]]; then
   program=$1
   report=$2
-  for tool in xvfb-run xwininfo; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "xvfb-signals: $tool is missing (tools/install-deps.sh installs it)"
-      exit 1
-    fi
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cp "$program" "$work/klrviewer"
+  xvfb_require xvfb-signals xvfb-run xwininfo
+  xvfb_workdir "$program"
   cp "$report" "$work/report.KLR"
   mkdir "$work/folder.KLR" "$work/home"
   # Servers started at the same moment by other tests may take the same
