@@ -57,8 +57,6 @@ struct BreakFinder {
     PageEnd16 last {}, before {}, beforeBlock {}, beforeHeld {}, atClose {};
 
     short Header(bool) { return headerBottom; }
-    void Substitute(CTextObj&, int) { }
-    void Picture() { }
     void Run(CTextObj&, const ParagraphArgs&, const RunPlacement16::Placed& placed, const WalkRecord& rec)
     {
         if (Shown(rec))

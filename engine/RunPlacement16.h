@@ -402,7 +402,9 @@ struct PageObjects16 {
 //     shown border, moved, and where the page-end block would go under it;
 //   void Picture(): a picture of a lead page (pictures vanish elsewhere);
 //   static constexpr bool kLayoutOnly (optional): true when the hooks
-//     only lay out, so that the runs are read without their text.
+//     only lay out, so that the runs are read without their text; such
+//     hooks have neither Substitute nor Picture (placeholders and pictures
+//     do not move what is laid out).
 // stop ends the walk before the next record.
 template <class Hooks>
 class PageLayOut16 {
@@ -484,8 +486,10 @@ private:
         }
         case REC_PICTURE: {
             const int used = m_o.picture.Parse(rec.payload, len);
-            if (used != 0 && m_lead)
-                m_hooks.Picture();
+            if constexpr (!LayoutOnly()) {
+                if (used != 0 && m_lead)
+                    m_hooks.Picture();
+            }
             return used;
         }
         default:
@@ -519,10 +523,12 @@ private:
             return;
         }
         Header(true);
-        if (m_extract && m_f.Official()) {
-            const int at = FindPlaceholder(run.m_strText);
-            if (at >= 0)
-                m_hooks.Substitute(run, at);
+        if constexpr (!LayoutOnly()) {
+            if (m_extract && m_f.Official()) {
+                const int at = FindPlaceholder(run.m_strText);
+                if (at >= 0)
+                    m_hooks.Substitute(run, at);
+            }
         }
         RunPlacement16::Placed placed = m_p.Place(top, bottom, left, right, run.m_bBlockStart, m_lead, m_landscape);
         placed.pageEndAt = placed.held ? m_p.PageEndAtShown() : m_p.PageEndAt();
