@@ -1,6 +1,7 @@
 #include "TextObj.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ReportLayout.h"
 
@@ -30,6 +31,16 @@ std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, 
     return values;
 }
 
+WORD LittleU16(const BYTE* at)
+{
+    return static_cast<WORD>(at[0] | (at[1] << 8));
+}
+DWORD LittleU32(const BYTE* at)
+{
+    return static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) | (static_cast<DWORD>(at[2]) << 16) |
+        (static_cast<DWORD>(at[3]) << 24);
+}
+
 // The parse of a text-run record into run; withText: its text and tab
 // stops too (the layout walks need neither: the text is then left empty
 // and there are no tab stops).
@@ -46,17 +57,18 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
     if (length < klr::MIN_TEXT)
         return 0;
     const klr::ByteSpan p(payload, length);
-    run.m_nFontId = p.U16(0);
-    run.m_nSecondId = p.U16(2);
-    run.m_rect.left = p.I16(4);
-    run.m_rect.top = p.I16(6);
-    run.m_rect.right = p.I16(8);
-    run.m_rect.bottom = p.I16(10);
-    const int n = p.U16(12);
-    const int t = p.U16(14);
-    const int q = p.U16(16);
-    run.m_nRunId = p.I32(18);
-    const BYTE flags = p.U8(22);
+    // The fixed part lies inside the payload (length >= MIN_TEXT).
+    run.m_nFontId = LittleU16(payload);
+    run.m_nSecondId = LittleU16(payload + 2);
+    run.m_rect.left = static_cast<std::int16_t>(LittleU16(payload + 4));
+    run.m_rect.top = static_cast<std::int16_t>(LittleU16(payload + 6));
+    run.m_rect.right = static_cast<std::int16_t>(LittleU16(payload + 8));
+    run.m_rect.bottom = static_cast<std::int16_t>(LittleU16(payload + 10));
+    const int n = LittleU16(payload + 12);
+    const int t = LittleU16(payload + 14);
+    const int q = LittleU16(payload + 16);
+    run.m_nRunId = static_cast<std::int32_t>(LittleU32(payload + 18));
+    const BYTE flags = payload[22];
     run.m_bWithMeasure = run.m_bWithInfraction = run.m_bRegularControl = run.m_bNonRegularControl = 0;
     run.m_bOfficialOrNotApplying = run.m_bOnExtractFirstPage = 0;
     run.m_bWithObservation = (flags & 0x02) ? 1 : 0;
@@ -75,8 +87,14 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
         run.m_strText.clear();
         pos += n + 2 * t;
     }
-    for (int i = 0; i < q && i < 6; ++i)
-        run.m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
+    const int levels = std::min(q, 6);
+    if (levels > 0 && 4 * levels <= length - pos) {
+        for (int i = 0; i < levels; ++i)
+            run.m_nLevelValue[i] = static_cast<std::int32_t>(LittleU32(payload + pos + 4 * i));
+    } else {
+        for (int i = 0; i < levels; ++i)
+            run.m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
+    }
     pos += 4 * q;
     if ((flags & 0x20) && p.Has(pos, 1)) {
         const BYTE ext = p.U8(pos);
