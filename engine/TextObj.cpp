@@ -15,8 +15,10 @@ std::unique_ptr<short[]> CopyShorts(const short* from, int count)
     return to;
 }
 
-// Reads up to count int16 values at pos, only those inside p.
-std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, short& held)
+// Reads up to count int16 values at pos, only those inside p; into spare
+// when it holds exactly as many.
+std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, short& held,
+                                    std::unique_ptr<short[]>& spare, int spareCount)
 {
     held = 0;
     if (count <= 0 || !p.Has(pos, 0))
@@ -24,7 +26,7 @@ std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, 
     const int n = std::min(count, (p.Size() - pos) / 2);
     if (n <= 0)
         return nullptr;
-    auto values = std::make_unique<short[]>(static_cast<std::size_t>(n));
+    auto values = spare && spareCount == n ? std::move(spare) : std::make_unique<short[]>(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         values[static_cast<std::size_t>(i)] = p.I16(pos + 2 * i);
     held = static_cast<short>(n);
@@ -52,7 +54,9 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
         return 0;
     run.m_pTabs.reset();
     run.m_nTabCount = 0;
-    run.m_pOperations.reset();
+    // (A run read again keeps its operation storage when the count stays.)
+    std::unique_ptr<short[]> heldOperations = std::move(run.m_pOperations);
+    const short heldCount = heldOperations ? run.m_nOperationCount : 0;
     run.m_nOperationCount = 0;
     if (length < klr::MIN_TEXT)
         return 0;
@@ -81,7 +85,8 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
     if constexpr (withText) {
         p.AssignString(pos, n, run.m_strText); // cut at the first NUL and at the payload's end
         pos += n;
-        run.m_pTabs = ReadShorts(p, pos, t, run.m_nTabCount);
+        std::unique_ptr<short[]> noSpare;
+        run.m_pTabs = ReadShorts(p, pos, t, run.m_nTabCount, noSpare, 0);
         pos += 2 * t;
     } else {
         run.m_strText.clear();
@@ -108,7 +113,7 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
         if (ext & 0x20) {
             const int k = p.I16(pos);
             pos += 2;
-            run.m_pOperations = ReadShorts(p, pos, k, run.m_nOperationCount);
+            run.m_pOperations = ReadShorts(p, pos, k, run.m_nOperationCount, heldOperations, heldCount);
             pos += 2 * std::max(k, 0);
         }
         if ((ext & 0x40) && p.Has(pos, 1))
