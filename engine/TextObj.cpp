@@ -1,6 +1,7 @@
 #include "TextObj.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ReportLayout.h"
 
@@ -14,8 +15,10 @@ std::unique_ptr<short[]> CopyShorts(const short* from, int count)
     return to;
 }
 
-// Reads up to count int16 values at pos, only those inside p.
-std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, short& held)
+// Reads up to count int16 values at pos, only those inside p; into spare
+// when it holds exactly as many.
+std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, short& held,
+                                    std::unique_ptr<short[]>& spare, int spareCount)
 {
     held = 0;
     if (count <= 0 || !p.Has(pos, 0))
@@ -23,11 +26,21 @@ std::unique_ptr<short[]> ReadShorts(const klr::ByteSpan& p, int pos, int count, 
     const int n = std::min(count, (p.Size() - pos) / 2);
     if (n <= 0)
         return nullptr;
-    auto values = std::make_unique<short[]>(static_cast<std::size_t>(n));
+    auto values = spare && spareCount == n ? std::move(spare) : std::make_unique<short[]>(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         values[static_cast<std::size_t>(i)] = p.I16(pos + 2 * i);
     held = static_cast<short>(n);
     return values;
+}
+
+WORD LittleU16(const BYTE* at)
+{
+    return static_cast<WORD>(at[0] | (at[1] << 8));
+}
+DWORD LittleU32(const BYTE* at)
+{
+    return static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) | (static_cast<DWORD>(at[2]) << 16) |
+        (static_cast<DWORD>(at[3]) << 24);
 }
 
 // The parse of a text-run record into run; withText: its text and tab
@@ -41,22 +54,25 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
         return 0;
     run.m_pTabs.reset();
     run.m_nTabCount = 0;
-    run.m_pOperations.reset();
+    // (A run read again keeps its operation storage when the count stays.)
+    std::unique_ptr<short[]> heldOperations = std::move(run.m_pOperations);
+    const short heldCount = heldOperations ? run.m_nOperationCount : 0;
     run.m_nOperationCount = 0;
     if (length < klr::MIN_TEXT)
         return 0;
     const klr::ByteSpan p(payload, length);
-    run.m_nFontId = p.U16(0);
-    run.m_nSecondId = p.U16(2);
-    run.m_rect.left = p.I16(4);
-    run.m_rect.top = p.I16(6);
-    run.m_rect.right = p.I16(8);
-    run.m_rect.bottom = p.I16(10);
-    const int n = p.U16(12);
-    const int t = p.U16(14);
-    const int q = p.U16(16);
-    run.m_nRunId = p.I32(18);
-    const BYTE flags = p.U8(22);
+    // The fixed part lies inside the payload (length >= MIN_TEXT).
+    run.m_nFontId = LittleU16(payload);
+    run.m_nSecondId = LittleU16(payload + 2);
+    run.m_rect.left = static_cast<std::int16_t>(LittleU16(payload + 4));
+    run.m_rect.top = static_cast<std::int16_t>(LittleU16(payload + 6));
+    run.m_rect.right = static_cast<std::int16_t>(LittleU16(payload + 8));
+    run.m_rect.bottom = static_cast<std::int16_t>(LittleU16(payload + 10));
+    const int n = LittleU16(payload + 12);
+    const int t = LittleU16(payload + 14);
+    const int q = LittleU16(payload + 16);
+    run.m_nRunId = static_cast<std::int32_t>(LittleU32(payload + 18));
+    const BYTE flags = payload[22];
     run.m_bWithMeasure = run.m_bWithInfraction = run.m_bRegularControl = run.m_bNonRegularControl = 0;
     run.m_bOfficialOrNotApplying = run.m_bOnExtractFirstPage = 0;
     run.m_bWithObservation = (flags & 0x02) ? 1 : 0;
@@ -69,14 +85,21 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
     if constexpr (withText) {
         p.AssignString(pos, n, run.m_strText); // cut at the first NUL and at the payload's end
         pos += n;
-        run.m_pTabs = ReadShorts(p, pos, t, run.m_nTabCount);
+        std::unique_ptr<short[]> noSpare;
+        run.m_pTabs = ReadShorts(p, pos, t, run.m_nTabCount, noSpare, 0);
         pos += 2 * t;
     } else {
         run.m_strText.clear();
         pos += n + 2 * t;
     }
-    for (int i = 0; i < q && i < 6; ++i)
-        run.m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
+    const int levels = std::min(q, 6);
+    if (levels > 0 && 4 * levels <= length - pos) {
+        for (int i = 0; i < levels; ++i)
+            run.m_nLevelValue[i] = static_cast<std::int32_t>(LittleU32(payload + pos + 4 * i));
+    } else {
+        for (int i = 0; i < levels; ++i)
+            run.m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
+    }
     pos += 4 * q;
     if ((flags & 0x20) && p.Has(pos, 1)) {
         const BYTE ext = p.U8(pos);
@@ -90,7 +113,7 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
         if (ext & 0x20) {
             const int k = p.I16(pos);
             pos += 2;
-            run.m_pOperations = ReadShorts(p, pos, k, run.m_nOperationCount);
+            run.m_pOperations = ReadShorts(p, pos, k, run.m_nOperationCount, heldOperations, heldCount);
             pos += 2 * std::max(k, 0);
         }
         if ((ext & 0x40) && p.Has(pos, 1))
