@@ -1,38 +1,12 @@
-// Command ids of the viewer and the table from which its menus,
-// accelerators, tool-bar tips and status-bar prompts are made.
+// The table from which the viewer's menus, accelerators, tool-bar tips and
+// status-bar prompts are made, and the ids of its menu resources (the
+// command ids are in CommandIds.h).
 #pragma once
 #include <string>
 #include <vector>
 
-#include "FrameworkIds.h"
+#include "CommandIds.h"
 #include "WinTypes.h"
-
-// The viewer's own commands; the framework's are in FrameworkIds.h.
-enum : UINT {
-    ID_WITH_OBSERVATION = 32771,
-    ID_WITHOUT_OBSERVATION = 32772,
-    ID_NOT_PRESENTED = 32773,
-    ID_EDIT_FIND_NEXT = 32775,
-    ID_FILTER_SELECTION = 32777,
-    ID_FILE_PRINT_TWO_PAGES = 32778,
-    ID_HELP_FRENCH = 32779,
-    ID_HELP_DUTCH = 32780,
-    ID_VIEW_REAL_SIZE = 32781,
-    ID_OFFICIAL_REPORT = 32782,
-    ID_REGULAR_CONTROL = 32783,
-    ID_NON_REGULAR_CONTROL = 32784,
-    ID_WITH_INFRACTION = 32785,
-    ID_WITH_MEASURE = 32786,
-    ID_ONE_OBJECT_PER_PAGE = 32788,
-    ID_SECTION_LEVEL1 = 32790, // to ID_SECTION_LEVEL6 = 32795
-    ID_NOT_APPLYING = 32796,
-    ID_FILTER_OPERATION_TYPE = 32797,
-    ID_CREATE_SECTION_ON_LEVEL_CHANGE = 32798,
-    ID_DISPLAY_ACTION_FRAME = 32799,
-    ID_HELP_ENGLISH = 32800,
-    ID_INDICATOR_CLOCK = 9998,
-    ID_QUICK_FIND = 9999,
-};
 
 inline constexpr int kMaxRecentFiles = 8;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Commands.h"
+#include "CommandIds.h"
 #include "FilterCommands.h"
 #include "MessageBox.h"
 

@@ -7,7 +7,7 @@
 #include <QMenu>
 
 #include "AnsiText.h"
-#include "Commands.h"
+#include "CommandIds.h"
 #include "KlRepObj.h"
 #include "MessageBox.h"
 #include "ReportScrollView.h"

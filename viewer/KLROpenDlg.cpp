@@ -19,7 +19,7 @@
 #include <QPushButton>
 
 #include "AnsiText.h"
-#include "Commands.h"
+#include "FrameworkIds.h"
 #include "DocObj.h"
 #include "FrameServices.h"
 #include "HeaderProbe.h"

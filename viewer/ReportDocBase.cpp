@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "AnsiText.h"
-#include "Commands.h"
+#include "FrameworkIds.h"
 #include "KlRepObj.h"
 #include "MessageBox.h"
 #include "PageInfoObj.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Commands.h"
+#include "CommandIds.h"
 #include "FrameServices.h"
 #include "KlRepObj.h"
 #include "ReportDocBase.h"
