@@ -51,7 +51,7 @@ mkdir -p "$(dirname "$out")"
 rm -f "$out"
 
 export KLR_LIB=$PWD/tests/viewer/xvfb-lib.sh KLR_WORK=$work KLR_SHOT=$out KLR_NAME=$name KLR_KEYS=$keys
-xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
+xvfb_run "${screen}x24" bash -c '
   set -u
   . "$KLR_LIB"
   "$KLR_WORK/klrviewer" "$KLR_WORK/$KLR_NAME" >"$KLR_WORK/out.log" 2>&1 &

@@ -14,7 +14,7 @@ xvfb_workdir "$program"
 "$klrlong" 20 "$work/short.KLR"
 
 export KLR_WORK=$work
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb_run 1280x800x24 bash -c '
   set -u
   "$KLR_WORK/klrviewer" "$KLR_WORK/short.KLR" >"$KLR_WORK/out.log" 2>&1 &
   pid=$!

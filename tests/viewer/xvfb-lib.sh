@@ -2,6 +2,18 @@
 # virtual X server (tests/viewer/xvfb-*.sh, tools/screenshot.sh). Sourced,
 # not run. A function that prints takes the caller's name first.
 
+# Runs the command after $1 (the screen, WIDTHxHEIGHTxDEPTH) under a virtual
+# X server of its own, on a free display number. The server stays as it is
+# when its last client ends: by default Xvfb resets itself then, and drops
+# a client that connects during the reset before answering it (the next
+# program a script starts, the next xwininfo), which then cannot open the
+# display.
+xvfb_run() {
+  local screen=$1
+  shift
+  xvfb-run -a -s "-screen 0 $screen -noreset" "$@"
+}
+
 # Exits 1 unless every tool named after the caller's name is on PATH.
 xvfb_require() {
   local who=$1 tool

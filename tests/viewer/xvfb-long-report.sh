@@ -17,7 +17,7 @@ mkdir -p "$shots"
 rm -f "$shots"/long-*.png
 
 export KLR_LIB=$(dirname "$0")/xvfb-lib.sh KLR_WORK=$work KLR_SHOTS=$shots
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb_run 1280x800x24 bash -c '
   set -u
   . "$KLR_LIB"
   "$KLR_WORK/klrviewer" "$KLR_WORK/long.KLR" >"$KLR_WORK/out.log" 2>&1 &

@@ -78,7 +78,7 @@ cp "$report" "$work/report.KLR"
 rm -f "$shot"
 export KLR_WORK=$work KLR_SHOT=$shot TMPDIR=$work/spool
 set +e
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb_run 1280x800x24 bash -c '
   set -u
   "$KLR_WORK/klrviewer" -p "$KLR_WORK/report.KLR" >"$KLR_WORK/out.log" 2>&1 &
   pid=$!

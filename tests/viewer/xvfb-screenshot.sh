@@ -13,7 +13,7 @@ xvfb_workdir "$program"
 rm -f "$shot"
 
 export KLR_LIB=$(dirname "$0")/xvfb-lib.sh KLR_WORK=$work KLR_SHOT=$shot
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb_run 1280x800x24 bash -c '
   set -u
   . "$KLR_LIB"
   "$KLR_WORK/klrviewer" >"$KLR_WORK/out.log" 2>&1 &

@@ -22,7 +22,7 @@ if [[ "${1:-}" != --inside ]]; then
   # display number: a server that did not start is started again.
   for attempt in 1 2 3; do
     rc=0
-    xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$work" || rc=$?
+    xvfb_run 1280x800x24 bash "$0" --inside "$work" || rc=$?
     [[ -e "$work/started" ]] && exit "$rc"
     echo "xvfb-signals: the X server did not start (attempt $attempt)"
     sleep 1
@@ -78,10 +78,14 @@ run_case() {
   local pid=$!
   if ! wait_for "$pid" "$window" "$count"; then
     echo "xvfb-signals: $name: the state did not show (window \"$window\")"
-    xwininfo -root -tree | grep '"' | head -20
-    cat "$work/out.log"
+    # What shows, if the display still answers; the program's output and
+    # how it ended come after it either way.
+    xwininfo -root -tree 2>&1 | grep '"' | head -20 || true
     kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    local ended=0
+    wait "$pid" 2>/dev/null || ended=$?
+    echo "xvfb-signals: $name: the program's status: $ended; its output:"
+    cat "$work/out.log"
     failed=1
     return
   fi
@@ -139,6 +143,10 @@ for round in $(seq 1 12); do
   if ! wait_for "$pid" "Dornick - [report.KLR]" 1; then
     echo "xvfb-signals: kill round $round: the report did not open"
     kill -KILL "$pid" 2>/dev/null || true
+    ended=0
+    wait "$pid" 2>/dev/null || ended=$?
+    echo "xvfb-signals: kill round $round: the program's status: $ended; its output:"
+    cat "$work/out.log"
     failed=1
     break
   fi
