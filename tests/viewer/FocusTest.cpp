@@ -10,7 +10,7 @@
 
 #include "Commands.h"
 #include "DornickApp.h"
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 #include "FindDlg.h"
 #include "MessageBox.h"
 #include "MultiDocTemplate.h"

@@ -11,7 +11,7 @@
 #include "DornickDoc.h"
 #include "MultiDocTemplate.h"
 #include "NativePath.h"
-#include "ReportDocument.h"
+#include "OpenReport.h"
 #include "ReportWait.h"
 #include "RichReport.h"
 #include "ViewerFixture.h"

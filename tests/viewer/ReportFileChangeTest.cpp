@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "DornickDoc.h"
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 #include "ReportScrollView.h"
 #include "ReportViewFind.h"
 #include "ReportWait.h"

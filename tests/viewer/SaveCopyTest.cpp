@@ -14,7 +14,7 @@
 #include "Commands.h"
 #include "DornickDoc16.h"
 #include "File.h"
-#include "ReportDocument.h"
+#include "OpenReport.h"
 #include "ReportWait.h"
 #include "RichReport.h"
 #include "StrFile.h"

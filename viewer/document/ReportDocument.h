@@ -11,7 +11,7 @@
 #include "FilterState.h"
 #include "FindState.h"
 #include "FrameServices.h"
-#include "ReportDocument.h"
+#include "OpenReport.h"
 #include "ReportOperations.h"
 
 class CDC;

@@ -1,4 +1,4 @@
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 
 #include <QFile>
 #include <QObject>

@@ -1,7 +1,7 @@
 // The document of a tech 10 or tech 35 report (the two generations search
 // alike and print by the stored orientation words).
 #pragma once
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 
 template <class TReport>
 class CDornickDocT : public CReportDocumentT<TReport> {

@@ -9,7 +9,7 @@
 #include "AnsiText.h"
 #include "FrameServices.h"
 #include "PrintPageDraw.h"
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 #include "ReportPreviewView.h"
 #include "ReportPrintView.h"
 #include "ReportScrollView.h"

@@ -4,7 +4,7 @@
 // the views show one object per page.
 #pragma once
 #include "KlRepObj16.h"
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 
 class CDornickDoc16 : public CReportDocumentT<CKlRepObj16> {
 public:

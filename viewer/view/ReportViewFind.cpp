@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "KlRepObj.h"
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 #include "ReportScrollView.h"
 #include "ViewFind.h"
 

@@ -15,7 +15,7 @@
 #include "CommandIds.h"
 #include "FrameServices.h"
 #include "KlRepObj.h"
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 #include "ReportViewServices.h"
 #include "WidgetDC.h"
 

@@ -1,4 +1,4 @@
-#include "ReportDocument.h"
+#include "OpenReport.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The document of a tech 20 report.
 #pragma once
 #include "KlRepObj20.h"
-#include "ReportDocBase.h"
+#include "ReportDocument.h"
 
 class CDornickDoc20 : public CReportDocumentT<CKlRepObj20> {
 public:

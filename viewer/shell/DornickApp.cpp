@@ -33,7 +33,7 @@
 #include "View.h"
 #include "DocObj.h"
 #include "KLROpenDlg.h"
-#include "ReportDocument.h"
+#include "OpenReport.h"
 #include "ReportProbe.h"
 #include "ReportWait.h"
 #include "SessionSignals.h"
