@@ -57,11 +57,14 @@ public:
         : LayoutMeasure(rep, f, extent),
           m_rep(rep)
     { }
-    void StoredPage(const CPageInfoObj& page, int keepFrom) override
-    {
-        m_rep.TakeStoredPageCodes(page.m_nNumber, keepFrom);
-    }
+    void StoredPage(const CPageInfoObj& page, int keepFrom) override { m_rep.WalkStoredPage(page.m_nNumber, keepFrom); }
     bool ReadsFromStoredStart() const override { return true; }
+    bool FollowsRecords() const override { return true; }
+    void Read(const klr::BodyRecord& rec, int next, bool run, const short* code) override
+    {
+        m_rep.WalkRecord(rec.start, next, run, code);
+    }
+    void StoredPageEnd(int end, int keepFrom) override { m_rep.WalkStoredPageEnd(end, keepFrom); }
 
 private:
     CKlRepObj20& m_rep;
@@ -91,5 +94,6 @@ int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
                                    [&](const CPageInfoObj& page) { return walk.MeasuredLowest(page); });
         f.memo = nullptr;
     });
+    EndWalk();
     return 0;
 }

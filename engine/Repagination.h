@@ -89,6 +89,26 @@ public:
     // Whether measuring a working page reads its stored page from the
     // stored start (the window then keeps that too).
     virtual bool ReadsFromStoredStart() const { return false; }
+    // Whether the measure follows the records the walk reads (Read,
+    // StoredPageEnd).
+    virtual bool FollowsRecords() const { return false; }
+    // The walk read record rec: a text run the parser took (run), with a
+    // layout byte holding *code (null for none); next is where a walk of
+    // the records goes on after it, as WalkBodyRecords takes it.
+    virtual void Read(const BodyRecord& rec, int next, bool run, const short* code)
+    {
+        (void)rec;
+        (void)next;
+        (void)run;
+        (void)code;
+    }
+    // The walk's reading of the stored page it came to last ended before
+    // body offset end (keepFrom as for StoredPage).
+    virtual void StoredPageEnd(int end, int keepFrom)
+    {
+        (void)end;
+        (void)keepFrom;
+    }
 };
 
 // Report y values of the walk are 64-bit: a report of 65535 pages reaches
@@ -405,14 +425,15 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             continue;
         m_nStoredStart = page->m_nStart;
         // (The window keeps the page's start too, as its walk then needs.)
+        auto keepFrom = [&] { return m_nKeepFrom >= 0 && m_nKeepFrom < page->m_nStart ? m_nKeepFrom : page->m_nStart; };
         if (m_pMeasure)
-            m_pMeasure->StoredPage(*page,
-                                   m_nKeepFrom >= 0 && m_nKeepFrom < page->m_nStart ? m_nKeepFrom : page->m_nStart);
+            m_pMeasure->StoredPage(*page, keepFrom());
         if (!rules.BeginPage(*page))
             continue;
         int pos = 0, end = 0;
         if (!PageRange(*page, pos, end))
             continue;
+        const bool follow = m_pMeasure && m_pMeasure->FollowsRecords();
         BodyRecord rec;
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
@@ -425,6 +446,9 @@ void RepaginationWalk::Walk(int first, Rules& rules)
                 const bool withCode = run.m_nLayoutCode != kNoLayoutCode;
                 if (!withCode)
                     run.m_nLayoutCode = code;
+                if (follow)
+                    m_pMeasure->Read(rec, read ? rec.end : rec.start + kRecordHeadSize, read,
+                                     withCode ? &run.m_nLayoutCode : nullptr);
                 if constexpr (requires { rules.Offer(rec, &run, withCode); })
                     rules.Offer(rec, read ? &run : nullptr, withCode);
                 if (read) {
@@ -434,6 +458,8 @@ void RepaginationWalk::Walk(int first, Rules& rules)
                     advance = kRecordHeadSize;
                 }
             } else {
+                if (follow)
+                    m_pMeasure->Read(rec, rec.end, false, nullptr);
                 if constexpr (requires { rules.Offer(rec, &run, false); })
                     rules.Offer(rec, nullptr, false);
             }
@@ -449,6 +475,8 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             if (y < INT_MIN || y > INT_MAX)
                 m_bStopped = true;
         }
+        if (follow)
+            m_pMeasure->StoredPageEnd(pos, keepFrom());
     }
 }
 
