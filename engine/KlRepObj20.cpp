@@ -45,19 +45,24 @@ int ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code, int keepFro
     return static_cast<int>(std::min<long long>(next, INT_MAX));
 }
 
-// std::upper_bound(values, offset), looked for first where the last one
-// was found (hint) and just after it: walks ask in rising order.
+// std::upper_bound(values, offset), looked for from where the last one
+// was found (hint) on, in growing steps: walks ask in rising order.
 std::vector<int>::const_iterator UpperBoundFrom(const std::vector<int>& values, int offset, std::size_t& hint)
 {
     const std::size_t n = values.size();
-    for (std::size_t k = hint; k <= hint + 1 && k <= n; ++k) {
-        // The first value above offset is at k when the one before is not.
-        if ((k == 0 || values[k - 1] <= offset) && (k == n || values[k] > offset)) {
-            hint = k;
-            return values.begin() + static_cast<std::ptrdiff_t>(k);
+    std::size_t lo = 0, hi = n;
+    if (hint <= n && (hint == 0 || values[hint - 1] <= offset)) {
+        // The first value above offset is at hint or after it.
+        lo = hint;
+        std::size_t step = 1;
+        while (lo + step <= n && values[lo + step - 1] <= offset) {
+            lo += step;
+            step *= 2;
         }
+        hi = std::min(n, lo + step);
     }
-    const auto at = std::upper_bound(values.begin(), values.end(), offset);
+    const auto at = std::upper_bound(values.begin() + static_cast<std::ptrdiff_t>(lo),
+                                     values.begin() + static_cast<std::ptrdiff_t>(hi), offset);
     hint = static_cast<std::size_t>(at - values.begin());
     return at;
 }

@@ -317,7 +317,8 @@ int FindInRunText(const std::string& find, const std::string& text, bool matchCa
 int FindInRunTextFrom(const std::string& find, const std::string& text, bool matchCase, int from);
 int FindLastInRunTextBefore(const std::string& find, const std::string& text, bool matchCase, int limit);
 
-// The rule by which a search takes its hit among the candidates it meets.
+// One search's pass over the candidates it meets, and the rule by which
+// it takes its hit among them.
 // A new search goes from report y yStart: downward the first candidate
 // below yStart that holds the text is the hit and ends the search; upward
 // the search ends at the first candidate at or below yStart and the hit is
@@ -328,7 +329,7 @@ int FindLastInRunTextBefore(const std::string& find, const std::string& text, bo
 // it count. Downward the search takes the first occurrence after the last
 // hit and ends with the page that holds one; upward it takes the last one
 // before it, walking up to the last hit's page.
-struct FindState {
+struct FindPass {
     int yStart = 0;
     bool up = false;
     bool resume = false; // going on from the last hit
