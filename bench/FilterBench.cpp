@@ -90,6 +90,7 @@ void RunFilterBench(benchmark::State& state, WORD generation, int pages, Apply a
     using Clock = std::chrono::steady_clock;
     double plainSeconds = 0, engineSeconds = 0, filterSeconds = 0;
     long growth = 0;
+    long long reads = 0; // window reads of the last ApplyFilter
     for (auto _ : state) {
         state.PauseTiming();
         const auto p0 = Clock::now();
@@ -101,10 +102,12 @@ void RunFilterBench(benchmark::State& state, WORD generation, int pages, Apply a
         std::ofstream("/proc/self/clear_refs") << "5";
         const long base = StatusKiB("VmRSS:");
         state.ResumeTiming();
+        const long long reads0 = rep.BodyWindow().ReadCount();
         const auto f0 = Clock::now();
         apply(rep);
         filterSeconds += std::chrono::duration<double>(Clock::now() - f0).count();
         state.PauseTiming();
+        reads = rep.BodyWindow().ReadCount() - reads0;
         growth = std::max(growth, StatusKiB("VmHWM:") - base);
         state.ResumeTiming();
     }
@@ -115,6 +118,11 @@ void RunFilterBench(benchmark::State& state, WORD generation, int pages, Apply a
     state.counters["work_pages"] = rep.m_pDoc->m_nWorkPageCount;
     state.counters["body_MiB"] = static_cast<double>(rep.BodyWindow().BodyLength()) / (1 << 20);
     state.counters["peak_growth_KiB"] = static_cast<double>(growth);
+    // Reads of the body window per window of the body: 1 when the filter
+    // reads each part of the body once.
+    const klr::ReportBodyWindow& window = rep.BodyWindow();
+    const double windows = window.WindowSize() > 0 ? static_cast<double>(window.BodyLength()) / window.WindowSize() : 0;
+    state.counters["reads_per_window"] = windows > 0 ? static_cast<double>(reads) / windows : 0;
     SetMessageBoxHook({});
 }
 

@@ -20,7 +20,7 @@ struct Search16 {
     const std::string find; // the text, upper case unless the case matters
     const klr::Filter16 f;
     const short headerBottom;
-    klr::FindState st;
+    klr::FindPass st;
     CParagObj parag;
     CTextObj run;
     CBorderObj border;

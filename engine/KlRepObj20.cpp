@@ -45,6 +45,28 @@ int ReadLayoutCodes(CKlRepObj& rep, int start, int end, short& code, int keepFro
     return static_cast<int>(std::min<long long>(next, INT_MAX));
 }
 
+// std::upper_bound(values, offset), looked for from where the last one
+// was found (hint) on, in growing steps: walks ask in rising order.
+std::vector<int>::const_iterator UpperBoundFrom(const std::vector<int>& values, int offset, std::size_t& hint)
+{
+    const std::size_t n = values.size();
+    std::size_t lo = 0, hi = n;
+    if (hint <= n && (hint == 0 || values[hint - 1] <= offset)) {
+        // The first value above offset is at hint or after it.
+        lo = hint;
+        std::size_t step = 1;
+        while (lo + step <= n && values[lo + step - 1] <= offset) {
+            lo += step;
+            step *= 2;
+        }
+        hi = std::min(n, lo + step);
+    }
+    const auto at = std::upper_bound(values.begin() + static_cast<std::ptrdiff_t>(lo),
+                                     values.begin() + static_cast<std::ptrdiff_t>(hi), offset);
+    hint = static_cast<std::size_t>(at - values.begin());
+    return at;
+}
+
 // A stored page's range as the index holds it.
 struct PageSpan {
     int start, end, number;
@@ -95,6 +117,85 @@ void CKlRepObj20::TakeStoredPageCodes(int nPage, int keepFrom)
     m_nNextLayoutCode = code;
     if (m_nCodedPages >= static_cast<int>(m_entryLayoutCode.size()) - 1)
         m_bEntryLayoutCodes = true;
+}
+
+void CKlRepObj20::WalkStoredPage(int nPage, int keepFrom)
+{
+    // (The storage of the page before last is kept for this one.)
+    std::swap(m_walked[0], m_walked[1]);
+    m_walked[0].number = 0;
+    m_walked[0].heads.clear();
+    m_walked[0].codes.clear();
+    m_bWalkExact = false;
+    if (!m_bEntryLayoutCodes || !m_bLayoutCodesStarted)
+        TakeStoredPageCodes(nPage - 1, keepFrom);
+    const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(nPage));
+    if (!page || nPage < 1 || nPage >= static_cast<int>(m_entryLayoutCode.size()) || nPage > m_nCodedPages + 1)
+        return;
+    m_walked[0].number = nPage;
+    m_bWalkExact = true;
+    m_nWalkEntry = nPage <= m_nCodedPages ? m_entryLayoutCode[static_cast<std::size_t>(nPage)] : m_nNextLayoutCode;
+    m_nWalkCode = m_nWalkEntry;
+    m_nWalkNext = page->m_nStart;
+    m_nWalkPageStart = page->m_nStart;
+    m_nWalkPageEnd = page->m_nEnd;
+}
+
+void CKlRepObj20::WalkRecord(int start, int next, bool run, const short* code)
+{
+    if (!m_bWalkExact)
+        return;
+    if (start != m_nWalkNext) {
+        m_bWalkExact = false;
+        return;
+    }
+    m_walked[0].heads.push_back(start);
+    m_walked[0].codes.push_back(m_nWalkCode);
+    if (run && code)
+        m_nWalkCode = *code;
+    m_nWalkNext = next;
+}
+
+void CKlRepObj20::WalkStoredPageEnd(int end, int keepFrom)
+{
+    const int n = m_walked[0].number;
+    if (n == 0 || n <= m_nCodedPages)
+        return;
+    // The codes' walk of the page reads [start, end of page) as far as the
+    // body goes: the repagination read the same records when it ended
+    // there too.
+    const int bodyEnd = HasBodyWindow() ? BodyWindow().BodyLength() : 0;
+    const bool whole = m_nWalkPageEnd > m_nWalkPageStart && end == std::min(m_nWalkPageEnd, bodyEnd);
+    if (!m_bWalkExact || !whole || m_nWalkNext != end) {
+        m_bWalkExact = false;
+        TakeStoredPageCodes(n, keepFrom);
+        return;
+    }
+    m_entryLayoutCode[static_cast<std::size_t>(n)] = m_nWalkEntry;
+    m_exitLayoutCode[static_cast<std::size_t>(n)] = m_nWalkCode;
+    m_nCodedPages = n;
+    m_nNextLayoutCode = m_nWalkCode;
+    if (m_nCodedPages >= static_cast<int>(m_entryLayoutCode.size()) - 1)
+        m_bEntryLayoutCodes = true;
+}
+
+void CKlRepObj20::EndWalk()
+{
+    for (WalkedPage& page : m_walked) {
+        page.number = 0;
+        page.heads.clear();
+        page.codes.clear();
+    }
+    m_bWalkExact = false;
+}
+
+bool CKlRepObj20::WalkedPage::Find(int offset, short& code) const
+{
+    const auto at = std::lower_bound(heads.begin(), heads.end(), offset);
+    if (at == heads.end() || *at != offset)
+        return false;
+    code = codes[static_cast<std::size_t>(at - heads.begin())];
+    return true;
 }
 
 void CKlRepObj20::ClearLayoutPageIndex()
@@ -187,11 +288,21 @@ short CKlRepObj20::LayoutCodeAt(int bodyOffset)
         MakeLayoutPageIndex();
     // The stored page holding the offset (of several, the lowest-numbered),
     // else the one ending last before it.
-    const auto at = std::upper_bound(m_holderFrom.begin(), m_holderFrom.end(), bodyOffset);
+    const auto at = UpperBoundFrom(m_holderFrom, bodyOffset, m_nHolderHint);
     const int holder =
         at == m_holderFrom.begin() ? 0 : m_holderPage[static_cast<std::size_t>(at - m_holderFrom.begin() - 1)];
-    const auto end = std::upper_bound(m_endAt.begin(), m_endAt.end(), bodyOffset);
+    const auto end = UpperBoundFrom(m_endAt, bodyOffset, m_nEndHint);
     const int before = end == m_endAt.begin() ? 0 : m_endPage[static_cast<std::size_t>(end - m_endAt.begin() - 1)];
+    // A record head the repagination walk met on the page.
+    for (const WalkedPage& walked : m_walked) {
+        short code = 0;
+        if (holder != 0 && walked.number == holder && walked.Find(bodyOffset, code))
+            return code;
+    }
+    // The page the repagination walks, where the walk did not meet the
+    // offset as a record head, is taken as a walk of its own takes it.
+    if (!m_bEntryLayoutCodes && holder != 0 && holder == m_nCodedPages + 1 && holder == m_walked[0].number)
+        TakeStoredPageCodes(holder, -1);
     // Codes taken only up to a page (by a repagination walk that has not
     // come further) answer for the pages taken; the rest is taken now
     // where the answer needs it.

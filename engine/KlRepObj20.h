@@ -71,6 +71,20 @@ public:
     // calls it as its walk comes to each stored page, so that the codes
     // are read with the walk's window rather than in a walk of their own.
     void TakeStoredPageCodes(int nPage, int keepFrom);
+    // The same from the records the repagination walk reads: it comes to
+    // stored page nPage (the pages before it not walked are taken as
+    // TakeStoredPageCodes takes them), reads the record at body offset
+    // start, of which a walk of the codes would go on at next (run: a
+    // text run the parser took, code: its layout code where it holds
+    // one), and ends the page's walk at body offset end. A page walked
+    // as the codes are read gets its codes from the walk, any other as
+    // TakeStoredPageCodes takes it; and LayoutCodeAt answers for the
+    // record heads the walk met on the last two pages it walked.
+    void WalkStoredPage(int nPage, int keepFrom);
+    void WalkRecord(int start, int next, bool run, const short* code);
+    void WalkStoredPageEnd(int end, int keepFrom);
+    // Forgets what the walk met (the report's codes stay).
+    void EndWalk();
 
     const COperationMap& Operations() const { return m_operations; }
 
@@ -92,6 +106,21 @@ private:
     // False once the pages past the header's page count that the index
     // holds have been removed from the page table.
     bool LayoutPageIndexCurrent() const;
+    // The code before each record head that a repagination walk met on a
+    // stored page, in rising order.
+    struct WalkedPage {
+        int number = 0; // 0 for none
+        std::vector<int> heads;
+        std::vector<short> codes;
+        bool Find(int offset, short& code) const;
+    };
+    WalkedPage m_walked[2]; // the page being walked, the one before
+    bool m_bWalkExact = false; // the walk reads the page as the codes are read
+    int m_nWalkNext = 0; // where the codes' walk goes on
+    short m_nWalkCode = 0; // the code there
+    short m_nWalkEntry = 0; // the code entering the page
+    int m_nWalkPageStart = 0, m_nWalkPageEnd = 0;
+
     std::vector<short> m_entryLayoutCode, m_exitLayoutCode;
     bool m_bEntryLayoutCodes = false; // the codes of every stored page are taken
     bool m_bLayoutCodesStarted = false;
@@ -107,6 +136,8 @@ private:
     // with the lowest-numbered page ending there.
     std::vector<int> m_endAt;
     std::vector<int> m_endPage;
+    // Where the last look-ups in m_holderFrom and m_endAt ended.
+    std::size_t m_nHolderHint = 0, m_nEndHint = 0;
     // The highest-numbered indexed page past the header's page count (0
     // for none) with its range, to tell when it has left the page table.
     int m_nIndexedExtraPage = 0;

@@ -57,11 +57,14 @@ public:
         : LayoutMeasure(rep, f, extent),
           m_rep(rep)
     { }
-    void StoredPage(const CPageInfoObj& page, int keepFrom) override
-    {
-        m_rep.TakeStoredPageCodes(page.m_nNumber, keepFrom);
-    }
+    void StoredPage(const CPageInfoObj& page, int keepFrom) override { m_rep.WalkStoredPage(page.m_nNumber, keepFrom); }
     bool ReadsFromStoredStart() const override { return true; }
+    bool FollowsRecords() const override { return true; }
+    void Read(const klr::BodyRecord& rec, int next, bool run, const short* code) override
+    {
+        m_rep.WalkRecord(rec.start, next, run, code);
+    }
+    void StoredPageEnd(int end, int keepFrom) override { m_rep.WalkStoredPageEnd(end, keepFrom); }
 
 private:
     CKlRepObj20& m_rep;
@@ -78,15 +81,19 @@ int CKlRepObj20::ApplyFilter(const klr::FilterState& request)
     // so that none draws past its sheet, and each working page, once made,
     // is as tall as its drawing reaches: measured in the same walk, from
     // the body window that still holds it.
-    const klr::Filter20 f(filter);
+    klr::Filter20 f(filter);
     Extent20 extent(*this, f);
     Measure20 measure(*this, f, &extent);
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) {
         walk.MeasurePages(&measure);
+        // (The layouts of the pages ask the walk whether a run is shown.)
+        f.memo = &walk.shown;
         klr::ApplyFilter20(walk, filter, &extent);
         if (filter.IsActive20())
             klr::FitWorkingHeights(*m_pDoc, *m_pPages,
                                    [&](const CPageInfoObj& page) { return walk.MeasuredLowest(page); });
+        f.memo = nullptr;
     });
+    EndWalk();
     return 0;
 }

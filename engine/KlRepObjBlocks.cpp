@@ -115,7 +115,7 @@ struct BlockFind {
     int* pFoundRun;
     int* pFoundPos;
     int* pFoundX;
-    klr::FindState st;
+    klr::FindPass st;
 };
 
 // The common walk of the page-header searches. frameRuns: action-frame

@@ -43,15 +43,18 @@ int CKlRepObj::ApplyFilter(const klr::FilterState& request)
     // so that none draws past its sheet, and each working page, once made,
     // is as tall as its drawing reaches: measured in the same walk, from
     // the body window that still holds it.
-    const klr::Filter10 f(filter);
+    klr::Filter10 f(filter);
     klr::LayoutExtent<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> extent(*this, f);
     klr::LayoutMeasure<klr::PageLayOut10<klr::MeasureSink>, CKlRepObj, klr::Filter10> measure(*this, f, &extent);
     klr::RepaginateReport(*this, [&](klr::RepaginationWalk& walk) {
         walk.MeasurePages(&measure);
+        // (The layouts of the pages ask the walk whether a run is shown.)
+        f.memo = &walk.shown;
         klr::ApplyFilter10(walk, filter, &extent);
         if (filter.IsActive10())
             klr::FitWorkingHeights(*m_pDoc, *m_pPages,
                                    [&](const CPageInfoObj& page) { return walk.MeasuredLowest(page); });
+        f.memo = nullptr;
     });
     return 0;
 }

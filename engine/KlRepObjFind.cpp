@@ -22,7 +22,7 @@ struct Search {
     CKlRepObj& rep;
     std::string find;
     bool matchCase;
-    klr::FindState st;
+    klr::FindPass st;
 
     Search(CKlRepObj& r, const klr::FindRequest& request)
         : rep(r),

@@ -168,13 +168,13 @@ bool FitsInt(long long y)
 
 } // namespace
 
-bool FindState::Earlier(long long y, int hx, int hrun, int hpos, const FindResume& b)
+bool FindPass::Earlier(long long y, int hx, int hrun, int hpos, const FindResume& b)
 {
     const int order = RunOrder(y, hx, hrun, b);
     return order != 0 ? order < 0 : hpos < b.pos;
 }
 
-void FindState::Take(long long y, int hitX, int hitRun, int hitPos)
+void FindPass::Take(long long y, int hitX, int hitRun, int hitPos)
 {
     result = static_cast<int>(y);
     x = hitX;
@@ -183,7 +183,7 @@ void FindState::Take(long long y, int hitX, int hitRun, int hitPos)
     have = true;
 }
 
-void FindState::Offer(long long y, int runX, const CTextObj& candidate, const std::string& find, bool matchCase)
+void FindPass::Offer(long long y, int runX, const CTextObj& candidate, const std::string& find, bool matchCase)
 {
     if (done)
         return;
@@ -227,7 +227,7 @@ void FindState::Offer(long long y, int runX, const CTextObj& candidate, const st
         KeepCloser(static_cast<int>(y), runX, id, at);
 }
 
-void FindState::TakeBlock(int y, int hitX, int hitRun, int hitPos)
+void FindPass::TakeBlock(int y, int hitX, int hitRun, int hitPos)
 {
     if (y == FIND_NOT_FOUND || done)
         return;
@@ -242,7 +242,7 @@ void FindState::TakeBlock(int y, int hitX, int hitRun, int hitPos)
     }
 }
 
-void FindState::KeepCloser(int y, int hitX, int hitRun, int hitPos)
+void FindPass::KeepCloser(int y, int hitX, int hitRun, int hitPos)
 {
     if (have) {
         const FindResume hit {y, hitX, hitRun, hitPos};

@@ -193,6 +193,48 @@ struct PageObjects {
     CBorderObj& border;
     CPictureObj& picture;
 };
+// One record of a page walk (WalkPageObjects): parsed into o and handed to its hook; the
+// bytes of the payload consumed (the parser's count; 0 for a refused
+// record). parsed, when given, is the record's text run as
+// ReadRunForLayout has already read it (its layout code only where
+// withCode: a run without a layout byte keeps the code of o.text), taken
+// over instead of reading the record again.
+template <bool withText, class Text, class Border, class Picture>
+int VisitPageObject(const WalkRecord& rec, const PageObjects& o, Text& text, Border& border, Picture& picture,
+                    const CTextObj* parsed = nullptr, bool withCode = false)
+{
+    const WORD len = static_cast<WORD>(rec.length);
+    int used = rec.length;
+    switch (rec.type) {
+    case REC_PARAGRAPH:
+        used = o.parag.Parse(rec.payload, len);
+        break;
+    case REC_TEXT:
+        if (parsed && !withText) {
+            CopyRunForLayout(o.text, *parsed, withCode);
+            used = rec.length;
+        } else {
+            used = withText ? o.text.Read(rec.payload, len) : ReadRunForLayout(o.text, rec.payload, len);
+        }
+        if (used != 0)
+            text(o.text, ParagraphArgs::Of(o.parag), rec);
+        break;
+    case REC_BORDER:
+        used = o.border.Parse(rec.payload, len);
+        if (used != 0)
+            border(o.border, rec);
+        break;
+    case REC_PICTURE:
+        used = o.picture.Parse(rec.payload, len);
+        if (used != 0)
+            picture(rec);
+        break;
+    default:
+        break;
+    }
+    return used;
+}
+
 // The walk of a page drawing over the body range [start, end): paragraph
 // records go into objects.parag; each text run, border and picture that
 // the parser accepts goes to its hook, text(run, paragraph, record),
@@ -206,34 +248,7 @@ bool WalkPageObjects(CKlRepObj& rep, int start, int end, const PageObjects& o, c
 {
     return WalkPageRecords(
         rep, start, end, stop,
-        [&](const WalkRecord& rec) -> int {
-            const WORD len = static_cast<WORD>(rec.length);
-            int used = rec.length;
-            switch (rec.type) {
-            case REC_PARAGRAPH:
-                used = o.parag.Parse(rec.payload, len);
-                break;
-            case REC_TEXT:
-                used = withText ? o.text.Read(rec.payload, len) : ReadRunForLayout(o.text, rec.payload, len);
-                if (used != 0)
-                    text(o.text, ParagraphArgs::Of(o.parag), rec);
-                break;
-            case REC_BORDER:
-                used = o.border.Parse(rec.payload, len);
-                if (used != 0)
-                    border(o.border, rec);
-                break;
-            case REC_PICTURE:
-                used = o.picture.Parse(rec.payload, len);
-                if (used != 0)
-                    picture(rec);
-                break;
-            default:
-                break;
-            }
-            return used;
-        },
-        pNext);
+        [&](const WalkRecord& rec) -> int { return VisitPageObject<withText>(rec, o, text, border, picture); }, pNext);
 }
 // The same over the page's working range with the report's working
 // objects.
@@ -302,7 +317,8 @@ int FindInRunText(const std::string& find, const std::string& text, bool matchCa
 int FindInRunTextFrom(const std::string& find, const std::string& text, bool matchCase, int from);
 int FindLastInRunTextBefore(const std::string& find, const std::string& text, bool matchCase, int limit);
 
-// The rule by which a search takes its hit among the candidates it meets.
+// One search's pass over the candidates it meets, and the rule by which
+// it takes its hit among them.
 // A new search goes from report y yStart: downward the first candidate
 // below yStart that holds the text is the hit and ends the search; upward
 // the search ends at the first candidate at or below yStart and the hit is
@@ -313,7 +329,7 @@ int FindLastInRunTextBefore(const std::string& find, const std::string& text, bo
 // it count. Downward the search takes the first occurrence after the last
 // hit and ends with the page that holds one; upward it takes the last one
 // before it, walking up to the last hit's page.
-struct FindState {
+struct FindPass {
     int yStart = 0;
     bool up = false;
     bool resume = false; // going on from the last hit

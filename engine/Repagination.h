@@ -43,6 +43,30 @@ struct SavePoint {
     int lastEnd = 0;
 };
 
+// Whether the filter shows the text run of the record at body offset
+// start, as the walk and the layout of the page it fills both ask: kept
+// for the last record asked about, by the extract flag of the asking.
+class ShownMemo {
+public:
+    template <class Shows>
+    bool Get(int start, bool extract, Shows&& shows)
+    {
+        if (start != m_nStart) {
+            m_nStart = start;
+            m_shown[0] = m_shown[1] = kUnknown;
+        }
+        signed char& shown = m_shown[extract ? 1 : 0];
+        if (shown == kUnknown)
+            shown = shows() ? 1 : 0;
+        return shown != 0;
+    }
+
+private:
+    static constexpr signed char kUnknown = -1;
+    int m_nStart = -1;
+    signed char m_shown[2] = {kUnknown, kUnknown};
+};
+
 // The most working pages a report has (page numbers are 16-bit), and what
 // the reader is told when a filter would need more.
 inline constexpr int kMaxWorkPages = 0xFFFF;
@@ -65,6 +89,26 @@ public:
     // Whether measuring a working page reads its stored page from the
     // stored start (the window then keeps that too).
     virtual bool ReadsFromStoredStart() const { return false; }
+    // Whether the measure follows the records the walk reads (Read,
+    // StoredPageEnd).
+    virtual bool FollowsRecords() const { return false; }
+    // The walk read record rec: a text run the parser took (run), with a
+    // layout byte holding *code (null for none); next is where a walk of
+    // the records goes on after it, as WalkBodyRecords takes it.
+    virtual void Read(const BodyRecord& rec, int next, bool run, const short* code)
+    {
+        (void)rec;
+        (void)next;
+        (void)run;
+        (void)code;
+    }
+    // The walk's reading of the stored page it came to last ended before
+    // body offset end (keepFrom as for StoredPage).
+    virtual void StoredPageEnd(int end, int keepFrom)
+    {
+        (void)end;
+        (void)keepFrom;
+    }
 };
 
 // Report y values of the walk are 64-bit: a report of 65535 pages reaches
@@ -191,6 +235,7 @@ public:
     CPageInfoMap& pages;
     ReportBodyWindow& body;
     CTextObj& run; // the working run: the last text run read
+    ShownMemo shown; // whether the filter shows the last text runs read
     CBorderObj& border; // the working border
 
     // Derived values of the header.
@@ -362,6 +407,8 @@ private:
     int m_nMeasured = 0; // working pages 1 .. m_nMeasured are measured
     int m_nKeepFrom = -1; // body offset the window moves keep, -1 for none
     static constexpr int kUnmeasured = INT_MIN;
+    // No layout code: what the walk's run holds while a record is read.
+    static constexpr short kNoLayoutCode = SHRT_MIN;
 };
 
 template <class Rules>
@@ -378,25 +425,45 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             continue;
         m_nStoredStart = page->m_nStart;
         // (The window keeps the page's start too, as its walk then needs.)
+        auto keepFrom = [&] { return m_nKeepFrom >= 0 && m_nKeepFrom < page->m_nStart ? m_nKeepFrom : page->m_nStart; };
         if (m_pMeasure)
-            m_pMeasure->StoredPage(*page,
-                                   m_nKeepFrom >= 0 && m_nKeepFrom < page->m_nStart ? m_nKeepFrom : page->m_nStart);
+            m_pMeasure->StoredPage(*page, keepFrom());
         if (!rules.BeginPage(*page))
             continue;
         int pos = 0, end = 0;
         if (!PageRange(*page, pos, end))
             continue;
+        const bool follow = m_pMeasure && m_pMeasure->FollowsRecords();
         BodyRecord rec;
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
             if (rec.type == REC_TEXT) {
-                if (ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0) {
+                // (Whether the record holds a layout byte: a run without
+                // one keeps the code of the run before.)
+                const short code = run.m_nLayoutCode;
+                run.m_nLayoutCode = kNoLayoutCode;
+                const bool read = ReadRunForLayout(run, rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0;
+                const bool withCode = run.m_nLayoutCode != kNoLayoutCode;
+                if (!withCode)
+                    run.m_nLayoutCode = code;
+                if (follow)
+                    m_pMeasure->Read(rec, read ? rec.end : rec.start + kRecordHeadSize, read,
+                                     withCode ? &run.m_nLayoutCode : nullptr);
+                if constexpr (requires { rules.Offer(rec, &run, withCode); })
+                    rules.Offer(rec, read ? &run : nullptr, withCode);
+                if (read) {
                     rules.Text(rec, *page);
                     lastRunStart = rec.start;
                 } else {
                     advance = kRecordHeadSize;
                 }
-            } else if (rec.type == REC_BORDER) {
+            } else {
+                if (follow)
+                    m_pMeasure->Read(rec, rec.end, false, nullptr);
+                if constexpr (requires { rules.Offer(rec, &run, false); })
+                    rules.Offer(rec, nullptr, false);
+            }
+            if (rec.type == REC_BORDER) {
                 if (border.Parse(rec.payload.Data(), static_cast<WORD>(rec.payload.Size())) != 0)
                     rules.Border(rec, *page);
                 else
@@ -408,6 +475,8 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             if (y < INT_MIN || y > INT_MAX)
                 m_bStopped = true;
         }
+        if (follow)
+            m_pMeasure->StoredPageEnd(pos, keepFrom());
     }
 }
 
@@ -423,6 +492,16 @@ public:
     // lowest y (page coordinates, 0 for nothing) that the page would draw
     // if it ended there.
     virtual int ReachTo(int end) = 0;
+    // The record the repagination walk has just read (parsed: the text run
+    // it read from it with ReadRunForLayout, its layout code read where
+    // withCode; null for another record or a refused run), taken over by
+    // a layout standing at its head instead of reading it again.
+    virtual void Take(const BodyRecord& rec, const CTextObj* parsed, bool withCode)
+    {
+        (void)rec;
+        (void)parsed;
+        (void)withCode;
+    }
 };
 
 // The drawn extent of the working page as the walk fills it: whether the
@@ -432,6 +511,13 @@ class SheetFit {
 public:
     explicit SheetFit(PageExtent* extent) : m_pExtent(extent) { }
     bool Overflows(const RepaginationWalk& w, const BodyRecord& rec);
+    // The walk read rec (PageExtent::Take), before its rules place it: the
+    // working page's layout, when it stands there, takes it over.
+    void Offer(const RepaginationWalk& w, const BodyRecord& rec, const CTextObj* parsed, bool withCode)
+    {
+        if (m_pExtent && w.work && w.work == m_pMeasured && w.work->m_nWorkStart == m_nMeasuredStart)
+            m_pExtent->Take(rec, parsed, withCode);
+    }
     // Whether the recorded block, from its start to rec, would fit on the
     // page after the working one.
     bool BlockFitsNextPage(const RepaginationWalk& w, const BodyRecord& rec)

@@ -12,7 +12,16 @@ struct Rules10 {
     SheetFit fit;
     bool extract = false; // the page being walked is drawn as an extract's first page
 
+    // Whether the filter shows the working run (the last text run read).
     bool Visible() const { return MatchObject10(f, extract, w.run); }
+    // The same for the run of record rec, just read.
+    bool Shown(const BodyRecord& rec) const
+    {
+        return w.shown.Get(rec.start, extract, [&] { return Visible(); });
+    }
+
+    // Each record read goes to the measure of the working page first.
+    void Offer(const BodyRecord& rec, const CTextObj* parsed, bool withCode) { fit.Offer(w, rec, parsed, withCode); }
 
     bool BeginPage(const CPageInfoObj& page)
     {
@@ -40,7 +49,7 @@ struct Rules10 {
     {
         CTextObj& r = w.run;
         const int top = r.m_rect.top, bottom = r.m_rect.bottom;
-        if (!Visible()) {
+        if (!Shown(rec)) {
             if (top == w.prevTop || extract)
                 return;
             w.HideRun(top);

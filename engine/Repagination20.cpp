@@ -24,7 +24,16 @@ struct Rules20 {
     int prevRecordStart = 0;
     SavePoint save;
 
+    // Whether the filter shows the working run (the last text run read).
     bool Visible() const { return MatchObject20(f, extract, w.run); }
+    // The same for the run of record rec, just read.
+    bool Shown(const BodyRecord& rec) const
+    {
+        return w.shown.Get(rec.start, extract, [&] { return Visible(); });
+    }
+
+    // Each record read goes to the measure of the working page first.
+    void Offer(const BodyRecord& rec, const CTextObj* parsed, bool withCode) { fit.Offer(w, rec, parsed, withCode); }
 
     bool BeginPage(const CPageInfoObj& page)
     {
@@ -70,7 +79,7 @@ struct Rules20 {
         CTextObj& r = w.run;
         const int code = r.m_nLayoutCode;
         const int top = r.m_rect.top, bottom = r.m_rect.bottom, left = r.m_rect.left;
-        if (!Visible()) {
+        if (!Shown(rec)) {
             HiddenRun(top, code);
             return;
         }

@@ -34,6 +34,13 @@ struct Filter10 {
     // stored height.
     bool ResultIsLayout() const { return s.AnyStateOrPositiveLevel(); }
     bool Shows(bool extract, const CTextObj& run) const { return MatchObject10(s, extract, run); }
+    // The same for the text run of the record at body offset start, as
+    // the repagination walk (memo, where given) has answered it.
+    bool ShowsRun(bool extract, const CTextObj& run, int start) const
+    {
+        return memo ? memo->Get(start, extract, [&] { return Shows(extract, run); }) : Shows(extract, run);
+    }
+    ShownMemo* memo = nullptr;
     // Whether the page is drawn as the extract's first page.
     bool ExtractPage(const CPageInfoObj& page) const
     {
@@ -233,6 +240,9 @@ struct PageLayout {
 template <class Layout, class Report, class Filter, class Placement, class Sink>
 class PageLayOutBase {
 protected:
+    // A sink that only lays out needs no run's text.
+    static constexpr bool kWithText = !requires { requires Sink::kLayoutOnly; };
+
     PageLayOutBase(Report& rep, const CPageInfoObj& page, const Filter& f, const PageObjects& o, Sink& sink)
         : m_rep(rep),
           m_page(page),
@@ -252,21 +262,25 @@ protected:
     // the walk stopped.
     bool WalkRange(int start, int end, long long* pNext = nullptr)
     {
-        Layout& layout = static_cast<Layout&>(*this);
-        // A sink that only lays out needs no run's text.
-        constexpr bool withText = !requires
-        {
-            requires Sink::kLayoutOnly;
-        };
-        return WalkPageObjects<withText>(
-            m_rep, start, end, m_o, m_stop,
-            [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& rec) {
-                m_runRead = true;
-                layout.Run(run, parag, rec);
-            },
-            [&](CBorderObj& b, const WalkRecord& rec) { layout.Border(b, rec); },
-            [&](const WalkRecord& rec) { layout.Picture(rec); }, pNext);
+        return WalkPageRecords(
+            m_rep, start, end, m_stop, [&](const WalkRecord& rec) -> int { return Visit(rec); }, pNext);
     }
+    // One record of the walk, at the offset the walk stands at (the walk
+    // is not stopped): the bytes of its payload consumed, as a walk over it
+    // takes them. parsed: the record's run as read by ReadRunForLayout
+    // (with its layout code where withCode), for a walk that only lays out.
+    int Visit(const WalkRecord& rec, const CTextObj* parsed = nullptr, bool withCode = false)
+    {
+        Layout& layout = static_cast<Layout&>(*this);
+        auto text = [&](CTextObj& run, const ParagraphArgs& parag, const WalkRecord& r) {
+            m_runRead = true;
+            layout.Run(run, parag, r);
+        };
+        auto border = [&](CBorderObj& b, const WalkRecord& r) { layout.Border(b, r); };
+        auto picture = [&](const WalkRecord& r) { layout.Picture(r); };
+        return VisitPageObject<kWithText>(rec, m_o, text, border, picture, parsed, withCode);
+    }
+    bool Stopped() const { return m_stop; }
     bool InExtract(const WalkRecord& rec) const { return m_extract && rec.start < m_page.m_nEnd; }
     // The text run a border is judged by: the last one this walk read. A
     // border met before any is judged by the run the repagination read
@@ -403,6 +417,8 @@ public:
         return this->WalkRange(start, end, &next) && next == end;
     }
     short LowestIfEnded() const { return m_p.lowest; }
+    using Base::Stopped;
+    using Base::Visit;
 
 private:
     // A run handed to the sink; the walk ends when the sink is done or
@@ -427,7 +443,7 @@ private:
         const short top = static_cast<short>(run.m_rect.top);
         const short bottom = static_cast<short>(run.m_rect.bottom);
         const bool x = this->InExtract(rec);
-        if (!m_f.Shows(x, run)) {
+        if (!m_f.ShowsRun(x, run, rec.start)) {
             m_p.Hide(top);
             return;
         }
@@ -570,6 +586,7 @@ public:
         note.exact = true;
         note.at.clear();
         note.at.emplace_back(m_pos, m_layout->LowestIfEnded());
+        m_prevPos = -1;
     }
     int ReachTo(int end) override
     {
@@ -578,14 +595,40 @@ public:
         if (end > m_pos) {
             const bool exact = m_layout->WalkTo(m_pos, end);
             m_pos = end;
+            m_prevPos = -1;
             Note& note = m_notes[m_last];
             // A walk in steps lays out what one walk to there does while
             // each step reads its range whole and ends at its end.
             note.exact = note.exact && exact;
             if (note.exact)
                 note.at.emplace_back(end, m_layout->LowestIfEnded());
+        } else if (end < m_pos && end == m_prevPos) {
+            // Before the record the walk handed over.
+            return m_prevLowest;
         }
         return m_layout->LowestIfEnded();
+    }
+    // The walk hands over each record it reads: where the layout stands at
+    // its head, it takes the record one step further, as a walk to the
+    // record's end would (parsed: the run the walk read from it).
+    void Take(const BodyRecord& rec, const CTextObj* parsed, bool withCode) override
+    {
+        if (!m_layout || rec.start != m_pos || m_layout->Stopped())
+            return;
+        WalkRecord step;
+        step.type = rec.type;
+        step.start = rec.start;
+        step.length = rec.payload.Size();
+        step.payload = rec.payload.Data();
+        const short before = m_layout->LowestIfEnded();
+        const int used = m_layout->Visit(step, parsed, withCode);
+        // Where a walk over the record goes on: past what its parser took.
+        m_pos = rec.start + kRecordHeadSize + std::clamp(used, 0, step.length);
+        m_prevPos = rec.start;
+        m_prevLowest = before;
+        Note& note = m_notes[m_last];
+        if (note.exact)
+            note.at.emplace_back(m_pos, m_layout->LowestIfEnded());
     }
 
     // What a walk of page (from its working start to its working end)
@@ -629,6 +672,10 @@ private:
     CPageInfoObj m_page;
     std::optional<Layout> m_layout;
     int m_pos = 0;
+    // The offset of the record last handed over and what the layout
+    // reached before it; -1 when the layout went on since.
+    int m_prevPos = -1;
+    short m_prevLowest = 0;
     std::array<Note, kNotedWalks> m_notes;
     std::size_t m_last = 0; // the note of the walk begun last
 };

@@ -21,6 +21,12 @@ struct Filter20 {
     // As Filter10::StoredFrames.
     bool StoredFrames() const { return s.m_bActionFrame != 0; }
     bool Shows(bool extract, const CTextObj& run) const { return MatchObject20(s, extract, run); }
+    // As Filter10::ShowsRun.
+    bool ShowsRun(bool extract, const CTextObj& run, int start) const
+    {
+        return memo ? memo->Get(start, extract, [&] { return Shows(extract, run); }) : Shows(extract, run);
+    }
+    ShownMemo* memo = nullptr;
     bool ExtractPage(const CPageInfoObj& page) const
     {
         return IsExtractFirstPage20(s, static_cast<short>(page.m_nNumber)) && page.m_nWorkStart < page.m_nEnd;
@@ -171,6 +177,48 @@ struct RunPlacement20 : RunPlacementBase {
     }
 };
 
+// The runs a tech 20 page layout holds back: copies of them for a sink
+// that draws or finds them; for a layout that only measures, the lowest y
+// they reach, which is all that letting them go changes.
+template <bool kCopies>
+class HeldRuns {
+public:
+    bool IsEmpty() const { return m_runs.IsEmpty(); }
+    void Add(const CTextObj& run) { m_runs.Add(&run); }
+    void RemoveAll() { m_runs.RemoveAll(); }
+    // emit(run) for each, in their order.
+    template <class Emit>
+    void ForEach(Emit&& emit) const
+    {
+        for (int k = 0; k < m_runs.GetSize(); ++k)
+            emit(*m_runs.GetAt(k));
+    }
+    int Lowest(int lowest) const
+    {
+        ForEach([&](CTextObj& run) { lowest = std::min(lowest, RunBottom(run)); });
+        return lowest;
+    }
+
+private:
+    CTextArray m_runs;
+};
+template <>
+class HeldRuns<false> {
+public:
+    bool IsEmpty() const { return !m_bAny; }
+    void Add(const CTextObj& run)
+    {
+        m_nLowest = m_bAny ? std::min(m_nLowest, RunBottom(run)) : RunBottom(run);
+        m_bAny = true;
+    }
+    void RemoveAll() { m_bAny = false; }
+    int Lowest(int lowest) const { return m_bAny ? std::min(lowest, m_nLowest) : lowest; }
+
+private:
+    bool m_bAny = false;
+    int m_nLowest = 0;
+};
+
 // Walks a page of a tech 20 report as LayOutPage10 does, with the sink of
 // LayOutPage10. Runs of layout code 2 and 3 are held back until a later run
 // of another code (or the end of the walk) lets them go, in their order,
@@ -216,16 +264,9 @@ public:
         long long next = start;
         return this->WalkRange(start, end, &next) && next == end;
     }
-    short LowestIfEnded() const
-    {
-        short lowest = m_p.lowest;
-        for (int k = 0; k < m_held.GetSize(); ++k) {
-            const int bottom = RunBottom(*m_held.GetAt(k));
-            if (bottom < lowest)
-                lowest = static_cast<short>(bottom);
-        }
-        return lowest;
-    }
+    short LowestIfEnded() const { return static_cast<short>(m_held.Lowest(m_p.lowest)); }
+    using Base::Stopped;
+    using Base::Visit;
 
 private:
     void Emit(CTextObj& run, const ParagraphArgs& parag)
@@ -236,8 +277,10 @@ private:
     // The runs held back go, in their order.
     void Release(const ParagraphArgs& parag)
     {
-        for (int k = 0; k < m_held.GetSize(); ++k)
-            Emit(*m_held.GetAt(k), parag);
+        if constexpr (Base::kWithText)
+            m_held.ForEach([&](CTextObj& run) { Emit(run, parag); });
+        else
+            m_p.Reach(m_held.Lowest(m_p.lowest));
         m_held.RemoveAll();
     }
 
@@ -252,7 +295,7 @@ private:
         }
         const short code = run.m_nLayoutCode;
         const bool x = this->InExtract(rec);
-        const bool shown = m_f.Shows(x, run);
+        const bool shown = m_f.ShowsRun(x, run, rec.start);
         if (x) {
             if (shown)
                 ExtractRun(run, parag);
@@ -297,7 +340,7 @@ private:
         run.m_rect.top = top;
         run.m_rect.bottom = bottom;
         if (hold) {
-            m_held.Add(&run);
+            m_held.Add(run);
         } else {
             Release(parag);
             Emit(run, parag);
@@ -341,7 +384,7 @@ private:
 
     void Picture(const WalkRecord& rec) { Base::Picture(rec, true); }
 
-    CTextArray m_held;
+    HeldRuns<Base::kWithText> m_held;
     bool m_below = false;
 };
 

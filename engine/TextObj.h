@@ -75,6 +75,12 @@ namespace klr {
 // the length, or 0 for a refused record, as CTextObj::Read.
 short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length);
 
+// Makes to what ReadRunForLayout leaves in it when it reads the record
+// that from was read from with ReadRunForLayout: every field it reads,
+// the layout code only where withCode (the record held a layout byte;
+// else to keeps its own, as a read does).
+void CopyRunForLayout(CTextObj& to, const CTextObj& from, bool withCode);
+
 } // namespace klr
 
 class CTextArray {

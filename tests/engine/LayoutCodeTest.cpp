@@ -158,6 +158,64 @@ TEST(LayoutCodeAt, FollowsTheStoredPagesOverlappingOrNotInAnyOrderOfOffsets)
     }
 }
 
+// The codes a repagination walk takes from the records it reads: asked
+// at the record heads it met while it walks, and everywhere once a
+// filter's walk has taken them, also where the walk reads a page other
+// than the codes are read (it stops before a record or skips one).
+TEST(LayoutCodeAt, TakenFromTheRecordsARepaginationWalkReads)
+{
+    klrtest::MessageRecorder messages;
+    std::mt19937 rng(20270104);
+    const int kNoLevels[6] = {};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        klrtest::ReportSpec spec;
+        const Model m = RandomModel(rng, spec);
+        const std::string path = klrtest::TempFilePath("layout-codes-walk.klr");
+        klrtest::WriteFile(path, klrtest::BuildReport(spec));
+        CKlRepObj20 rep;
+        rep.Load(path);
+        ASSERT_TRUE(rep.HasBodyWindow());
+        const int bodyEnd = m.runs.back().start + 60;
+        if (round % 2 == 0) {
+            rep.ApplyFilter(1, 0, 0, 0, 0, 0, 0, kNoLevels, 0, -1);
+        } else {
+            // A walk over the pages in number order, asking at each head it
+            // has read; now and then it reads a page only in part or
+            // misses a record.
+            for (int n = 1; n <= m.pageCount; ++n) {
+                const StoredPage* p = m.Page(n);
+                if (!p)
+                    continue;
+                rep.WalkStoredPage(n, -1);
+                int end = p->start;
+                // (Stops before a record, or misses one.)
+                const unsigned how = rng() % 6;
+                const bool part = how < 2;
+                for (std::size_t k = 0; k < m.runs.size(); ++k) {
+                    const BodyRun& r = m.runs[k];
+                    if (r.start < p->start || r.start >= p->end)
+                        continue;
+                    if (part && rng() % 3 == 0) {
+                        if (how == 0)
+                            break;
+                        continue;
+                    }
+                    const int next = k + 1 < m.runs.size() ? m.runs[k + 1].start : bodyEnd;
+                    const short code = r.code ? *r.code : 0;
+                    rep.WalkRecord(r.start, next, true, r.code ? &code : nullptr);
+                    ASSERT_EQ(rep.LayoutCodeAt(r.start), m.CodeAt(r.start)) << "page " << n << " head " << r.start;
+                    end = next;
+                }
+                rep.WalkStoredPageEnd(part ? end : std::max(p->start, p->end), -1);
+            }
+            rep.EndWalk();
+        }
+        for (int x = -2; x <= bodyEnd; ++x)
+            ASSERT_EQ(rep.LayoutCodeAt(x), m.CodeAt(x)) << "offset " << x;
+    }
+}
+
 TEST(LayoutCodeAt, PagesPastThePageCountCountUntilARepaginationRemovesThem)
 {
     // Page 3 lies past the header's count of 2: it holds the runs between
