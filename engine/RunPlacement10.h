@@ -569,6 +569,12 @@ public:
 
     void Begin(const CPageInfoObj& page) override
     {
+        // The same page begun again (a break making the page that a
+        // measure of the next page has just laid out) goes on from there.
+        if (m_layout && SameLayout(page, m_page)) {
+            m_page = page;
+            return;
+        }
         m_layout.reset();
         m_page = page;
         m_layout.emplace(m_rep, m_page, m_f, m_objects, m_sink);
@@ -652,6 +658,13 @@ public:
     }
 
 private:
+    // Whether two pages lay out alike: the fields of the page that the
+    // layout reads are the same.
+    static bool SameLayout(const CPageInfoObj& a, const CPageInfoObj& b)
+    {
+        return a.m_nNumber == b.m_nNumber && a.m_nStart == b.m_nStart && a.m_nEnd == b.m_nEnd &&
+            a.m_nWorkStart == b.m_nWorkStart && a.m_nWorkRunBefore == b.m_nWorkRunBefore;
+    }
     // The walks from the starts of the last pages begun: the page's
     // fields the layout reads, and the lowest y at each offset walked to,
     // in rising order.

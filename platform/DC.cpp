@@ -345,16 +345,28 @@ void CDC::DPtoLP(POINT* pts, int n) const
     }
 }
 
+// A rectangle's corners as two points and back (a RECT is not two POINTs
+// to the compiler: reading one through the other is undefined).
+namespace {
+template <class Map>
+void MapCorners(RECT* r, Map&& map)
+{
+    if (!r)
+        return;
+    POINT corners[2] = {{r->left, r->top}, {r->right, r->bottom}};
+    map(corners);
+    *r = RECT {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+} // namespace
+
 void CDC::LPtoDP(RECT* r) const
 {
-    if (r)
-        LPtoDP(reinterpret_cast<POINT*>(r), 2);
+    MapCorners(r, [&](POINT* corners) { LPtoDP(corners, 2); });
 }
 
 void CDC::DPtoLP(RECT* r) const
 {
-    if (r)
-        DPtoLP(reinterpret_cast<POINT*>(r), 2);
+    MapCorners(r, [&](POINT* corners) { DPtoLP(corners, 2); });
 }
 
 void CDC::LPtoDP(SIZE* s) const
