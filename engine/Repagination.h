@@ -594,6 +594,8 @@ template <class Apply>
 void RepaginateReport(CKlRepObj& report, Apply&& apply)
 {
     RepaginationWalk walk(*report.m_pDoc, *report.m_pPages, report.BodyWindow(), *report.m_pText, *report.m_pBorder);
+    // (The walk reads the whole body through one open file.)
+    const ReportBodyWindow::Reading reading(report.BodyWindow());
     apply(walk);
     if (walk.Truncated())
         TellTooManyPages();
