@@ -98,6 +98,7 @@ int FindLaidOutRuns(Report& rep, const klr::FindRequest& request, int* pFoundRun
                     LayOut&& layOut)
 {
     Search s(rep, request);
+    const klr::ReportBodyWindow::Reading reading(rep.BodyWindow());
     const Filter f(request.filter);
     auto substitute = [&](CTextObj& run, int at, const CPageInfoObj& page) {
         rep.SubstituteField(&run, at, klr::FieldRequest {nullptr, 1, page.m_nNumber, f.s});

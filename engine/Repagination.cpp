@@ -68,6 +68,7 @@ void RepaginationWalk::Begin()
     m_bStopped = false;
     m_bTruncated = false;
     lastRunStart = -1;
+    runAt = -1;
     m_nBudget = 2LL * body.BodyLength() + 64;
     m_lowest.clear();
     m_storedStartOf.clear();
@@ -411,6 +412,14 @@ bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
         m_pExtent->Begin(*w.work);
         m_pMeasured = w.work;
         m_nMeasuredStart = w.work->m_nWorkStart;
+        // The run the walk is at, as it was read (its rectangle before the
+        // rules moved it), is taken over where the page's layout reaches it.
+        if (rec.type == REC_TEXT && w.runAt == rec.start) {
+            m_pExtent->ReachTo(rec.start);
+            CopyRunForLayout(m_asRead, w.run, true);
+            m_asRead.m_rect = w.runStored;
+            m_pExtent->Take(rec, &m_asRead, w.runCodeRead);
+        }
     }
     const int before = m_pExtent->ReachTo(rec.start);
     const int after = m_pExtent->ReachTo(rec.end);

@@ -266,6 +266,11 @@ public:
     int lastEnd = 0;
     long long yBefore = 0;
     int lastRunStart = -1; // body offset of the last text run read
+    // The working run's rectangle as read, and whether its record held a
+    // layout byte (the rules may move the rectangle).
+    int runAt = -1; // body offset of the working run's record
+    RECT runStored;
+    bool runCodeRead = false;
     bool extractActive = false;
     bool sectionChanged = false;
     bool snapshotSet = false;
@@ -446,6 +451,9 @@ void RepaginationWalk::Walk(int first, Rules& rules)
                 const bool withCode = run.m_nLayoutCode != kNoLayoutCode;
                 if (!withCode)
                     run.m_nLayoutCode = code;
+                runAt = read ? rec.start : -1;
+                runStored = run.m_rect;
+                runCodeRead = withCode;
                 if (follow)
                     m_pMeasure->Read(rec, read ? rec.end : rec.start + kRecordHeadSize, read,
                                      withCode ? &run.m_nLayoutCode : nullptr);
@@ -535,6 +543,7 @@ private:
     PageExtent* m_pExtent;
     const CPageInfoObj* m_pMeasured = nullptr;
     int m_nMeasuredStart = -1;
+    CTextObj m_asRead; // the working run as read, handed to a page begun at it
 };
 
 // Gives working pages 1 .. working count the heights that their drawings
@@ -594,6 +603,8 @@ template <class Apply>
 void RepaginateReport(CKlRepObj& report, Apply&& apply)
 {
     RepaginationWalk walk(*report.m_pDoc, *report.m_pPages, report.BodyWindow(), *report.m_pText, *report.m_pBorder);
+    // (The walk reads the whole body through one open file.)
+    const ReportBodyWindow::Reading reading(report.BodyWindow());
     apply(walk);
     if (walk.Truncated())
         TellTooManyPages();

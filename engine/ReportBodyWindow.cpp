@@ -74,8 +74,9 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
         *pMoved = false;
     if (!m_pBodyWindow || bodyOffset < 0)
         return 0;
-    CFile file;
-    if (!file.Open(m_strPath, kReadFlags))
+    CFile own;
+    CFile& file = m_nReadings > 0 ? m_keptFile : own;
+    if (!file.IsOpen() && !file.Open(m_strPath, kReadFlags))
         return Failed(); // window, contents and base unchanged
     // A file that changed since the window first read it holds other bytes
     // than the report's: the window stays as it is.
@@ -107,7 +108,7 @@ int ReportBodyWindow::LoadAt(int bodyOffset, bool* pMoved)
     // A short read (past the end of the file) leaves zeros, not the bytes
     // of the previous window.
     std::fill(m_pBodyWindow + got, m_pBodyWindow + m_nWindowSize, BYTE {0});
-    file.Close();
+    own.Close();
     m_nWindowBase = base;
     m_bWindowValid = true;
     if (pMoved)

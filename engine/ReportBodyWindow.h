@@ -44,6 +44,27 @@ public:
         return moved;
     }
 
+    // While a Reading of the window lives, its moves read through one open
+    // file instead of opening the file for each move: a walk over the
+    // whole body. The file is opened at the first move and checked at
+    // each as LoadAt checks it (its size and time as at the load; a file
+    // put in its place meanwhile is found by the next move outside the
+    // reading). Readings may nest.
+    class Reading {
+    public:
+        explicit Reading(ReportBodyWindow& window) : m_window(window) { ++m_window.m_nReadings; }
+        ~Reading()
+        {
+            if (--m_window.m_nReadings == 0)
+                m_window.m_keptFile.Close();
+        }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        ReportBodyWindow& m_window;
+    };
+
     // Called at every move that fails through the file (see LoadAt); the
     // window itself never reports anything.
     void SetFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
@@ -98,6 +119,8 @@ private:
     CFileStatus m_fileStatus; // the file as the window first read it
     bool m_bHasFileStatus = false;
     std::function<void()> m_onFailure;
+    int m_nReadings = 0; // Readings alive
+    CFile m_keptFile; // the file a Reading reads through, once opened
 
     // A move failed through the file: tells the handler; returns 0.
     int Failed();

@@ -240,6 +240,63 @@ TEST(BodyWindow, AChangedFileLeavesTheWindowAndIsReported)
     }
 }
 
+TEST(BodyWindow, AReadingReadsOneFileFromItsFirstMoveOn)
+{
+    // A walk over the body reads through the file it opened: a file cut or
+    // rewritten in place is reported at the next move; one removed or put
+    // in its place leaves the walk reading the report it began with, and
+    // the first move after the walk reports it.
+    struct Case {
+        const char* name;
+        std::function<void(const Built&)> change;
+        bool seenByTheWalk;
+    } cases[] = {
+        {"cut to half",
+         [](const Built& b) {
+             Bytes file = klrtest::ReadFile(b.path);
+             file.resize(file.size() / 2);
+             klrtest::WriteFile(b.path, file);
+         },
+         true},
+        {"replaced by another file",
+         [](const Built& b) {
+             const std::string other = b.path + ".new";
+             klrtest::WriteFile(other, Bytes(klrtest::ReadFile(b.path).size(), 0x5A));
+             ASSERT_EQ(std::rename(other.c_str(), b.path.c_str()), 0);
+         },
+         false},
+        {"removed", [](const Built& b) { ASSERT_EQ(std::remove(b.path.c_str()), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Built b = WriteBody("reading.KLR", 200000);
+        CKlRepObj rep;
+        int failures = 0;
+        rep.SetBodyReadFailureHandler([&failures] { ++failures; });
+        rep.Load(b.path);
+        bool moved = false;
+        {
+            const klr::ReportBodyWindow::Reading reading(rep.BodyWindow());
+            rep.LoadBodyWindowAt(70000, &moved);
+            ASSERT_TRUE(moved);
+            c.change(b);
+            const int pos = rep.LoadBodyWindowAt(140000, &moved);
+            EXPECT_EQ(moved, !c.seenByTheWalk);
+            EXPECT_EQ(failures, c.seenByTheWalk ? 1 : 0);
+            if (moved) {
+                EXPECT_EQ(rep.BodyWindow().Base(), rep.BodyWindow().BaseFor(140000));
+                ExpectWindowMatches(rep, b.body);
+                EXPECT_EQ(rep.BodyWindow().Data()[pos], b.body[140000]);
+            }
+        }
+        const int before = failures;
+        EXPECT_EQ(rep.LoadBodyWindowAt(100, &moved), 0);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(failures, before + 1);
+        std::remove(b.path.c_str());
+    }
+}
+
 TEST(BodyWindow, AFileThatOnlyWasReadAgainMovesAsBefore)
 {
     const Built b = WriteBody("unchanged.KLR", 140000);
