@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -50,6 +51,27 @@ void ExpectWindowMatches(const CKlRepObj& rep, const Bytes& body)
     ASSERT_GT(n, 0);
     EXPECT_EQ(Bytes(rep.BodyWindow().Data(), rep.BodyWindow().Data() + n),
               Bytes(body.begin() + base, body.begin() + base + n));
+}
+
+// Changes to the report file after the load.
+void CutToHalf(const Built& b)
+{
+    Bytes file = klrtest::ReadFile(b.path);
+    file.resize(file.size() / 2);
+    klrtest::WriteFile(b.path, file);
+}
+// Another file of the report's length (its bytes, or all fill) put in its
+// place.
+void ReplaceWithAnother(const Built& b, std::optional<BYTE> fill = std::nullopt)
+{
+    const std::string other = b.path + ".new";
+    const Bytes bytes = klrtest::ReadFile(b.path);
+    klrtest::WriteFile(other, fill ? Bytes(bytes.size(), *fill) : bytes);
+    ASSERT_EQ(std::rename(other.c_str(), b.path.c_str()), 0);
+}
+void Remove(const Built& b)
+{
+    ASSERT_EQ(std::remove(b.path.c_str()), 0);
 }
 
 } // namespace
@@ -192,12 +214,7 @@ TEST(BodyWindow, AChangedFileLeavesTheWindowAndIsReported)
         const char* name;
         std::function<void(const Built&)> change;
     } cases[] = {
-        {"cut to half",
-         [](const Built& b) {
-             Bytes file = klrtest::ReadFile(b.path);
-             file.resize(file.size() / 2);
-             klrtest::WriteFile(b.path, file);
-         }},
+        {"cut to half", CutToHalf},
         {"emptied", [](const Built& b) { klrtest::WriteFile(b.path, Bytes {}); }},
         {"rewritten in place, same length",
          [](const Built& b) {
@@ -207,13 +224,8 @@ TEST(BodyWindow, AChangedFileLeavesTheWindowAndIsReported)
              const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}}; // another time, whatever the clock
              ASSERT_EQ(::utimensat(AT_FDCWD, b.path.c_str(), times, 0), 0);
          }},
-        {"replaced by another file",
-         [](const Built& b) {
-             const std::string other = b.path + ".new";
-             klrtest::WriteFile(other, klrtest::ReadFile(b.path));
-             ASSERT_EQ(std::rename(other.c_str(), b.path.c_str()), 0);
-         }},
-        {"removed", [](const Built& b) { ASSERT_EQ(std::remove(b.path.c_str()), 0); }},
+        {"replaced by another file", [](const Built& b) { ReplaceWithAnother(b); }},
+        {"removed", Remove},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,21 +263,9 @@ TEST(BodyWindow, AReadingReadsOneFileFromItsFirstMoveOn)
         std::function<void(const Built&)> change;
         bool seenByTheWalk;
     } cases[] = {
-        {"cut to half",
-         [](const Built& b) {
-             Bytes file = klrtest::ReadFile(b.path);
-             file.resize(file.size() / 2);
-             klrtest::WriteFile(b.path, file);
-         },
-         true},
-        {"replaced by another file",
-         [](const Built& b) {
-             const std::string other = b.path + ".new";
-             klrtest::WriteFile(other, Bytes(klrtest::ReadFile(b.path).size(), 0x5A));
-             ASSERT_EQ(std::rename(other.c_str(), b.path.c_str()), 0);
-         },
-         false},
-        {"removed", [](const Built& b) { ASSERT_EQ(std::remove(b.path.c_str()), 0); }, false},
+        {"cut to half", CutToHalf, true},
+        {"replaced by another file", [](const Built& b) { ReplaceWithAnother(b, 0x5A); }, false},
+        {"removed", Remove, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
