@@ -9,40 +9,6 @@ inline bool B(int v)
 }
 } // namespace
 
-int LevelDepth(const int* levels)
-{
-    if (!levels)
-        return 0;
-    for (int i = 5; i >= 0; --i)
-        if (levels[i] != 0)
-            return i + 1;
-    return 0;
-}
-
-bool AnyLevelSelected(const int* filterLevels)
-{
-    return LevelDepth(filterLevels) > 0;
-}
-
-bool LevelsMatch(const int* objectLevels, const int* filterLevels)
-{
-    if (!objectLevels || !filterLevels)
-        return false;
-    const int dObject = LevelDepth(objectLevels);
-    const int dFilter = LevelDepth(filterLevels);
-    int k = 0;
-    if (dObject > 0 && dFilter > 0)
-        k = dObject < dFilter ? dObject : dFilter;
-    else
-        k = dObject > 0 ? dObject : dFilter;
-    if (k == 0)
-        return false;
-    for (int j = 0; j < k; ++j)
-        if (objectLevels[j] != filterLevels[j])
-            return false;
-    return true;
-}
-
 bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                    int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented,
                    const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage)
@@ -86,56 +52,10 @@ bool MatchFilter16(int bWithObservation, int bWithoutObservation, int bNotPresen
                    int oWithMeasure, int oWithInfraction, int oRegularControl, int oNonRegularControl,
                    int oOfficialReport, int oOnExtractFirstPage, const int* pObjectLevels, int oActionFrame)
 {
-    // 1. Action frames.
-    if (B(bExtract) && B(oOnExtractFirstPage)) {
-        if (B(oActionFrame))
-            return true;
-    } else if (B(oActionFrame) &&
-               (B(bWithObservation) != B(oWithObservation) || B(bWithoutObservation) != B(oWithoutObservation) ||
-                B(bNotPresented) != B(oNotPresented))) {
-        return false;
-    }
-    // 2. Official report without a level: the object's own official flag.
-    if (B(bOfficialReport) && !AnyLevelSelected(pLevels))
-        return B(oOfficialReport);
-    // 3, 4.
-    if (!pLevels || !pObjectLevels)
-        return false;
-    const bool matched = LevelsMatch(pObjectLevels, pLevels);
-    // 5.
-    if (B(bOfficialReport))
-        return matched && B(oOfficialReport);
-    // 6.
-    if (!matched) {
-        if (AnyLevelSelected(pLevels))
-            return false;
-    } else if (!B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) && !B(bWithMeasure) &&
-               !B(bWithInfraction) && !B(bRegularControl) && !B(bNonRegularControl)) {
-        return true;
-    }
-    // 7. Control type.
-    const bool typeSelected =
-        (B(bRegularControl) && B(oRegularControl)) || (B(bNonRegularControl) && B(oNonRegularControl));
-    if (!typeSelected && (B(bRegularControl) || B(bNonRegularControl)))
-        return false;
-
-    const bool obsSelected = (B(bWithObservation) && B(oWithObservation)) ||
-        (B(bWithoutObservation) && B(oWithoutObservation)) || (B(bNotPresented) && B(oNotPresented));
-    const bool infSelected = B(bWithInfraction) && B(oWithInfraction);
-    // 8. With measure.
-    if (B(bWithMeasure)) {
-        if (!B(oWithMeasure))
-            return false;
-        if (obsSelected || infSelected)
-            return true;
-        return !B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) && !B(bWithInfraction);
-    }
-    // 9. Without measure.
-    if (B(bWithObservation) || B(bWithoutObservation) || B(bNotPresented))
-        return obsSelected || infSelected;
-    if (B(bWithInfraction))
-        return B(oWithInfraction);
-    return true;
+    return Match16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bRegularControl,
+                   bNonRegularControl, bOfficialReport, bExtract, pLevels)
+        .Match(oWithObservation, oWithoutObservation, oNotPresented, oWithMeasure, oWithInfraction, oRegularControl,
+               oNonRegularControl, oOfficialReport, oOnExtractFirstPage, pObjectLevels, oActionFrame);
 }
 
 bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,

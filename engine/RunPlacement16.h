@@ -37,7 +37,7 @@ struct Filter16 {
     template <class Obj>
     bool Shows(bool extract, const int* pageLevels, const Obj& o) const
     {
-        return MatchObject16(s, extract, pageLevels, o);
+        return Match16(s, extract, pageLevels).Shows(o);
     }
 };
 
@@ -175,7 +175,8 @@ struct RunPlacement16 {
     // and goes back to the snapshot. lead: the run keeps its stored place;
     // landscape: first-column runs are held back until a run of a later
     // column shows.
-    Placed Place(short top, short bottom, short left, short right, int blockFlag, bool lead, bool landscape)
+    [[gnu::always_inline]] Placed Place(short top, short bottom, short left, short right, int blockFlag, bool lead,
+                                        bool landscape)
     {
         Placed out;
         out.blockStart = blockFlag == 1 && prevBlock == 0;
@@ -420,6 +421,7 @@ public:
           m_levels(m_lead ? kNoLevels : f.s.m_nLevelFilter),
           m_extract(f.Extract(page)),
           m_landscape(page.m_nWorkOrientation == 0),
+          m_shows(f.s, m_extract, m_levels),
           m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nColumn2Left, rep.m_pDoc->m_nColumn3Left)
     { }
 
@@ -518,7 +520,7 @@ private:
         const short bottom = static_cast<short>(run.m_rect.bottom);
         const short left = static_cast<short>(run.m_rect.left);
         const short right = static_cast<short>(run.m_rect.right);
-        if (!m_f.Shows(m_extract, m_levels, run)) {
+        if (!m_shows.Shows(run)) {
             m_p.Hide(top, run.m_bBlockStart);
             return;
         }
@@ -540,7 +542,7 @@ private:
     void Border(const WalkRecord& rec, WORD len)
     {
         CBorderObj& b = m_o.border;
-        if (!m_f.Shows(m_extract, m_levels, b))
+        if (!m_shows.Shows(b))
             return;
         if (HeaderDue()) {
             // The page-header block may read its borders into the same
@@ -572,6 +574,7 @@ private:
     const bool m_lead;
     const int* const m_levels;
     const bool m_extract, m_landscape;
+    const Match16 m_shows; // the filter on this page
     bool m_headerDone = false; // the page-header block went above an object
     RunPlacement16 m_p;
 };
