@@ -79,9 +79,10 @@ public:
                   extract ? 1 : 0, pLevels)
     { }
 
-    bool Match(int oWithObservation, int oWithoutObservation, int oNotPresented, int oWithMeasure, int oWithInfraction,
-               int oRegularControl, int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
-               const int* pObjectLevels, int oActionFrame) const
+    [[gnu::always_inline]] bool Match(int oWithObservation, int oWithoutObservation, int oNotPresented,
+                                      int oWithMeasure, int oWithInfraction, int oRegularControl,
+                                      int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
+                                      const int* pObjectLevels, int oActionFrame) const
     {
         const bool anyLevel = m_depth > 0;
         // 1. Action frames.
@@ -99,7 +100,8 @@ public:
         // 3, 4.
         if (!m_pLevels || !pObjectLevels)
             return false;
-        const bool matched = LevelsMatchAtDepth(pObjectLevels, m_pLevels, m_depth);
+        // (A path matches no filter without a level: its last value is not 0.)
+        const bool matched = anyLevel && LevelsMatchAtDepth(pObjectLevels, m_pLevels, m_depth);
         // 5.
         if (m_official)
             return matched && oOfficialReport != 0;
@@ -138,7 +140,7 @@ public:
     // A text run or border (any object with the state fields); not shown
     // when there is no level path.
     template <class Obj>
-    bool Shows(const Obj& o) const
+    [[gnu::always_inline]] bool Shows(const Obj& o) const
     {
         return m_pLevels &&
             Match(o.m_bWithObservation, o.m_bWithoutObservation, o.m_bNotPresented, o.m_bWithMeasure,
