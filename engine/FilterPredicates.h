@@ -7,6 +7,12 @@
 
 namespace klr {
 
+// A flag of a filter or an object: set when not 0.
+inline bool IsSet(int v)
+{
+    return v != 0;
+}
+
 // Position (1..6) of the last non-zero value of a six-value level path; 0
 // when all are 0 (or there is no path).
 inline int LevelDepth(const int* levels)
@@ -47,9 +53,39 @@ inline bool AnyLevelSelected(const int* filterLevels)
 }
 
 // Tech 10 and 35.
-bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
-                   int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented,
-                   const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage);
+inline bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                          int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
+                          int oNotPresented, const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage)
+{
+    // An action-frame object belongs to exactly one combination of states.
+    if (IsSet(oActionFrame) &&
+        (IsSet(bWithObservation) != IsSet(oWithObservation) ||
+         IsSet(bWithoutObservation) != IsSet(oWithoutObservation) || IsSet(bNotPresented) != IsSet(oNotPresented) ||
+         IsSet(bExtract) != IsSet(oOnExtractFirstPage)))
+        return false;
+    if (IsSet(bExtract) && IsSet(oOnExtractFirstPage))
+        return true;
+    if (!pLevels || !pObjectLevels)
+        return false;
+
+    // (A path matches no filter without a level: its last value is not 0.)
+    const int filterDepth = LevelDepth(pLevels);
+    const bool matched = filterDepth > 0 && LevelsMatchAtDepth(pObjectLevels, pLevels, filterDepth);
+    const bool anyState = IsSet(bWithObservation) || IsSet(bWithoutObservation) || IsSet(bNotPresented);
+    const bool hasSelected = (IsSet(bWithObservation) && IsSet(oWithObservation)) ||
+        (IsSet(bWithoutObservation) && IsSet(oWithoutObservation)) || (IsSet(bNotPresented) && IsSet(oNotPresented));
+    bool shown = false;
+    if (matched && !anyState)
+        shown = true;
+    else if (matched && hasSelected)
+        shown = true;
+    else if (filterDepth == 0 && hasSelected)
+        shown = true;
+    if (shown && IsSet(oActionFrame) && !IsSet(bActionFrame))
+        shown = false;
+    return shown;
+}
+
 bool IsExtractFirstPage10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                           short nPage);
 
@@ -165,11 +201,40 @@ bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNo
                           const int* pLevels, short nPage);
 
 // Tech 20.
-bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType,
-                   int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented, int oWithMeasure,
-                   int oWithInfraction, int oNotApplying, const int* pObjectLevels, int nOperationCount,
-                   const short* pOperations, int oActionFrame, int oOnExtractFirstPage);
+inline bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                          int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                          short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
+                          int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
+                          const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
+                          int oOnExtractFirstPage)
+{
+    if (!pLevels || !pObjectLevels)
+        return false;
+    if (IsSet(bExtract) && IsSet(oOnExtractFirstPage))
+        return true;
+    if (nOperationType != 0) {
+        bool found = false;
+        for (int i = 0; pOperations && i < nOperationCount && !found; ++i)
+            found = pOperations[i] == nOperationType;
+        if (!found)
+            return false;
+    }
+    // (Only a filter with a level asks for a matching path.)
+    const int filterDepth = LevelDepth(pLevels);
+    if (filterDepth > 0 && !LevelsMatchAtDepth(pObjectLevels, pLevels, filterDepth))
+        return false;
+
+    const bool anyState = IsSet(bWithObservation) || IsSet(bWithoutObservation) || IsSet(bNotPresented) ||
+        IsSet(bWithMeasure) || IsSet(bWithInfraction) || IsSet(bNotApplying);
+    bool shown = !anyState || (IsSet(bWithObservation) && IsSet(oWithObservation)) ||
+        (IsSet(bWithoutObservation) && IsSet(oWithoutObservation)) || (IsSet(bNotPresented) && IsSet(oNotPresented)) ||
+        (IsSet(bWithMeasure) && IsSet(oWithMeasure)) || (IsSet(bWithInfraction) && IsSet(oWithInfraction)) ||
+        (IsSet(bNotApplying) && IsSet(oNotApplying));
+    if (shown && IsSet(oActionFrame) && !IsSet(bActionFrame))
+        shown = false;
+    return shown;
+}
+
 bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                           int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType, short nPage);
 
