@@ -92,7 +92,7 @@ private:
     Step* Steps() { return m_onHeap ? m_heap.data() : m_local.data(); }
 
     // Makes x the start of a step.
-    void Split(int x)
+    [[gnu::always_inline]] void Split(int x)
     {
         const Step* steps = Steps();
         int i = 0;
