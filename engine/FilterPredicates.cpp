@@ -9,70 +9,6 @@ inline bool B(int v)
 }
 } // namespace
 
-int LevelDepth(const int* levels)
-{
-    if (!levels)
-        return 0;
-    for (int i = 5; i >= 0; --i)
-        if (levels[i] != 0)
-            return i + 1;
-    return 0;
-}
-
-bool AnyLevelSelected(const int* filterLevels)
-{
-    return LevelDepth(filterLevels) > 0;
-}
-
-bool LevelsMatch(const int* objectLevels, const int* filterLevels)
-{
-    if (!objectLevels || !filterLevels)
-        return false;
-    const int dObject = LevelDepth(objectLevels);
-    const int dFilter = LevelDepth(filterLevels);
-    int k = 0;
-    if (dObject > 0 && dFilter > 0)
-        k = dObject < dFilter ? dObject : dFilter;
-    else
-        k = dObject > 0 ? dObject : dFilter;
-    if (k == 0)
-        return false;
-    for (int j = 0; j < k; ++j)
-        if (objectLevels[j] != filterLevels[j])
-            return false;
-    return true;
-}
-
-bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
-                   int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented,
-                   const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage)
-{
-    // An action-frame object belongs to exactly one combination of states.
-    if (B(oActionFrame) &&
-        (B(bWithObservation) != B(oWithObservation) || B(bWithoutObservation) != B(oWithoutObservation) ||
-         B(bNotPresented) != B(oNotPresented) || B(bExtract) != B(oOnExtractFirstPage)))
-        return false;
-    if (B(bExtract) && B(oOnExtractFirstPage))
-        return true;
-    if (!pLevels || !pObjectLevels)
-        return false;
-
-    const bool matched = LevelsMatch(pObjectLevels, pLevels);
-    const bool anyState = B(bWithObservation) || B(bWithoutObservation) || B(bNotPresented);
-    const bool hasSelected = (B(bWithObservation) && B(oWithObservation)) ||
-        (B(bWithoutObservation) && B(oWithoutObservation)) || (B(bNotPresented) && B(oNotPresented));
-    bool shown = false;
-    if (matched && !anyState)
-        shown = true;
-    else if (matched && hasSelected)
-        shown = true;
-    else if (!AnyLevelSelected(pLevels) && hasSelected)
-        shown = true;
-    if (shown && B(oActionFrame) && !B(bActionFrame))
-        shown = false;
-    return shown;
-}
-
 bool IsExtractFirstPage10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                           short nPage)
 {
@@ -86,56 +22,10 @@ bool MatchFilter16(int bWithObservation, int bWithoutObservation, int bNotPresen
                    int oWithMeasure, int oWithInfraction, int oRegularControl, int oNonRegularControl,
                    int oOfficialReport, int oOnExtractFirstPage, const int* pObjectLevels, int oActionFrame)
 {
-    // 1. Action frames.
-    if (B(bExtract) && B(oOnExtractFirstPage)) {
-        if (B(oActionFrame))
-            return true;
-    } else if (B(oActionFrame) &&
-               (B(bWithObservation) != B(oWithObservation) || B(bWithoutObservation) != B(oWithoutObservation) ||
-                B(bNotPresented) != B(oNotPresented))) {
-        return false;
-    }
-    // 2. Official report without a level: the object's own official flag.
-    if (B(bOfficialReport) && !AnyLevelSelected(pLevels))
-        return B(oOfficialReport);
-    // 3, 4.
-    if (!pLevels || !pObjectLevels)
-        return false;
-    const bool matched = LevelsMatch(pObjectLevels, pLevels);
-    // 5.
-    if (B(bOfficialReport))
-        return matched && B(oOfficialReport);
-    // 6.
-    if (!matched) {
-        if (AnyLevelSelected(pLevels))
-            return false;
-    } else if (!B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) && !B(bWithMeasure) &&
-               !B(bWithInfraction) && !B(bRegularControl) && !B(bNonRegularControl)) {
-        return true;
-    }
-    // 7. Control type.
-    const bool typeSelected =
-        (B(bRegularControl) && B(oRegularControl)) || (B(bNonRegularControl) && B(oNonRegularControl));
-    if (!typeSelected && (B(bRegularControl) || B(bNonRegularControl)))
-        return false;
-
-    const bool obsSelected = (B(bWithObservation) && B(oWithObservation)) ||
-        (B(bWithoutObservation) && B(oWithoutObservation)) || (B(bNotPresented) && B(oNotPresented));
-    const bool infSelected = B(bWithInfraction) && B(oWithInfraction);
-    // 8. With measure.
-    if (B(bWithMeasure)) {
-        if (!B(oWithMeasure))
-            return false;
-        if (obsSelected || infSelected)
-            return true;
-        return !B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) && !B(bWithInfraction);
-    }
-    // 9. Without measure.
-    if (B(bWithObservation) || B(bWithoutObservation) || B(bNotPresented))
-        return obsSelected || infSelected;
-    if (B(bWithInfraction))
-        return B(oWithInfraction);
-    return true;
+    return Match16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bRegularControl,
+                   bNonRegularControl, bOfficialReport, bExtract, pLevels)
+        .Match(oWithObservation, oWithoutObservation, oNotPresented, oWithMeasure, oWithInfraction, oRegularControl,
+               oNonRegularControl, oOfficialReport, oOnExtractFirstPage, pObjectLevels, oActionFrame);
 }
 
 bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
@@ -145,37 +35,6 @@ bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNo
     return nPage == 1 && B(bOfficialReport) && !B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) &&
         !B(bWithMeasure) && !B(bWithInfraction) && !B(bRegularControl) && !B(bNonRegularControl) &&
         AnyLevelSelected(pLevels);
-}
-
-bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType,
-                   int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented, int oWithMeasure,
-                   int oWithInfraction, int oNotApplying, const int* pObjectLevels, int nOperationCount,
-                   const short* pOperations, int oActionFrame, int oOnExtractFirstPage)
-{
-    if (!pLevels || !pObjectLevels)
-        return false;
-    if (B(bExtract) && B(oOnExtractFirstPage))
-        return true;
-    if (nOperationType != 0) {
-        bool found = false;
-        for (int i = 0; pOperations && i < nOperationCount && !found; ++i)
-            found = pOperations[i] == nOperationType;
-        if (!found)
-            return false;
-    }
-    if (!LevelsMatch(pObjectLevels, pLevels) && AnyLevelSelected(pLevels))
-        return false;
-
-    const bool anyState = B(bWithObservation) || B(bWithoutObservation) || B(bNotPresented) || B(bWithMeasure) ||
-        B(bWithInfraction) || B(bNotApplying);
-    bool shown = !anyState || (B(bWithObservation) && B(oWithObservation)) ||
-        (B(bWithoutObservation) && B(oWithoutObservation)) || (B(bNotPresented) && B(oNotPresented)) ||
-        (B(bWithMeasure) && B(oWithMeasure)) || (B(bWithInfraction) && B(oWithInfraction)) ||
-        (B(bNotApplying) && B(oNotApplying));
-    if (shown && B(oActionFrame) && !B(bActionFrame))
-        shown = false;
-    return shown;
 }
 
 bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,

@@ -7,21 +7,188 @@
 
 namespace klr {
 
+// A flag of a filter or an object: set when not 0.
+inline bool IsSet(int v)
+{
+    return v != 0;
+}
+
 // Position (1..6) of the last non-zero value of a six-value level path; 0
-// when all are 0.
-int LevelDepth(const int* levels);
+// when all are 0 (or there is no path).
+inline int LevelDepth(const int* levels)
+{
+    if (!levels)
+        return 0;
+    for (int i = 5; i >= 0; --i)
+        if (levels[i] != 0)
+            return i + 1;
+    return 0;
+}
+// LevelsMatch for a filter path of depth filterDepth (LevelDepth).
+inline bool LevelsMatchAtDepth(const int* objectLevels, const int* filterLevels, int filterDepth)
+{
+    const int dObject = LevelDepth(objectLevels);
+    int k = 0;
+    if (dObject > 0 && filterDepth > 0)
+        k = dObject < filterDepth ? dObject : filterDepth;
+    else
+        k = dObject > 0 ? dObject : filterDepth;
+    if (k == 0)
+        return false;
+    for (int j = 0; j < k; ++j)
+        if (objectLevels[j] != filterLevels[j])
+            return false;
+    return true;
+}
 // The path matches the filter when, with k the smaller positive depth of
 // the two (or the other one when one is 0), the first k values agree. Two
 // empty paths do not match.
-bool LevelsMatch(const int* objectLevels, const int* filterLevels);
-bool AnyLevelSelected(const int* filterLevels);
+inline bool LevelsMatch(const int* objectLevels, const int* filterLevels)
+{
+    return objectLevels && filterLevels && LevelsMatchAtDepth(objectLevels, filterLevels, LevelDepth(filterLevels));
+}
+inline bool AnyLevelSelected(const int* filterLevels)
+{
+    return LevelDepth(filterLevels) > 0;
+}
 
 // Tech 10 and 35.
-bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
-                   int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented,
-                   const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage);
+inline bool MatchFilter10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
+                          int bActionFrame, int bExtract, int oWithObservation, int oWithoutObservation,
+                          int oNotPresented, const int* pObjectLevels, int oActionFrame, int oOnExtractFirstPage)
+{
+    // An action-frame object belongs to exactly one combination of states.
+    if (IsSet(oActionFrame) &&
+        (IsSet(bWithObservation) != IsSet(oWithObservation) ||
+         IsSet(bWithoutObservation) != IsSet(oWithoutObservation) || IsSet(bNotPresented) != IsSet(oNotPresented) ||
+         IsSet(bExtract) != IsSet(oOnExtractFirstPage)))
+        return false;
+    if (IsSet(bExtract) && IsSet(oOnExtractFirstPage))
+        return true;
+    if (!pLevels || !pObjectLevels)
+        return false;
+
+    // (A path matches no filter without a level: its last value is not 0.)
+    const int filterDepth = LevelDepth(pLevels);
+    const bool matched = filterDepth > 0 && LevelsMatchAtDepth(pObjectLevels, pLevels, filterDepth);
+    const bool anyState = IsSet(bWithObservation) || IsSet(bWithoutObservation) || IsSet(bNotPresented);
+    const bool hasSelected = (IsSet(bWithObservation) && IsSet(oWithObservation)) ||
+        (IsSet(bWithoutObservation) && IsSet(oWithoutObservation)) || (IsSet(bNotPresented) && IsSet(oNotPresented));
+    bool shown = false;
+    if (matched && !anyState)
+        shown = true;
+    else if (matched && hasSelected)
+        shown = true;
+    else if (filterDepth == 0 && hasSelected)
+        shown = true;
+    if (shown && IsSet(oActionFrame) && !IsSet(bActionFrame))
+        shown = false;
+    return shown;
+}
+
 bool IsExtractFirstPage10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                           short nPage);
+
+// Tech 16: the predicate under one filter (its flags, the extract flag
+// and the level path), with what depends on them alone worked out once,
+// so that a walk asking it of many objects pays only for the object's
+// part. Match is MatchFilter16, Shows MatchObject16.
+class Match16 {
+public:
+    Match16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure, int bWithInfraction,
+            int bRegularControl, int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels)
+        : m_obs(bWithObservation != 0),
+          m_noObs(bWithoutObservation != 0),
+          m_notPresented(bNotPresented != 0),
+          m_measure(bWithMeasure != 0),
+          m_infraction(bWithInfraction != 0),
+          m_regular(bRegularControl != 0),
+          m_nonRegular(bNonRegularControl != 0),
+          m_official(bOfficialReport != 0),
+          m_extract(bExtract != 0),
+          m_pLevels(pLevels),
+          m_depth(LevelDepth(pLevels))
+    { }
+    Match16(const FilterState& f, bool extract, const int* pLevels)
+        : Match16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+                  f.m_bWithInfraction, f.m_bRegularControl, f.m_bNonRegularControl, f.m_bOfficialReport,
+                  extract ? 1 : 0, pLevels)
+    { }
+
+    [[gnu::always_inline]] bool Match(int oWithObservation, int oWithoutObservation, int oNotPresented,
+                                      int oWithMeasure, int oWithInfraction, int oRegularControl,
+                                      int oNonRegularControl, int oOfficialReport, int oOnExtractFirstPage,
+                                      const int* pObjectLevels, int oActionFrame) const
+    {
+        const bool anyLevel = m_depth > 0;
+        // 1. Action frames.
+        if (m_extract && oOnExtractFirstPage != 0) {
+            if (oActionFrame != 0)
+                return true;
+        } else if (oActionFrame != 0 &&
+                   (m_obs != (oWithObservation != 0) || m_noObs != (oWithoutObservation != 0) ||
+                    m_notPresented != (oNotPresented != 0))) {
+            return false;
+        }
+        // 2. Official report without a level: the object's own official flag.
+        if (m_official && !anyLevel)
+            return oOfficialReport != 0;
+        // 3, 4.
+        if (!m_pLevels || !pObjectLevels)
+            return false;
+        // (A path matches no filter without a level: its last value is not 0.)
+        const bool matched = anyLevel && LevelsMatchAtDepth(pObjectLevels, m_pLevels, m_depth);
+        // 5.
+        if (m_official)
+            return matched && oOfficialReport != 0;
+        const bool anyObs = m_obs || m_noObs || m_notPresented;
+        // 6.
+        if (!matched) {
+            if (anyLevel)
+                return false;
+        } else if (!anyObs && !m_measure && !m_infraction && !m_regular && !m_nonRegular) {
+            return true;
+        }
+        // 7. Control type.
+        const bool typeSelected = (m_regular && oRegularControl != 0) || (m_nonRegular && oNonRegularControl != 0);
+        if (!typeSelected && (m_regular || m_nonRegular))
+            return false;
+
+        const bool obsSelected = (m_obs && oWithObservation != 0) || (m_noObs && oWithoutObservation != 0) ||
+            (m_notPresented && oNotPresented != 0);
+        const bool infSelected = m_infraction && oWithInfraction != 0;
+        // 8. With measure.
+        if (m_measure) {
+            if (oWithMeasure == 0)
+                return false;
+            if (obsSelected || infSelected)
+                return true;
+            return !anyObs && !m_infraction;
+        }
+        // 9. Without measure.
+        if (anyObs)
+            return obsSelected || infSelected;
+        if (m_infraction)
+            return oWithInfraction != 0;
+        return true;
+    }
+
+    // A text run or border (any object with the state fields); not shown
+    // when there is no level path.
+    template <class Obj>
+    [[gnu::always_inline]] bool Shows(const Obj& o) const
+    {
+        return m_pLevels &&
+            Match(o.m_bWithObservation, o.m_bWithoutObservation, o.m_bNotPresented, o.m_bWithMeasure,
+                  o.m_bWithInfraction, o.m_bRegularControl, o.m_bNonRegularControl, o.m_bOfficialOrNotApplying,
+                  o.m_bOnExtractFirstPage, o.m_nLevelValue, o.m_bActionFrame);
+    }
+
+private:
+    bool m_obs, m_noObs, m_notPresented, m_measure, m_infraction, m_regular, m_nonRegular, m_official, m_extract;
+    const int* m_pLevels;
+    int m_depth; // of m_pLevels
+};
 
 // Tech 16.
 bool MatchFilter16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
@@ -34,11 +201,40 @@ bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNo
                           const int* pLevels, short nPage);
 
 // Tech 20.
-bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                   int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType,
-                   int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented, int oWithMeasure,
-                   int oWithInfraction, int oNotApplying, const int* pObjectLevels, int nOperationCount,
-                   const short* pOperations, int oActionFrame, int oOnExtractFirstPage);
+inline bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                          int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                          short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
+                          int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
+                          const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
+                          int oOnExtractFirstPage)
+{
+    if (!pLevels || !pObjectLevels)
+        return false;
+    if (IsSet(bExtract) && IsSet(oOnExtractFirstPage))
+        return true;
+    if (nOperationType != 0) {
+        bool found = false;
+        for (int i = 0; pOperations && i < nOperationCount && !found; ++i)
+            found = pOperations[i] == nOperationType;
+        if (!found)
+            return false;
+    }
+    // (Only a filter with a level asks for a matching path.)
+    const int filterDepth = LevelDepth(pLevels);
+    if (filterDepth > 0 && !LevelsMatchAtDepth(pObjectLevels, pLevels, filterDepth))
+        return false;
+
+    const bool anyState = IsSet(bWithObservation) || IsSet(bWithoutObservation) || IsSet(bNotPresented) ||
+        IsSet(bWithMeasure) || IsSet(bWithInfraction) || IsSet(bNotApplying);
+    bool shown = !anyState || (IsSet(bWithObservation) && IsSet(oWithObservation)) ||
+        (IsSet(bWithoutObservation) && IsSet(oWithoutObservation)) || (IsSet(bNotPresented) && IsSet(oNotPresented)) ||
+        (IsSet(bWithMeasure) && IsSet(oWithMeasure)) || (IsSet(bWithInfraction) && IsSet(oWithInfraction)) ||
+        (IsSet(bNotApplying) && IsSet(oNotApplying));
+    if (shown && IsSet(oActionFrame) && !IsSet(bActionFrame))
+        shown = false;
+    return shown;
+}
+
 bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                           int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType, short nPage);
 
@@ -58,12 +254,9 @@ bool MatchObject16(int bWithObservation, int bWithoutObservation, int bNotPresen
                    int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport, int bExtract,
                    const int* pLevels, const Obj& o)
 {
-    return pLevels &&
-        MatchFilter16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction,
-                      bRegularControl, bNonRegularControl, bOfficialReport, bExtract, pLevels, o.m_bWithObservation,
-                      o.m_bWithoutObservation, o.m_bNotPresented, o.m_bWithMeasure, o.m_bWithInfraction,
-                      o.m_bRegularControl, o.m_bNonRegularControl, o.m_bOfficialOrNotApplying, o.m_bOnExtractFirstPage,
-                      o.m_nLevelValue, o.m_bActionFrame);
+    return Match16(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bRegularControl,
+                   bNonRegularControl, bOfficialReport, bExtract, pLevels)
+        .Shows(o);
 }
 // Runs only: the operations are a run's.
 template <class Run>

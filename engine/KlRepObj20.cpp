@@ -124,18 +124,19 @@ void CKlRepObj20::WalkStoredPage(int nPage, int keepFrom)
     // (The storage of the page before last is kept for this one.)
     std::swap(m_walked[0], m_walked[1]);
     m_walked[0].number = 0;
-    m_walked[0].heads.clear();
-    m_walked[0].codes.clear();
+    m_walked[0].changes.clear();
     m_bWalkExact = false;
     if (!m_bEntryLayoutCodes || !m_bLayoutCodesStarted)
         TakeStoredPageCodes(nPage - 1, keepFrom);
     const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(nPage));
     if (!page || nPage < 1 || nPage >= static_cast<int>(m_entryLayoutCode.size()) || nPage > m_nCodedPages + 1)
         return;
-    m_walked[0].number = nPage;
+    WalkedPage& walked = m_walked[0];
+    walked.number = nPage;
     m_bWalkExact = true;
-    m_nWalkEntry = nPage <= m_nCodedPages ? m_entryLayoutCode[static_cast<std::size_t>(nPage)] : m_nNextLayoutCode;
-    m_nWalkCode = m_nWalkEntry;
+    walked.entry = nPage <= m_nCodedPages ? m_entryLayoutCode[static_cast<std::size_t>(nPage)] : m_nNextLayoutCode;
+    walked.start = walked.frontier = page->m_nStart;
+    m_nWalkCode = walked.entry;
     m_nWalkNext = page->m_nStart;
     m_nWalkPageStart = page->m_nStart;
     m_nWalkPageEnd = page->m_nEnd;
@@ -149,11 +150,12 @@ void CKlRepObj20::WalkRecord(int start, int next, bool run, const short* code)
         m_bWalkExact = false;
         return;
     }
-    m_walked[0].heads.push_back(start);
-    m_walked[0].codes.push_back(m_nWalkCode);
-    if (run && code)
+    if (run && code && *code != m_nWalkCode) {
         m_nWalkCode = *code;
+        m_walked[0].changes.emplace_back(start, m_nWalkCode);
+    }
     m_nWalkNext = next;
+    m_walked[0].frontier = next;
 }
 
 void CKlRepObj20::WalkStoredPageEnd(int end, int keepFrom)
@@ -171,7 +173,7 @@ void CKlRepObj20::WalkStoredPageEnd(int end, int keepFrom)
         TakeStoredPageCodes(n, keepFrom);
         return;
     }
-    m_entryLayoutCode[static_cast<std::size_t>(n)] = m_nWalkEntry;
+    m_entryLayoutCode[static_cast<std::size_t>(n)] = m_walked[0].entry;
     m_exitLayoutCode[static_cast<std::size_t>(n)] = m_nWalkCode;
     m_nCodedPages = n;
     m_nNextLayoutCode = m_nWalkCode;
@@ -183,18 +185,20 @@ void CKlRepObj20::EndWalk()
 {
     for (WalkedPage& page : m_walked) {
         page.number = 0;
-        page.heads.clear();
-        page.codes.clear();
+        page.changes.clear();
     }
     m_bWalkExact = false;
 }
 
 bool CKlRepObj20::WalkedPage::Find(int offset, short& code) const
 {
-    const auto at = std::lower_bound(heads.begin(), heads.end(), offset);
-    if (at == heads.end() || *at != offset)
+    // The codes' walk from the page's start to offset reads the records
+    // whose heads lie before it.
+    if (offset < start || offset > frontier)
         return false;
-    code = codes[static_cast<std::size_t>(at - heads.begin())];
+    const auto after = std::lower_bound(changes.begin(), changes.end(), offset,
+                                        [](const std::pair<int, short>& c, int x) { return c.first < x; });
+    code = after == changes.begin() ? entry : std::prev(after)->second;
     return true;
 }
 

@@ -106,19 +106,22 @@ private:
     // False once the pages past the header's page count that the index
     // holds have been removed from the page table.
     bool LayoutPageIndexCurrent() const;
-    // The code before each record head that a repagination walk met on a
-    // stored page, in rising order.
+    // What a repagination walk met on a stored page: the code entering it,
+    // the runs at which the code changed (their heads, in rising order),
+    // and how far the walk read the page as the codes are read (the head
+    // of the next record there).
     struct WalkedPage {
         int number = 0; // 0 for none
-        std::vector<int> heads;
-        std::vector<short> codes;
+        short entry = 0;
+        int start = 0, frontier = 0;
+        std::vector<std::pair<int, short>> changes;
+        // The code at body offset offset, when the walk read that far.
         bool Find(int offset, short& code) const;
     };
     WalkedPage m_walked[2]; // the page being walked, the one before
     bool m_bWalkExact = false; // the walk reads the page as the codes are read
     int m_nWalkNext = 0; // where the codes' walk goes on
     short m_nWalkCode = 0; // the code there
-    short m_nWalkEntry = 0; // the code entering the page
     int m_nWalkPageStart = 0, m_nWalkPageEnd = 0;
 
     std::vector<short> m_entryLayoutCode, m_exitLayoutCode;

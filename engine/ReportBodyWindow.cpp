@@ -135,29 +135,8 @@ int ReportBodyWindow::Failed()
     return 0;
 }
 
-bool ReportBodyWindow::Holds(int bodyOffset, int count) const
+bool ReportBodyWindow::Bring(int bodyOffset, int count, int keepFrom)
 {
-    if (!m_pBodyWindow || !m_bWindowValid || count < 0)
-        return false;
-    const std::int64_t from = bodyOffset;
-    const std::int64_t to = from + count;
-    return from >= m_nWindowBase && to <= static_cast<std::int64_t>(m_nWindowBase) + m_nWindowSize &&
-        to <= m_nBodyLength;
-}
-
-bool ReportBodyWindow::BringIn(int bodyOffset, int count)
-{
-    if (Holds(bodyOffset, count))
-        return true;
-    if (bodyOffset < 0 || count < 0 || static_cast<std::int64_t>(bodyOffset) + count > m_nBodyLength)
-        return false;
-    return MoveTo(bodyOffset) && Holds(bodyOffset, count);
-}
-
-bool ReportBodyWindow::BringIn(int bodyOffset, int count, int keepFrom)
-{
-    if (Holds(bodyOffset, count))
-        return true;
     if (bodyOffset < 0 || count < 0 || static_cast<std::int64_t>(bodyOffset) + count > m_nBodyLength)
         return false;
     return MoveTo(KeepTarget(bodyOffset, count, keepFrom)) && Holds(bodyOffset, count);

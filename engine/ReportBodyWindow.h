@@ -3,6 +3,7 @@
 // steps of 32 bytes. The body is never held whole. The page walkers and
 // the repaginations read the body only through it.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,16 +77,27 @@ public:
     bool IsValid() const { return m_bWindowValid; }
     // True when the body bytes [bodyOffset, bodyOffset + count) are in the
     // current window and hold the body's bytes.
-    bool Holds(int bodyOffset, int count) const;
+    bool Holds(int bodyOffset, int count) const
+    {
+        if (!m_pBodyWindow || !m_bWindowValid || count < 0)
+            return false;
+        const std::int64_t from = bodyOffset;
+        const std::int64_t to = from + count;
+        return from >= m_nWindowBase && to <= static_cast<std::int64_t>(m_nWindowBase) + m_nWindowSize &&
+            to <= m_nBodyLength;
+    }
     // Brings the body bytes [bodyOffset, bodyOffset + count) into the
     // window, moving it to bodyOffset when needed; false when they cannot
     // be had (no window, outside the body, a failed move).
-    bool BringIn(int bodyOffset, int count);
+    bool BringIn(int bodyOffset, int count) { return Holds(bodyOffset, count) || Bring(bodyOffset, count, -1); }
     // The same for a walk that may come back to keepFrom (at or before
     // bodyOffset): a move puts the window at keepFrom when it then holds
     // the bytes, so that the walk finds keepFrom's bytes without reading
     // the window again. A negative keepFrom moves to bodyOffset.
-    bool BringIn(int bodyOffset, int count, int keepFrom);
+    bool BringIn(int bodyOffset, int count, int keepFrom)
+    {
+        return Holds(bodyOffset, count) || Bring(bodyOffset, count, keepFrom);
+    }
     // Where such a move puts the window: keepFrom when a window there holds
     // [bodyOffset, bodyOffset + count), else bodyOffset.
     int KeepTarget(int bodyOffset, int count, int keepFrom) const;
@@ -124,6 +136,8 @@ private:
 
     // A move failed through the file: tells the handler; returns 0.
     int Failed();
+    // BringIn where the window does not hold the bytes: moves it.
+    bool Bring(int bodyOffset, int count, int keepFrom);
 };
 
 } // namespace klr

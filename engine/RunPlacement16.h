@@ -6,6 +6,7 @@
 // page-header block above the first object and the place where the
 // page-end block goes.
 #pragma once
+#include <array>
 #include <climits>
 #include <initializer_list>
 #include <utility>
@@ -37,25 +38,34 @@ struct Filter16 {
     template <class Obj>
     bool Shows(bool extract, const int* pageLevels, const Obj& o) const
     {
-        return MatchObject16(s, extract, pageLevels, o);
+        return Match16(s, extract, pageLevels).Shows(o);
     }
 };
 
 // The lowest bottom of the runs laid out on a page over each stretch of x,
 // so that a run is laid out below every run it shares an x with: steps of
-// (x from which on, floor), in increasing x.
+// (x from which on, floor), in increasing x. The few steps of a page are
+// held in place; a page of very many goes on in a vector.
 class RunFloor16 {
 public:
-    void Reset(short y) { m_steps.assign(1, {INT_MIN, y}); }
+    void Reset(short y)
+    {
+        m_heap.clear();
+        m_onHeap = false;
+        m_local[0] = {INT_MIN, y};
+        m_count = 1;
+    }
 
     // The floor over [left, right).
     short Below(int left, int right) const
     {
+        const Step* steps = Steps();
+        const int n = m_count;
         short floor = SHRT_MAX;
-        for (std::size_t i = 0; i < m_steps.size(); ++i) {
-            const int end = i + 1 < m_steps.size() ? m_steps[i + 1].first : INT_MAX;
-            if (end > left && m_steps[i].first < right && m_steps[i].second < floor)
-                floor = m_steps[i].second;
+        for (int i = 0; i < n; ++i) {
+            const int end = i + 1 < n ? steps[i + 1].x : INT_MAX;
+            if (end > left && steps[i].x < right && steps[i].y < floor)
+                floor = steps[i].y;
         }
         return floor;
     }
@@ -65,23 +75,52 @@ public:
     {
         Split(left);
         Split(right);
-        for (auto& step : m_steps)
-            if (step.first >= left && step.first < right && bottom < step.second)
-                step.second = bottom;
+        Step* steps = Steps();
+        for (int i = 0; i < m_count; ++i)
+            if (steps[i].x >= left && steps[i].x < right && bottom < steps[i].y)
+                steps[i].y = bottom;
     }
 
 private:
+    struct Step {
+        int x;
+        short y;
+    };
+    static constexpr int kHeldInPlace = 16;
+
+    const Step* Steps() const { return m_onHeap ? m_heap.data() : m_local.data(); }
+    Step* Steps() { return m_onHeap ? m_heap.data() : m_local.data(); }
+
     // Makes x the start of a step.
-    void Split(int x)
+    [[gnu::always_inline]] void Split(int x)
     {
-        std::size_t i = 0;
-        while (i + 1 < m_steps.size() && m_steps[i + 1].first <= x)
+        const Step* steps = Steps();
+        int i = 0;
+        while (i + 1 < m_count && steps[i + 1].x <= x)
             ++i;
-        if (m_steps[i].first != x)
-            m_steps.insert(m_steps.begin() + static_cast<std::ptrdiff_t>(i + 1), {x, m_steps[i].second});
+        if (steps[i].x != x)
+            Insert(i + 1, {x, steps[i].y});
+    }
+    void Insert(int at, Step step)
+    {
+        if (!m_onHeap && m_count < kHeldInPlace) {
+            for (int i = m_count; i > at; --i)
+                m_local[static_cast<std::size_t>(i)] = m_local[static_cast<std::size_t>(i - 1)];
+            m_local[static_cast<std::size_t>(at)] = step;
+        } else {
+            if (!m_onHeap) {
+                m_heap.assign(m_local.begin(), m_local.begin() + m_count);
+                m_onHeap = true;
+            }
+            m_heap.insert(m_heap.begin() + at, step);
+        }
+        ++m_count;
     }
 
-    std::vector<std::pair<int, short>> m_steps {{INT_MIN, 0}};
+    std::array<Step, kHeldInPlace> m_local {{{INT_MIN, 0}}};
+    int m_count = 1;
+    std::vector<Step> m_heap; // all the steps, when m_onHeap
+    bool m_onHeap = false;
 };
 
 struct RunPlacement16 {
@@ -175,7 +214,8 @@ struct RunPlacement16 {
     // and goes back to the snapshot. lead: the run keeps its stored place;
     // landscape: first-column runs are held back until a run of a later
     // column shows.
-    Placed Place(short top, short bottom, short left, short right, int blockFlag, bool lead, bool landscape)
+    [[gnu::always_inline]] Placed Place(short top, short bottom, short left, short right, int blockFlag, bool lead,
+                                        bool landscape)
     {
         Placed out;
         out.blockStart = blockFlag == 1 && prevBlock == 0;
@@ -420,6 +460,7 @@ public:
           m_levels(m_lead ? kNoLevels : f.s.m_nLevelFilter),
           m_extract(f.Extract(page)),
           m_landscape(page.m_nWorkOrientation == 0),
+          m_shows(f.s, m_extract, m_levels),
           m_p(static_cast<short>(-rep.m_pDoc->m_nTopMargin), rep.m_pDoc->m_nColumn2Left, rep.m_pDoc->m_nColumn3Left)
     { }
 
@@ -518,7 +559,7 @@ private:
         const short bottom = static_cast<short>(run.m_rect.bottom);
         const short left = static_cast<short>(run.m_rect.left);
         const short right = static_cast<short>(run.m_rect.right);
-        if (!m_f.Shows(m_extract, m_levels, run)) {
+        if (!m_shows.Shows(run)) {
             m_p.Hide(top, run.m_bBlockStart);
             return;
         }
@@ -540,7 +581,7 @@ private:
     void Border(const WalkRecord& rec, WORD len)
     {
         CBorderObj& b = m_o.border;
-        if (!m_f.Shows(m_extract, m_levels, b))
+        if (!m_shows.Shows(b))
             return;
         if (HeaderDue()) {
             // The page-header block may read its borders into the same
@@ -572,6 +613,7 @@ private:
     const bool m_lead;
     const int* const m_levels;
     const bool m_extract, m_landscape;
+    const Match16 m_shows; // the filter on this page
     bool m_headerDone = false; // the page-header block went above an object
     RunPlacement16 m_p;
 };

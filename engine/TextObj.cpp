@@ -55,11 +55,12 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
     run.m_pTabs.reset();
     run.m_nTabCount = 0;
     // (A run read again keeps its operation storage when the count stays.)
-    std::unique_ptr<short[]> heldOperations = std::move(run.m_pOperations);
-    const short heldCount = heldOperations ? run.m_nOperationCount : 0;
+    const short heldCount = run.m_pOperations ? run.m_nOperationCount : 0;
     run.m_nOperationCount = 0;
-    if (length < klr::MIN_TEXT)
+    if (length < klr::MIN_TEXT) {
+        run.m_pOperations.reset();
         return 0;
+    }
     const klr::ByteSpan p(payload, length);
     // The fixed part lies inside the payload (length >= MIN_TEXT).
     run.m_nFontId = LittleU16(payload);
@@ -101,6 +102,7 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
             run.m_nLevelValue[i] = p.I32(pos + 4 * i); // 0 past the payload
     }
     pos += 4 * q;
+    bool operationsRead = false;
     if ((flags & 0x20) && p.Has(pos, 1)) {
         const BYTE ext = p.U8(pos);
         run.m_bWithMeasure = (ext & 0x01) ? 1 : 0;
@@ -113,12 +115,15 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
         if (ext & 0x20) {
             const int k = p.I16(pos);
             pos += 2;
-            run.m_pOperations = ReadShorts(p, pos, k, run.m_nOperationCount, heldOperations, heldCount);
+            run.m_pOperations = ReadShorts(p, pos, k, run.m_nOperationCount, run.m_pOperations, heldCount);
+            operationsRead = true;
             pos += 2 * std::max(k, 0);
         }
         if ((ext & 0x40) && p.Has(pos, 1))
             run.m_nLayoutCode = p.I8(pos);
     }
+    if (!operationsRead)
+        run.m_pOperations.reset();
     return static_cast<short>(length);
 }
 

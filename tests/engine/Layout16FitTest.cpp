@@ -15,6 +15,7 @@
 #include "MessageRecorder.h"
 #include "PageFixture.h"
 #include "RecordingDC.h"
+#include "RunPlacement16.h"
 
 namespace {
 
@@ -324,6 +325,30 @@ TEST_F(Tech16Fit, EmptyPageTakesTheFirstPagesOrientation)
         ASSERT_EQ(report.m_pDoc->m_nWorkPageCount, 1);
         EXPECT_EQ(report.m_pPages->GetPage(1)->m_nWorkOrientation, first) << "first page's orientation " << first;
     }
+}
+
+// The floor under the runs laid out keeps every stretch of x apart, also
+// on a page whose runs stand at many more places than most pages have, and
+// a copy (the snapshot a rollback goes back to) keeps what it was.
+TEST(RunFloor16, KeepsEveryStretchOfAPageOfManyColumns)
+{
+    klr::RunFloor16 floor;
+    floor.Reset(-500);
+    constexpr int kRuns = 30;
+    for (int i = 0; i < kRuns; ++i)
+        floor.Lay(1000 + 300 * i, 1200 + 300 * i, static_cast<short>(-1000 - 10 * i));
+    const klr::RunFloor16 snapshot = floor;
+    for (int i = 0; i < kRuns; ++i) {
+        EXPECT_EQ(floor.Below(1000 + 300 * i, 1200 + 300 * i), -1000 - 10 * i) << "run " << i;
+        EXPECT_EQ(floor.Below(1200 + 300 * i, 1300 + 300 * i), -500) << "gap after run " << i;
+    }
+    EXPECT_EQ(floor.Below(1100, 1000 + 300 * kRuns), -1000 - 10 * (kRuns - 1));
+    floor.Lay(0, 100000, -2000);
+    EXPECT_EQ(floor.Below(1200, 1300), -2000);
+    EXPECT_EQ(snapshot.Below(1200, 1300), -500);
+    EXPECT_EQ(snapshot.Below(1000 + 300 * 20, 1200 + 300 * 20), -1200);
+    floor.Reset(-100);
+    EXPECT_EQ(floor.Below(1000, 1200), -100);
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST(LayoutCodeAt, FollowsTheStoredPagesOverlappingOrNotInAnyOrderOfOffsets)
 }
 
 // The codes a repagination walk takes from the records it reads: asked
-// at the record heads it met while it walks, and everywhere once a
+// at the record heads it met and the offsets between them while it walks, and everywhere once a
 // filter's walk has taken them, also where the walk reads a page other
 // than the codes are read (it stops before a record or skips one).
 TEST(LayoutCodeAt, TakenFromTheRecordsARepaginationWalkReads)
@@ -205,6 +205,8 @@ TEST(LayoutCodeAt, TakenFromTheRecordsARepaginationWalkReads)
                     const short code = r.code ? *r.code : 0;
                     rep.WalkRecord(r.start, next, true, r.code ? &code : nullptr);
                     ASSERT_EQ(rep.LayoutCodeAt(r.start), m.CodeAt(r.start)) << "page " << n << " head " << r.start;
+                    const int x = r.start + static_cast<int>(rng() % static_cast<unsigned>(next - r.start + 1));
+                    ASSERT_EQ(rep.LayoutCodeAt(x), m.CodeAt(x)) << "page " << n << " offset " << x;
                     end = next;
                 }
                 rep.WalkStoredPageEnd(part ? end : std::max(p->start, p->end), -1);

@@ -362,8 +362,30 @@ TEST(TextRead, ReadsEveryPartOfATech20Run)
     EXPECT_EQ(run.m_nLayoutCode, -3);
     EXPECT_EQ(run.m_pTabs, nullptr);
     EXPECT_EQ(run.m_nOperationCount, 0);
+    EXPECT_EQ(run.m_pOperations, nullptr);
     EXPECT_EQ(run.m_bWithMeasure, 0);
     EXPECT_EQ(run.m_nLevelValue[0], 0);
+
+    // Runs read one after another, as the walks read them into one object,
+    // each get their own operations, whatever the run before held.
+    for (const std::vector<std::int16_t>& ops :
+         std::vector<std::vector<std::int16_t>> {{1, 12}, {7, 8}, {3, 4, 5}, {}, {9}}) {
+        klrtest::TextRunRecord next = rec;
+        next.operations = ops;
+        const Bytes r = next.Payload();
+        for (const bool forLayout : {false, true}) {
+            const short read = forLayout ? klr::ReadRunForLayout(run, r.data(), static_cast<WORD>(r.size()))
+                                         : run.Read(r.data(), static_cast<WORD>(r.size()));
+            EXPECT_EQ(read, static_cast<short>(r.size()));
+            ASSERT_EQ(run.m_nOperationCount, static_cast<short>(ops.size()));
+            for (std::size_t i = 0; i < ops.size(); ++i)
+                EXPECT_EQ(run.m_pOperations[i], ops[i]) << "operation " << i << (forLayout ? " (layout read)" : "");
+        }
+    }
+    // A record too short for a run leaves none.
+    EXPECT_EQ(run.Read(p.data(), 10), 0);
+    EXPECT_EQ(run.m_nOperationCount, 0);
+    EXPECT_EQ(run.m_pOperations, nullptr);
 }
 
 TEST(TextRead, BoundaryLengthsAndCountsPastThePayload)

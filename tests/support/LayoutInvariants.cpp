@@ -214,23 +214,24 @@ std::vector<std::string> LayoutFaults(klr::ReportOperations& ops, const klr::Fil
 
 LoadedReport LoadWithOperations(WORD generation, const std::string& path)
 {
-    LoadedReport r;
+    // (Each report object's own Load: tech 20 also reads its operations.)
+    auto load = [&](auto report) {
+        report->Load(path);
+        LoadedReport r;
+        r.rep = std::move(report);
+        r.ops = klr::MakeReportOperations(*r.rep);
+        return r;
+    };
     switch (generation) {
     case 2:
-        r.rep = std::make_unique<CKlRepObj16>();
-        break;
+        return load(std::make_unique<CKlRepObj16>());
     case 3:
-        r.rep = std::make_unique<CKlRepObj20>();
-        break;
+        return load(std::make_unique<CKlRepObj20>());
     case 4:
-        r.rep = std::make_unique<CKlRepObj35>();
-        break;
+        return load(std::make_unique<CKlRepObj35>());
     default:
-        r.rep = std::make_unique<CKlRepObj>();
+        return load(std::make_unique<CKlRepObj>());
     }
-    r.ops = klr::MakeReportOperations(*r.rep);
-    r.rep->Load(path);
-    return r;
 }
 
 } // namespace klrtest
