@@ -122,84 +122,56 @@ void CKlRepObj20::TakeStoredPageCodes(int nPage, int keepFrom)
 void CKlRepObj20::WalkStoredPage(int nPage, int keepFrom)
 {
     // (The storage of the page before last is kept for this one.)
-    std::swap(m_walked[0], m_walked[1]);
-    m_walked[0].number = 0;
-    m_walked[0].changes.clear();
-    m_bWalkExact = false;
+    std::swap(m_walked.pages[0], m_walked.pages[1]);
+    klr::WalkedCodes::Page& walked = m_walked.pages[0];
+    walked.number = 0;
+    walked.changes.clear();
+    m_walked.exact = false;
     if (!m_bEntryLayoutCodes || !m_bLayoutCodesStarted)
         TakeStoredPageCodes(nPage - 1, keepFrom);
     const CPageInfoObj* page = m_pPages->GetPage(static_cast<WORD>(nPage));
     if (!page || nPage < 1 || nPage >= static_cast<int>(m_entryLayoutCode.size()) || nPage > m_nCodedPages + 1)
         return;
-    WalkedPage& walked = m_walked[0];
     walked.number = nPage;
-    m_bWalkExact = true;
     walked.entry = nPage <= m_nCodedPages ? m_entryLayoutCode[static_cast<std::size_t>(nPage)] : m_nNextLayoutCode;
     walked.start = walked.frontier = page->m_nStart;
-    m_nWalkCode = walked.entry;
-    m_nWalkNext = page->m_nStart;
-    m_nWalkPageStart = page->m_nStart;
-    m_nWalkPageEnd = page->m_nEnd;
-}
-
-void CKlRepObj20::WalkRecord(int start, int next, bool run, const short* code)
-{
-    if (!m_bWalkExact)
-        return;
-    if (start != m_nWalkNext) {
-        m_bWalkExact = false;
-        return;
-    }
-    if (run && code && *code != m_nWalkCode) {
-        m_nWalkCode = *code;
-        m_walked[0].changes.emplace_back(start, m_nWalkCode);
-    }
-    m_nWalkNext = next;
-    m_walked[0].frontier = next;
+    m_walked.exact = true;
+    m_walked.code = walked.entry;
+    m_walked.next = page->m_nStart;
+    m_walked.pageStart = page->m_nStart;
+    m_walked.pageEnd = page->m_nEnd;
 }
 
 void CKlRepObj20::WalkStoredPageEnd(int end, int keepFrom)
 {
-    const int n = m_walked[0].number;
+    const int n = m_walked.pages[0].number;
     if (n == 0 || n <= m_nCodedPages)
         return;
     // The codes' walk of the page reads [start, end of page) as far as the
     // body goes: the repagination read the same records when it ended
     // there too.
     const int bodyEnd = HasBodyWindow() ? BodyWindow().BodyLength() : 0;
-    const bool whole = m_nWalkPageEnd > m_nWalkPageStart && end == std::min(m_nWalkPageEnd, bodyEnd);
-    if (!m_bWalkExact || !whole || m_nWalkNext != end) {
-        m_bWalkExact = false;
+    const bool whole = m_walked.pageEnd > m_walked.pageStart && end == std::min(m_walked.pageEnd, bodyEnd);
+    if (!m_walked.exact || !whole || m_walked.next != end) {
+        m_walked.exact = false;
         TakeStoredPageCodes(n, keepFrom);
         return;
     }
-    m_entryLayoutCode[static_cast<std::size_t>(n)] = m_walked[0].entry;
-    m_exitLayoutCode[static_cast<std::size_t>(n)] = m_nWalkCode;
+    m_entryLayoutCode[static_cast<std::size_t>(n)] = m_walked.pages[0].entry;
+    m_exitLayoutCode[static_cast<std::size_t>(n)] = m_walked.code;
     m_nCodedPages = n;
-    m_nNextLayoutCode = m_nWalkCode;
+    m_nNextLayoutCode = m_walked.code;
     if (m_nCodedPages >= static_cast<int>(m_entryLayoutCode.size()) - 1)
         m_bEntryLayoutCodes = true;
 }
 
 void CKlRepObj20::EndWalk()
 {
-    for (WalkedPage& page : m_walked) {
+    for (klr::WalkedCodes::Page& page : m_walked.pages) {
         page.number = 0;
         page.changes.clear();
     }
-    m_bWalkExact = false;
-}
-
-bool CKlRepObj20::WalkedPage::Find(int offset, short& code) const
-{
-    // The codes' walk from the page's start to offset reads the records
-    // whose heads lie before it.
-    if (offset < start || offset > frontier)
-        return false;
-    const auto after = std::lower_bound(changes.begin(), changes.end(), offset,
-                                        [](const std::pair<int, short>& c, int x) { return c.first < x; });
-    code = after == changes.begin() ? entry : std::prev(after)->second;
-    return true;
+    m_walked.exact = false;
 }
 
 void CKlRepObj20::ClearLayoutPageIndex()
@@ -298,14 +270,14 @@ short CKlRepObj20::LayoutCodeAt(int bodyOffset)
     const auto end = UpperBoundFrom(m_endAt, bodyOffset, m_nEndHint);
     const int before = end == m_endAt.begin() ? 0 : m_endPage[static_cast<std::size_t>(end - m_endAt.begin() - 1)];
     // A record head the repagination walk met on the page.
-    for (const WalkedPage& walked : m_walked) {
+    for (const klr::WalkedCodes::Page& walked : m_walked.pages) {
         short code = 0;
         if (holder != 0 && walked.number == holder && walked.Find(bodyOffset, code))
             return code;
     }
     // The page the repagination walks, where the walk did not meet the
     // offset as a record head, is taken as a walk of its own takes it.
-    if (!m_bEntryLayoutCodes && holder != 0 && holder == m_nCodedPages + 1 && holder == m_walked[0].number)
+    if (!m_bEntryLayoutCodes && holder != 0 && holder == m_nCodedPages + 1 && holder == m_walked.pages[0].number)
         TakeStoredPageCodes(holder, -1);
     // Codes taken only up to a page (by a repagination walk that has not
     // come further) answer for the pages taken; the rest is taken now

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "OperationObj.h"
+#include "WalkedCodes.h"
 
 class CKlRepObj20 : public CKlRepObj {
 public:
@@ -81,8 +82,10 @@ public:
     // TakeStoredPageCodes takes it; and LayoutCodeAt answers for the
     // record heads the walk met on the last two pages it walked.
     void WalkStoredPage(int nPage, int keepFrom);
-    void WalkRecord(int start, int next, bool run, const short* code);
+    void WalkRecord(int start, int next, bool run, const short* code) { m_walked.Read(start, next, run, code); }
     void WalkStoredPageEnd(int end, int keepFrom);
+    // What the walk hands every record it reads to (WalkRecord).
+    klr::WalkedCodes& WalkCodes() { return m_walked; }
     // Forgets what the walk met (the report's codes stay).
     void EndWalk();
 
@@ -106,23 +109,7 @@ private:
     // False once the pages past the header's page count that the index
     // holds have been removed from the page table.
     bool LayoutPageIndexCurrent() const;
-    // What a repagination walk met on a stored page: the code entering it,
-    // the runs at which the code changed (their heads, in rising order),
-    // and how far the walk read the page as the codes are read (the head
-    // of the next record there).
-    struct WalkedPage {
-        int number = 0; // 0 for none
-        short entry = 0;
-        int start = 0, frontier = 0;
-        std::vector<std::pair<int, short>> changes;
-        // The code at body offset offset, when the walk read that far.
-        bool Find(int offset, short& code) const;
-    };
-    WalkedPage m_walked[2]; // the page being walked, the one before
-    bool m_bWalkExact = false; // the walk reads the page as the codes are read
-    int m_nWalkNext = 0; // where the codes' walk goes on
-    short m_nWalkCode = 0; // the code there
-    int m_nWalkPageStart = 0, m_nWalkPageEnd = 0;
+    klr::WalkedCodes m_walked; // what the repagination walk met
 
     std::vector<short> m_entryLayoutCode, m_exitLayoutCode;
     bool m_bEntryLayoutCodes = false; // the codes of every stored page are taken

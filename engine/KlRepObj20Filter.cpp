@@ -59,11 +59,7 @@ public:
     { }
     void StoredPage(const CPageInfoObj& page, int keepFrom) override { m_rep.WalkStoredPage(page.m_nNumber, keepFrom); }
     bool ReadsFromStoredStart() const override { return true; }
-    bool FollowsRecords() const override { return true; }
-    void Read(const klr::BodyRecord& rec, int next, bool run, const short* code) override
-    {
-        m_rep.WalkRecord(rec.start, next, run, code);
-    }
+    klr::WalkedCodes* Codes() override { return &m_rep.WalkCodes(); }
     void StoredPageEnd(int end, int keepFrom) override { m_rep.WalkStoredPageEnd(end, keepFrom); }
 
 private:

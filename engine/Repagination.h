@@ -18,6 +18,7 @@
 #include "PageInfoObj.h"
 #include "ReportBodyWindow.h"
 #include "TextObj.h"
+#include "WalkedCodes.h"
 
 class CKlRepObj16;
 
@@ -89,19 +90,11 @@ public:
     // Whether measuring a working page reads its stored page from the
     // stored start (the window then keeps that too).
     virtual bool ReadsFromStoredStart() const { return false; }
-    // Whether the measure follows the records the walk reads (Read,
-    // StoredPageEnd).
-    virtual bool FollowsRecords() const { return false; }
-    // The walk read record rec: a text run the parser took (run), with a
-    // layout byte holding *code (null for none); next is where a walk of
-    // the records goes on after it, as WalkBodyRecords takes it.
-    virtual void Read(const BodyRecord& rec, int next, bool run, const short* code)
-    {
-        (void)rec;
-        (void)next;
-        (void)run;
-        (void)code;
-    }
+    // What follows the layout codes of the records the walk reads, null
+    // for none: the walk hands it every record of a stored page
+    // (WalkedCodes::Read; next is where a walk of the records goes on
+    // after it, as WalkBodyRecords takes it) and then calls StoredPageEnd.
+    virtual WalkedCodes* Codes() { return nullptr; }
     // The walk's reading of the stored page it came to last ended before
     // body offset end (keepFrom as for StoredPage).
     virtual void StoredPageEnd(int end, int keepFrom)
@@ -438,7 +431,7 @@ void RepaginationWalk::Walk(int first, Rules& rules)
         int pos = 0, end = 0;
         if (!PageRange(*page, pos, end))
             continue;
-        const bool follow = m_pMeasure && m_pMeasure->FollowsRecords();
+        WalkedCodes* const codes = m_pMeasure ? m_pMeasure->Codes() : nullptr;
         BodyRecord rec;
         while (!m_bStopped && NextRecord(pos, end, rec)) {
             int advance = rec.end - rec.start;
@@ -454,9 +447,9 @@ void RepaginationWalk::Walk(int first, Rules& rules)
                 runAt = read ? rec.start : -1;
                 runStored = run.m_rect;
                 runCodeRead = withCode;
-                if (follow)
-                    m_pMeasure->Read(rec, read ? rec.end : rec.start + kRecordHeadSize, read,
-                                     withCode ? &run.m_nLayoutCode : nullptr);
+                if (codes)
+                    codes->Read(rec.start, read ? rec.end : rec.start + kRecordHeadSize, read,
+                                withCode ? &run.m_nLayoutCode : nullptr);
                 if constexpr (requires { rules.Offer(rec, &run, withCode); })
                     rules.Offer(rec, read ? &run : nullptr, withCode);
                 if (read) {
@@ -466,8 +459,8 @@ void RepaginationWalk::Walk(int first, Rules& rules)
                     advance = kRecordHeadSize;
                 }
             } else {
-                if (follow)
-                    m_pMeasure->Read(rec, rec.end, false, nullptr);
+                if (codes)
+                    codes->Read(rec.start, rec.end, false, nullptr);
                 if constexpr (requires { rules.Offer(rec, &run, false); })
                     rules.Offer(rec, nullptr, false);
             }
@@ -483,7 +476,7 @@ void RepaginationWalk::Walk(int first, Rules& rules)
             if (y < INT_MIN || y > INT_MAX)
                 m_bStopped = true;
         }
-        if (follow)
+        if (codes)
             m_pMeasure->StoredPageEnd(pos, keepFrom());
     }
 }
