@@ -201,12 +201,13 @@ bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNo
                           const int* pLevels, short nPage);
 
 // Tech 20.
-inline bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
-                          int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
-                          short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
-                          int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
-                          const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
-                          int oOnExtractFirstPage)
+[[gnu::always_inline]] inline bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented,
+                                                 int bWithMeasure, int bWithInfraction, int bNotApplying,
+                                                 int bActionFrame, const int* pLevels, short nOperationType,
+                                                 int bExtract, int oWithObservation, int oWithoutObservation,
+                                                 int oNotPresented, int oWithMeasure, int oWithInfraction,
+                                                 int oNotApplying, const int* pObjectLevels, int nOperationCount,
+                                                 const short* pOperations, int oActionFrame, int oOnExtractFirstPage)
 {
     if (!pLevels || !pObjectLevels)
         return false;
