@@ -6,8 +6,9 @@
 // full when what it draws with an object placed so, its page-end block
 // included, reaches the page length (the page width, or the page height
 // for portrait pages of an official report) or the bottom margin of its
-// paper; its working height is the extent its drawing covers. The official
-// report's leading portrait pages keep their stored layout.
+// paper; its working height is the extent its drawing covers, and a page
+// that would lay nothing out is left out. The official report's leading
+// portrait pages keep their stored layout.
 #include <algorithm>
 #include <vector>
 
@@ -273,8 +274,8 @@ private:
     // to the page's start when the record fits with it, so that each part
     // of the body is read from the file once, and the next page, which
     // starts on this one, is in the window. Returns where the page closes,
-    // -1 when the walk ends on it.
-    int FillPage(CPageInfoObj& page, int start, short& height)
+    // -1 when the walk ends on it. blank: the page lays nothing out.
+    int FillPage(CPageInfoObj& page, int start, short& height, bool& blank)
     {
         const int length = m_official && page.m_nWorkOrientation == 1 ? m_w.doc.m_nPageHeight : m_w.doc.m_nPageWidth;
         // What is drawn stays on the paper of the page's orientation, above
@@ -291,6 +292,8 @@ private:
             finder.closeAt = finder.lastEnd; // a page longer than the window ends with it
         page.m_nWorkEnd = finder.closeAt >= 0 ? finder.closeAt : std::max(finder.lastEnd, start);
         height = pageEnd.pageEnd ? m_rep.PageEndBlockLowest(pageEnd.runY) : pageEnd.runY;
+        // (A lead page keeps its stored layout.)
+        blank = !pageEnd.laidOut && !m_f.Lead(page, m_leadPortraitPages);
         return finder.closeAt;
     }
 
@@ -305,7 +308,22 @@ private:
             page.m_nWorkNumber = static_cast<WORD>(m_i);
             page.m_nWorkOrientation = OrientationAt(start);
             short height = 0;
-            const bool more = FillPage(page, start, height) >= 0;
+            bool blank = false;
+            const int closed = FillPage(page, start, height, blank);
+            const bool more = closed >= 0;
+            // A page that would lay nothing out (the runs it shows all go,
+            // first-column runs of a landscape page that no later column
+            // shows, or nothing after the page before it is shown) is no
+            // page: the page after it takes its place, and a last one is
+            // left out.
+            if (blank && more && closed > start) {
+                start = closed;
+                continue;
+            }
+            if (blank && !more && m_i > m_kept + 1) {
+                --m_i;
+                break;
+            }
             page.m_nWorkHeight = static_cast<WORD>(height);
             // The next page always lies below this one.
             m_top += height < 0 ? height : -1;

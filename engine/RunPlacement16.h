@@ -153,6 +153,9 @@ struct RunPlacement16 {
     short lowestTop = 0, lowestBottom, lastBottom, borderLine = 0;
     int prevBlock = 0; // block-start flag of the last text run met
     int held = 0; // first-column runs held back, in or out of the band
+    // Whether an object that stays has been laid out: a run not held back
+    // (which lets the runs held before it go too) or a border.
+    bool laidOut = false;
     // The lowest y of what is drawn (runs shown, borders), and of the runs
     // held back, which count once shown.
     short lowestInk = 0, heldInk = 0;
@@ -277,6 +280,8 @@ struct RunPlacement16 {
         out.bottom = runY;
         placed = 1;
         prevBlock = blockFlag;
+        if (!hold)
+            laidOut = true;
         Ink(out, hold);
         return out;
     }
@@ -356,6 +361,7 @@ struct RunPlacement16 {
     BorderPlace PlaceBorder(short y1, short y2, bool topSide, bool lead)
     {
         prevBlock = 0;
+        laidOut = true;
         short newY2 = static_cast<short>(runY + (y2 - prevBottom));
         if (lead) {
             newY2 = y2;
@@ -419,6 +425,7 @@ struct PageEnd16 {
     short runY = 0; // the running y; where the page-end block starts when pageEnd
     short line = 0; // the border line
     bool pageEnd = false; // the page-end block goes under the page
+    bool laidOut = false; // an object that stays is laid out (RunPlacement16::laidOut)
 };
 
 // The records a tech-16 page walk parses into.
@@ -603,6 +610,7 @@ private:
         const short at = m_p.PageEndAt(&runY, &end.line);
         end.pageEnd = m_headerDone;
         end.runY = end.pageEnd ? at : runY;
+        end.laidOut = m_p.laidOut;
     }
 
     CKlRepObj& m_rep;

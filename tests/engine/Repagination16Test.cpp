@@ -6,6 +6,7 @@
 
 #include "FilterFixture.h"
 #include "KlRepObj16.h"
+#include "RecordingDC.h"
 
 using klrtest::FilterFixture;
 using klrtest::TextAt;
@@ -186,6 +187,39 @@ TEST(Repagination16, FilterHidingEverything)
     ApplyObs(r);
     EXPECT_EQ(r.m_pDoc->m_nWorkPageCount, 1);
     EXPECT_EQ(r.m_pDoc->m_nWorkTotalHeight, -2000);
+}
+
+TEST(Repagination16, APageWhoseShownRunsAllGoIsNoPage)
+{
+    // The landscape pages hold first-column runs only: no later column
+    // shows them, so they go, and the working pages there would draw
+    // nothing. They are left out; the pages around them stand as they
+    // were.
+    FilterFixture fx(2);
+    for (int p = 0; p < 8; ++p) {
+        fx.AddPage(p % 4 == 3 ? 0 : 1);
+        for (int k = 0; k < 12; ++k) {
+            klrtest::TextRunRecord run = TextAt(-1000 - 1200 * k, 900, k % 2 ? kWithObs : 0x01);
+            run.text = std::string(40, static_cast<char>('a' + k));
+            run.runId = p * 100 + k;
+            if (k == 0)
+                run.flags |= kBlock;
+            fx.Add(run);
+        }
+    }
+    const std::string path = fx.Write("blank16.KLR");
+    CKlRepObj16 r;
+    r.Load(path);
+    ApplyObs(r);
+    ExpectConsistent(r);
+    const int count = r.m_pDoc->m_nWorkPageCount;
+    for (int n = 1; n <= count; ++n) {
+        CPageInfoObj* page = r.m_pPages->GetPage(static_cast<WORD>(n));
+        CRecordingDC dc;
+        r.DrawPage(page, &dc, 32767, -32768, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, kNoLevels, 1440);
+        EXPECT_FALSE(dc.Device().texts.empty()) << "page " << n << " of " << count << " draws nothing";
+        EXPECT_LT(static_cast<short>(page->m_nWorkHeight), 0) << "page " << n;
+    }
 }
 
 } // namespace
