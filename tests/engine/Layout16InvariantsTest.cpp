@@ -520,8 +520,9 @@ TEST(Layout16Invariants, FilteredPagesFitTheirPaperAndDrawTheSameInEveryBand)
                     continue;
                 const std::string at = what + " page " + std::to_string(n) + InkList(d.inks);
                 // Where the selection shows something, every page does.
-                if (count > 1)
+                if (count > 1) {
                     EXPECT_FALSE(d.inks.empty() && d.lineYs.empty()) << at << ": a page with nothing on it";
+                }
                 const int paper = page->m_nWorkOrientation == 0 ? kPaperLandscape : kPaperPortrait;
                 EXPECT_GE(d.result, -paper) << at << ": taller than its paper";
                 int lowest = 0;
