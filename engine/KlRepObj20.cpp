@@ -135,29 +135,29 @@ void CKlRepObj20::WalkStoredPage(int nPage, int keepFrom)
     walked.number = nPage;
     walked.entry = nPage <= m_nCodedPages ? m_entryLayoutCode[static_cast<std::size_t>(nPage)] : m_nNextLayoutCode;
     walked.start = walked.frontier = page->m_nStart;
+    walked.end = page->m_nEnd;
     m_walked.exact = true;
     m_walked.code = walked.entry;
     m_walked.next = page->m_nStart;
-    m_walked.pageStart = page->m_nStart;
-    m_walked.pageEnd = page->m_nEnd;
 }
 
 void CKlRepObj20::WalkStoredPageEnd(int end, int keepFrom)
 {
-    const int n = m_walked.pages[0].number;
+    const klr::WalkedCodes::Page& walked = m_walked.pages[0];
+    const int n = walked.number;
     if (n == 0 || n <= m_nCodedPages)
         return;
     // The codes' walk of the page reads [start, end of page) as far as the
     // body goes: the repagination read the same records when it ended
     // there too.
     const int bodyEnd = HasBodyWindow() ? BodyWindow().BodyLength() : 0;
-    const bool whole = m_walked.pageEnd > m_walked.pageStart && end == std::min(m_walked.pageEnd, bodyEnd);
+    const bool whole = walked.end > walked.start && end == std::min(walked.end, bodyEnd);
     if (!m_walked.exact || !whole || m_walked.next != end) {
         m_walked.exact = false;
         TakeStoredPageCodes(n, keepFrom);
         return;
     }
-    m_entryLayoutCode[static_cast<std::size_t>(n)] = m_walked.pages[0].entry;
+    m_entryLayoutCode[static_cast<std::size_t>(n)] = walked.entry;
     m_exitLayoutCode[static_cast<std::size_t>(n)] = m_walked.code;
     m_nCodedPages = n;
     m_nNextLayoutCode = m_walked.code;
@@ -269,14 +269,14 @@ short CKlRepObj20::LayoutCodeAt(int bodyOffset)
         at == m_holderFrom.begin() ? 0 : m_holderPage[static_cast<std::size_t>(at - m_holderFrom.begin() - 1)];
     const auto end = UpperBoundFrom(m_endAt, bodyOffset, m_nEndHint);
     const int before = end == m_endAt.begin() ? 0 : m_endPage[static_cast<std::size_t>(end - m_endAt.begin() - 1)];
-    // A record head the repagination walk met on the page.
+    // An offset the repagination walk read up to on the page.
     for (const klr::WalkedCodes::Page& walked : m_walked.pages) {
         short code = 0;
         if (holder != 0 && walked.number == holder && walked.Find(bodyOffset, code))
             return code;
     }
-    // The page the repagination walks, where the walk did not meet the
-    // offset as a record head, is taken as a walk of its own takes it.
+    // The page the repagination walks, where the walk did not read up to
+    // the offset, is taken as a walk of its own takes it.
     if (!m_bEntryLayoutCodes && holder != 0 && holder == m_nCodedPages + 1 && holder == m_walked.pages[0].number)
         TakeStoredPageCodes(holder, -1);
     // Codes taken only up to a page (by a repagination walk that has not

@@ -74,17 +74,14 @@ public:
     void TakeStoredPageCodes(int nPage, int keepFrom);
     // The same from the records the repagination walk reads: it comes to
     // stored page nPage (the pages before it not walked are taken as
-    // TakeStoredPageCodes takes them), reads the record at body offset
-    // start, of which a walk of the codes would go on at next (run: a
-    // text run the parser took, code: its layout code where it holds
-    // one), and ends the page's walk at body offset end. A page walked
-    // as the codes are read gets its codes from the walk, any other as
-    // TakeStoredPageCodes takes it; and LayoutCodeAt answers for the
-    // record heads the walk met on the last two pages it walked.
+    // TakeStoredPageCodes takes them), hands every record it reads to
+    // WalkCodes() (klr::WalkedCodes::Read), and ends the page's walk at
+    // body offset end. A page walked as the codes are read gets its codes
+    // from the walk, any other as TakeStoredPageCodes takes it; and
+    // LayoutCodeAt answers for every offset the walk read up to on the
+    // last two pages it walked.
     void WalkStoredPage(int nPage, int keepFrom);
-    void WalkRecord(int start, int next, bool run, const short* code) { m_walked.Read(start, next, run, code); }
     void WalkStoredPageEnd(int end, int keepFrom);
-    // What the walk hands every record it reads to (WalkRecord).
     klr::WalkedCodes& WalkCodes() { return m_walked; }
     // Forgets what the walk met (the report's codes stay).
     void EndWalk();

@@ -433,12 +433,12 @@ bool SheetFit::FitsNextPage(const RepaginationWalk& w, int start, int end)
     // The next page as the break would make it.
     const CPageInfoObj* next = w.pages.GetPage(static_cast<WORD>(w.i + 1));
     CPageInfoObj page;
-    if (next)
+    if (next) {
         page = *next;
-    else
+    } else {
         page.m_nNumber = page.m_nWorkNumber = static_cast<WORD>(w.i + 1);
-    if (!next)
         page.m_nOrientation = page.m_nWorkOrientation = w.addedOrientation;
+    }
     // (Its run before is the one the break gives it.)
     page.m_nWorkRunBefore = w.RunBefore(start);
     return RangeFits(w, page, start, end);

@@ -17,7 +17,8 @@ struct WalkedCodes {
     struct Page {
         int number = 0; // 0 for none
         short entry = 0;
-        int start = 0, frontier = 0; // the page's start; the head of the next record there
+        int start = 0, end = 0; // the page's stored range
+        int frontier = 0; // the head of the next record the codes' walk reads there
         std::vector<std::pair<int, short>> changes; // heads, in rising order, with the new code
         // The code at body offset offset, when the walk read that far: the
         // code after the runs whose heads lie before offset.
@@ -55,7 +56,6 @@ struct WalkedCodes {
     bool exact = false; // the walk reads the page as the codes are read
     int next = 0; // where the codes' walk goes on
     short code = 0; // the code there
-    int pageStart = 0, pageEnd = 0;
 };
 
 } // namespace klr

@@ -203,7 +203,7 @@ TEST(LayoutCodeAt, TakenFromTheRecordsARepaginationWalkReads)
                     }
                     const int next = k + 1 < m.runs.size() ? m.runs[k + 1].start : bodyEnd;
                     const short code = r.code ? *r.code : 0;
-                    rep.WalkRecord(r.start, next, true, r.code ? &code : nullptr);
+                    rep.WalkCodes().Read(r.start, next, true, r.code ? &code : nullptr);
                     ASSERT_EQ(rep.LayoutCodeAt(r.start), m.CodeAt(r.start)) << "page " << n << " head " << r.start;
                     const int x = r.start + static_cast<int>(rng() % static_cast<unsigned>(next - r.start + 1));
                     ASSERT_EQ(rep.LayoutCodeAt(x), m.CodeAt(x)) << "page " << n << " offset " << x;
