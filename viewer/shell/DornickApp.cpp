@@ -221,11 +221,7 @@ bool CDornickApp::InitInstance(const std::string& programPath, const std::vector
         m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
     // The desktop session's save request saves the settings as at exit.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] {
-        m_bQuietSave = true;
-        SaveStdProfileSettings();
-        m_bQuietSave = false;
-    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainWnd, [this] { SaveStdProfileSettings(true); });
 
     // 9. The command line.
     const std::vector<std::string> arguments(args.empty() ? args.end() : args.begin() + 1, args.end());
@@ -274,9 +270,7 @@ void CDornickApp::OnTerminationSignal(int signo)
     // event loop's quit: the settings are saved as at exit, and the process
     // ends here.
     m_nExitCode = 128 + signo;
-    m_bQuietSave = true;
-    SaveStdProfileSettings();
-    m_bQuietSave = false;
+    SaveStdProfileSettings(true);
     // Nothing half-written stays behind (a print job's file).
     klr::RunTerminationWork();
     EndProcess(m_nExitCode);
@@ -402,7 +396,7 @@ void CDornickApp::LoadStdProfileSettings(UINT nMaxMRU)
     LoadFindHistory();
 }
 
-void CDornickApp::SaveStdProfileSettings()
+void CDornickApp::SaveStdProfileSettings(bool bQuiet)
 {
     // The recent files, the preview page count and the find history go into
     // the file together: one new file made from the file as it is now, put
@@ -416,7 +410,7 @@ void CDornickApp::SaveStdProfileSettings()
         WriteProfileInt("Settings", "PreviewPages", m_nNumPreviewPages);
     SaveFindHistory();
     m_pProfileUpdate = nullptr;
-    if (PrepareSettingsFile(m_bQuietSave))
+    if (PrepareSettingsFile(bQuiet))
         update.Commit(m_strIniPath);
 }
 

@@ -62,7 +62,9 @@ public:
     static void AppendFilterSuffix(std::string& filter, OPENFILENAME& ofn, const CMultiDocTemplate* pTemplate);
     void AddToRecentFileList(const std::string& path) override;
 
-    virtual void SaveStdProfileSettings();
+    // bQuiet: nobody is there to answer a message (a signal, the session's
+    // save request).
+    virtual void SaveStdProfileSettings(bool bQuiet = false);
     virtual void LoadStdProfileSettings(UINT nMaxMRU);
     virtual UINT GetProfileInt(const char* section, const char* entry, int nDefault);
     virtual bool WriteProfileInt(const char* section, const char* entry, int nValue);
@@ -150,7 +152,6 @@ private:
     // The save under way: its writes are gathered and written together.
     klr::ProfileUpdate* m_pProfileUpdate = nullptr;
     bool m_bCopyProblemSaid = false;
-    bool m_bQuietSave = false; // a save with nobody to answer a message
     // Made before and gone after the templates and the main frame, whose
     // documents and views use them.
     klr::DornickAppServices m_services {*this};
