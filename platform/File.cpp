@@ -61,6 +61,11 @@ bool WriteAllTo(int fd, const void* buffer, std::size_t count)
                 continue;
             return false;
         }
+        // (A write that takes nothing would be tried for ever.)
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         if (g_writeLimit >= 0)
             g_writeLimit -= n;
         done += static_cast<std::size_t>(n);

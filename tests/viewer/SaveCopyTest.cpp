@@ -214,6 +214,21 @@ TEST_F(SaveCopyTest, AFailedCopyLeavesAnExistingTargetAsItWas)
     EXPECT_TRUE(fs::is_symlink(Path("link.KLR")));
 }
 
+TEST_F(SaveCopyTest, AnExistingFileBesideWhichNoFileCanBeMadeForAnotherReasonIsNotTouched)
+{
+    // The temporary file's name (the target's with a dot and six letters
+    // more) is too long for the folder: the copy is refused with the
+    // reason, and the file is not written in place.
+    auto* doc = static_cast<CDornickDoc16*>(m_doc);
+    const std::string old(5000, 'o');
+    m_target = Path(std::string(250, 'n'));
+    WriteFile(m_target, old);
+    EXPECT_FALSE(doc->OnSaveDocument(m_report));
+    EXPECT_EQ(m_messages, std::vector<std::string> {SaveError("File name too long")});
+    EXPECT_EQ(klrtest::ReadFile(m_target), klrtest::Bytes(old.begin(), old.end()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
+}
+
 TEST_F(SaveCopyTest, ADeviceAPipeOrAFolderIsRefusedAndGetsNoByte)
 {
     auto* doc = static_cast<CDornickDoc16*>(m_doc);

@@ -278,12 +278,14 @@ bool SaveReportCopy(const CDocument& doc, const std::string& path, const ReportS
     const fs::path folder = fs::path(final).parent_path();
     std::string temporary = (folder / ("." + fs::path(final).filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    // No file can be made beside an existing target (a folder the user
-    // cannot write): the target itself is written, once the room for the
-    // copy is reserved.
-    const bool direct = fd < 0 && exists;
-    if (fd < 0 && !exists)
-        return SaveFailed(SystemError(errno));
+    const int madeError = fd < 0 ? errno : 0;
+    // No file can be made beside an existing target because the folder
+    // may not be written by the user: the target itself is written, once
+    // the room for the copy is reserved. Any other failure to make one is
+    // said, and the target is not touched.
+    const bool direct = fd < 0 && exists && (madeError == EACCES || madeError == EPERM);
+    if (fd < 0 && !direct)
+        return SaveFailed(SystemError(madeError));
     if (fd >= 0) {
         const int modeError = ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
         ::close(fd);

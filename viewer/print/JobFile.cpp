@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "File.h"
+
 namespace klr {
 
 namespace {
@@ -81,18 +83,11 @@ qint64 JobFileDevice::writeData(const char* data, qint64 len)
     // After a failure nothing more is written: the file is lost anyway.
     if (m_fd < 0 || m_nError != 0)
         return -1;
-    qint64 done = 0;
-    while (done < len) {
-        const ssize_t n = ::write(m_fd, data + done, static_cast<std::size_t>(len - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            Fail(n < 0 ? errno : ENOSPC);
-            return -1;
-        }
-        done += n;
+    if (!klr::WriteAllTo(m_fd, data, static_cast<std::size_t>(len))) {
+        Fail(errno);
+        return -1;
     }
-    return done;
+    return len;
 }
 
 bool JobFileDevice::Finish()

@@ -339,7 +339,12 @@ void CReportPrintView::PrintLoop(bool bSwitch)
         dc->DPtoLP(&draw);
         printInfo.m_rectDraw = draw;
         progress->SetDlgItemText(204, klr::FormatPrintText(kPrintPageText, page));
-        printInfo.StartPage();
+        // A page that cannot start (no job file, a refused job) ends the
+        // loop before anything is drawn.
+        if (printInfo.StartPage() <= 0) {
+            failed = true;
+            break;
+        }
         OnPrint(dc, &printInfo);
         // A failing page, or Cancel in the progress dialog, ends the loop.
         if (printInfo.EndPage() <= 0 || !klr::AbortProc()) {
