@@ -45,8 +45,9 @@ public:
     // Loads the report at path (an empty path loads the file named before):
     // file key, header, resources, both blocks, levels, first body window.
     // Nothing is loaded when the file cannot be opened or its first byte is
-    // not 1. File read errors throw CFileException.
-    void Load(const std::string& path);
+    // not 1. File read errors throw CFileException. A generation's object
+    // loads what is its own too (tech 20: its operations).
+    virtual void Load(const std::string& path);
     // Reads and deciphers the key block into m_fileKey (files of 24 bytes
     // or less keep the key as it is).
     void ReadFileKey();

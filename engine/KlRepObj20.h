@@ -11,7 +11,7 @@ public:
     klr::Generation Generation() const override { return klr::Generation::Tech20; }
 
     // The common load, then the operations section.
-    void Load(const std::string& path);
+    void Load(const std::string& path) override;
     // Fills m_operations from the operations section.
     void LoadOperations();
 

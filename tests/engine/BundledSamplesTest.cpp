@@ -48,10 +48,9 @@ struct Loaded {
         default:
             rep = std::make_unique<CKlRepObj>();
         }
-        if (generation == 3)
-            static_cast<CKlRepObj20*>(rep.get())->Load(path);
-        else
-            rep->Load(path);
+        // (Through the base class: each generation's object loads what is
+        // its own, tech 20 its operations.)
+        rep->Load(path);
     }
     klrtest::SampleReport sample;
     std::unique_ptr<CKlRepObj> rep;
