@@ -10,6 +10,12 @@ dir=${1:-build/samples}
 if [[ ! -f build/build.ninja ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build --target klrsamples >/dev/null
+# (The build's output is shown only when it fails.)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! cmake --build build --target klrsamples >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
 mkdir -p "$dir"
 build/tools/klrsamples --fixtures "$dir" >/dev/null

@@ -69,6 +69,11 @@ for _ in $(seq 1 100); do
   if lpstat -r 2>/dev/null | grep -q "is running"; then break; fi
   sleep 0.05
 done
+if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+  echo "xvfb-print-refused: the test's cupsd did not start" >&2
+  cat "$cups/log/error_log" >&2 2>/dev/null || true
+  exit 1
+fi
 lpadmin -p klrtest -E -v socket://127.0.0.1:9 >/dev/null 2>&1
 lpadmin -d klrtest >/dev/null 2>&1
 cupsreject -r "closed for the test" klrtest
