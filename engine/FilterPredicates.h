@@ -200,40 +200,92 @@ bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNo
                           int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                           const int* pLevels, short nPage);
 
-// Tech 20.
-[[gnu::always_inline]] inline bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented,
-                                                 int bWithMeasure, int bWithInfraction, int bNotApplying,
-                                                 int bActionFrame, const int* pLevels, short nOperationType,
-                                                 int bExtract, int oWithObservation, int oWithoutObservation,
-                                                 int oNotPresented, int oWithMeasure, int oWithInfraction,
-                                                 int oNotApplying, const int* pObjectLevels, int nOperationCount,
-                                                 const short* pOperations, int oActionFrame, int oOnExtractFirstPage)
-{
-    if (!pLevels || !pObjectLevels)
-        return false;
-    if (IsSet(bExtract) && IsSet(oOnExtractFirstPage))
-        return true;
-    if (nOperationType != 0) {
-        bool found = false;
-        for (int i = 0; pOperations && i < nOperationCount && !found; ++i)
-            found = pOperations[i] == nOperationType;
-        if (!found)
-            return false;
+// Tech 20: the predicate under one filter (its flags, operation type and
+// level path), with what depends on them alone worked out once, as
+// Match16. Match is MatchFilter20 for the extract flag bExtract, Shows
+// MatchObject20.
+class Match20 {
+public:
+    Match20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure, int bWithInfraction,
+            int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType)
+        : m_obs(IsSet(bWithObservation)),
+          m_noObs(IsSet(bWithoutObservation)),
+          m_notPresented(IsSet(bNotPresented)),
+          m_measure(IsSet(bWithMeasure)),
+          m_infraction(IsSet(bWithInfraction)),
+          m_notApplying(IsSet(bNotApplying)),
+          m_actionFrame(IsSet(bActionFrame)),
+          m_anyState(m_obs || m_noObs || m_notPresented || m_measure || m_infraction || m_notApplying),
+          m_withLevels(pLevels != nullptr),
+          m_depth(LevelDepth(pLevels)),
+          m_operationType(nOperationType)
+    {
+        for (int i = 0; i < 6; ++i)
+            m_levels[i] = pLevels ? pLevels[i] : 0;
     }
-    // (Only a filter with a level asks for a matching path.)
-    const int filterDepth = LevelDepth(pLevels);
-    if (filterDepth > 0 && !LevelsMatchAtDepth(pObjectLevels, pLevels, filterDepth))
-        return false;
+    explicit Match20(const FilterState& f)
+        : Match20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
+                  f.m_bWithInfraction, f.m_bNotApplying, f.m_bActionFrame, f.m_nLevelFilter, f.m_nOperationType)
+    { }
 
-    const bool anyState = IsSet(bWithObservation) || IsSet(bWithoutObservation) || IsSet(bNotPresented) ||
-        IsSet(bWithMeasure) || IsSet(bWithInfraction) || IsSet(bNotApplying);
-    bool shown = !anyState || (IsSet(bWithObservation) && IsSet(oWithObservation)) ||
-        (IsSet(bWithoutObservation) && IsSet(oWithoutObservation)) || (IsSet(bNotPresented) && IsSet(oNotPresented)) ||
-        (IsSet(bWithMeasure) && IsSet(oWithMeasure)) || (IsSet(bWithInfraction) && IsSet(oWithInfraction)) ||
-        (IsSet(bNotApplying) && IsSet(oNotApplying));
-    if (shown && IsSet(oActionFrame) && !IsSet(bActionFrame))
-        shown = false;
-    return shown;
+    [[gnu::always_inline]] bool Match(int bExtract, int oWithObservation, int oWithoutObservation, int oNotPresented,
+                                      int oWithMeasure, int oWithInfraction, int oNotApplying, const int* pObjectLevels,
+                                      int nOperationCount, const short* pOperations, int oActionFrame,
+                                      int oOnExtractFirstPage) const
+    {
+        if (!m_withLevels || !pObjectLevels)
+            return false;
+        if (IsSet(bExtract) && IsSet(oOnExtractFirstPage))
+            return true;
+        if (m_operationType != 0) {
+            bool found = false;
+            for (int i = 0; pOperations && i < nOperationCount && !found; ++i)
+                found = pOperations[i] == m_operationType;
+            if (!found)
+                return false;
+        }
+        // (Only a filter with a level asks for a matching path.)
+        if (m_depth > 0 && !LevelsMatchAtDepth(pObjectLevels, m_levels, m_depth))
+            return false;
+        bool shown = !m_anyState || (m_obs && IsSet(oWithObservation)) || (m_noObs && IsSet(oWithoutObservation)) ||
+            (m_notPresented && IsSet(oNotPresented)) || (m_measure && IsSet(oWithMeasure)) ||
+            (m_infraction && IsSet(oWithInfraction)) || (m_notApplying && IsSet(oNotApplying));
+        if (shown && IsSet(oActionFrame) && !m_actionFrame)
+            shown = false;
+        return shown;
+    }
+
+    // A text run (the operations are a run's).
+    template <class Run>
+    [[gnu::always_inline]] bool Shows(bool extract, const Run& r) const
+    {
+        return Match(extract ? 1 : 0, r.m_bWithObservation, r.m_bWithoutObservation, r.m_bNotPresented,
+                     r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying, r.m_nLevelValue,
+                     r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(), r.m_bActionFrame,
+                     r.m_bOnExtractFirstPage);
+    }
+
+private:
+    bool m_obs, m_noObs, m_notPresented, m_measure, m_infraction, m_notApplying, m_actionFrame;
+    bool m_anyState; // any of the six states selected
+    bool m_withLevels; // a level path was given
+    int m_depth; // of the level path
+    short m_operationType;
+    int m_levels[6];
+};
+
+// Tech 20.
+inline bool MatchFilter20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
+                          int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels,
+                          short nOperationType, int bExtract, int oWithObservation, int oWithoutObservation,
+                          int oNotPresented, int oWithMeasure, int oWithInfraction, int oNotApplying,
+                          const int* pObjectLevels, int nOperationCount, const short* pOperations, int oActionFrame,
+                          int oOnExtractFirstPage)
+{
+    return Match20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
+                   bActionFrame, pLevels, nOperationType)
+        .Match(bExtract, oWithObservation, oWithoutObservation, oNotPresented, oWithMeasure, oWithInfraction,
+               oNotApplying, pObjectLevels, nOperationCount, pOperations, oActionFrame, oOnExtractFirstPage);
 }
 
 bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,

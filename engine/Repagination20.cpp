@@ -13,6 +13,7 @@ struct Rules20 {
     const FilterState& f;
     SheetFit fit;
     bool extract = false;
+    const Match20 match {f};
 
     bool groupFlag = false;
     bool code4Flag = false;
@@ -25,7 +26,7 @@ struct Rules20 {
     SavePoint save;
 
     // Whether the filter shows the working run (the last text run read).
-    bool Visible() const { return MatchObject20(f, extract, w.run); }
+    bool Visible() const { return match.Shows(extract, w.run); }
     // The same for the run of record rec, just read.
     bool Shown(const BodyRecord& rec) const
     {
@@ -287,7 +288,7 @@ void ApplyFilter20(RepaginationWalk& w, const FilterState& f, PageExtent* extent
     // reads every body run in order, so each inherits the code before it.
     w.run.m_nLayoutCode = 0;
     if (w.StartWorkingPage(1)) {
-        Rules20 rules {w, f, SheetFit(extent), false, false, false, 0, 0, false, 0, 0, 0, {}};
+        Rules20 rules {w, f, SheetFit(extent), false, Match20(f), false, false, 0, 0, false, 0, 0, 0, {}};
         rules.save.y = w.step;
         rules.save.yBefore = w.step;
         w.Walk(1, rules);

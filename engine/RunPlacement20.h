@@ -15,12 +15,14 @@ namespace klr {
 struct Filter20 {
     FilterState s;
 
-    explicit Filter20(const FilterState& filter) : s(filter.Known20()) { }
+    Match20 match;
+
+    explicit Filter20(const FilterState& filter) : s(filter.Known20()), match(s) { }
 
     bool On() const { return s.IsActive20(); }
     // As Filter10::StoredFrames.
     bool StoredFrames() const { return s.m_bActionFrame != 0; }
-    bool Shows(bool extract, const CTextObj& run) const { return MatchObject20(s, extract, run); }
+    bool Shows(bool extract, const CTextObj& run) const { return match.Shows(extract, run); }
     // As Filter10::ShowsRun.
     bool ShowsRun(bool extract, const CTextObj& run, int start) const
     {

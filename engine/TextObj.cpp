@@ -74,13 +74,11 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
     const int q = LittleU16(payload + 16);
     run.m_nRunId = static_cast<std::int32_t>(LittleU32(payload + 18));
     const BYTE flags = payload[22];
-    run.m_bWithMeasure = run.m_bWithInfraction = run.m_bRegularControl = run.m_bNonRegularControl = 0;
-    run.m_bOfficialOrNotApplying = run.m_bOnExtractFirstPage = 0;
-    run.m_bWithObservation = (flags & 0x02) ? 1 : 0;
-    run.m_bWithoutObservation = (flags & 0x01) ? 1 : 0;
-    run.m_bNotPresented = (flags & 0x04) ? 1 : 0;
-    run.m_bBlockStart = (flags & 0x08) ? 1 : 0;
-    run.m_bActionFrame = (flags & 0x10) ? 1 : 0;
+    run.m_bWithObservation = (flags >> 1) & 1;
+    run.m_bWithoutObservation = flags & 0x01;
+    run.m_bNotPresented = (flags >> 2) & 1;
+    run.m_bBlockStart = (flags >> 3) & 1;
+    run.m_bActionFrame = (flags >> 4) & 1;
 
     int pos = 23;
     if constexpr (withText) {
@@ -103,14 +101,16 @@ short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
     }
     pos += 4 * q;
     bool operationsRead = false;
-    if ((flags & 0x20) && p.Has(pos, 1)) {
-        const BYTE ext = p.U8(pos);
-        run.m_bWithMeasure = (ext & 0x01) ? 1 : 0;
-        run.m_bWithInfraction = (ext & 0x02) ? 1 : 0;
-        run.m_bRegularControl = (ext & 0x04) ? 1 : 0;
-        run.m_bNonRegularControl = (ext & 0x08) ? 1 : 0;
-        run.m_bOfficialOrNotApplying = (ext & 0x10) ? 1 : 0;
-        run.m_bOnExtractFirstPage = (ext & 0x80) ? 1 : 0;
+    // (The extension's flags are 0 without one.)
+    const bool withExt = (flags & 0x20) && p.Has(pos, 1);
+    const BYTE ext = withExt ? payload[pos] : 0;
+    run.m_bWithMeasure = ext & 0x01;
+    run.m_bWithInfraction = (ext >> 1) & 1;
+    run.m_bRegularControl = (ext >> 2) & 1;
+    run.m_bNonRegularControl = (ext >> 3) & 1;
+    run.m_bOfficialOrNotApplying = (ext >> 4) & 1;
+    run.m_bOnExtractFirstPage = ext >> 7;
+    if (withExt) {
         pos += 4;
         if (ext & 0x20) {
             const int k = p.I16(pos);
