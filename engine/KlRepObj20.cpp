@@ -208,9 +208,12 @@ void CKlRepObj20::MakeLayoutPageIndex()
     for (const PageSpan& s : spans)
         if (s.end >= 0)
             byEnd.push_back(s);
-    std::sort(byEnd.begin(), byEnd.end(), [](const PageSpan& a, const PageSpan& b) {
+    // (Stored pages mostly come in body order: already sorted then.)
+    const auto endFirst = [](const PageSpan& a, const PageSpan& b) {
         return a.end != b.end ? a.end < b.end : a.number < b.number;
-    });
+    };
+    if (!std::is_sorted(byEnd.begin(), byEnd.end(), endFirst))
+        std::sort(byEnd.begin(), byEnd.end(), endFirst);
     for (const PageSpan& s : byEnd) {
         if (!m_endAt.empty() && m_endAt.back() == s.end)
             continue;
@@ -227,9 +230,14 @@ void CKlRepObj20::MakeLayoutPageIndex()
         cuts.push_back(s.start);
         cuts.push_back(s.end);
     }
-    std::sort(cuts.begin(), cuts.end());
+    if (!std::is_sorted(cuts.begin(), cuts.end()))
+        std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    std::sort(spans.begin(), spans.end(), [](const PageSpan& a, const PageSpan& b) { return a.start < b.start; });
+    // (The order of pages of one start plays no part: the lowest number
+    // of those open is taken.)
+    const auto startFirst = [](const PageSpan& a, const PageSpan& b) { return a.start < b.start; };
+    if (!std::is_sorted(spans.begin(), spans.end(), startFirst))
+        std::sort(spans.begin(), spans.end(), startFirst);
     auto lowerNumber = [](const PageSpan& a, const PageSpan& b) { return a.number > b.number; };
     std::priority_queue<PageSpan, std::vector<PageSpan>, decltype(lowerNumber)> open(lowerNumber);
     std::size_t next = 0;

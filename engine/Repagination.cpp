@@ -418,9 +418,16 @@ bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
             m_pExtent->ReachTo(rec.start);
             CopyRunForLayout(m_asRead, w.run, true);
             m_asRead.m_rect = w.runStored;
-            m_pExtent->Take(rec, &m_asRead, w.runCodeRead);
+            m_nTakenAt = m_pExtent->Take(rec, &m_asRead, w.runCodeRead, &m_taken) ? rec.start : -1;
+        } else {
+            m_nTakenAt = -1;
         }
     }
+    // (Where the layout took rec and has not moved since, it said what it
+    // reached around it.)
+    if (m_nTakenAt == rec.start)
+        return m_taken.before != 0 && m_taken.after < w.Floor();
+    m_nTakenAt = -1;
     const int before = m_pExtent->ReachTo(rec.start);
     const int after = m_pExtent->ReachTo(rec.end);
     return before != 0 && after < w.Floor();
@@ -450,6 +457,7 @@ bool SheetFit::RangeFits(const RepaginationWalk& w, const CPageInfoObj& page, in
         return true;
     CPageInfoObj measured = page;
     measured.m_nWorkStart = start;
+    m_nTakenAt = -1;
     m_pExtent->Begin(measured);
     const int lowest = m_pExtent->ReachTo(end);
     m_pMeasured = nullptr; // the working page is measured afresh next time

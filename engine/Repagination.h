@@ -493,15 +493,23 @@ public:
     // lowest y (page coordinates, 0 for nothing) that the page would draw
     // if it ended there.
     virtual int ReachTo(int end) = 0;
+    // What a layout reached before and after a record it took.
+    struct Reached {
+        int before = 0, after = 0;
+    };
     // The record the repagination walk has just read (parsed: the text run
     // it read from it with ReadRunForLayout, its layout code read where
     // withCode; null for another record or a refused run), taken over by
-    // a layout standing at its head instead of reading it again.
-    virtual void Take(const BodyRecord& rec, const CTextObj* parsed, bool withCode)
+    // a layout standing at its head instead of reading it again. True when
+    // the layout took it and now stands at its end, *pReached getting what
+    // ReachTo(rec.start) and ReachTo(rec.end) then give.
+    virtual bool Take(const BodyRecord& rec, const CTextObj* parsed, bool withCode, Reached* pReached)
     {
         (void)rec;
         (void)parsed;
         (void)withCode;
+        (void)pReached;
+        return false;
     }
 };
 
@@ -516,8 +524,10 @@ public:
     // working page's layout, when it stands there, takes it over.
     void Offer(const RepaginationWalk& w, const BodyRecord& rec, const CTextObj* parsed, bool withCode)
     {
-        if (m_pExtent && w.work && w.work == m_pMeasured && w.work->m_nWorkStart == m_nMeasuredStart)
-            m_pExtent->Take(rec, parsed, withCode);
+        m_nTakenAt = -1;
+        if (m_pExtent && w.work && w.work == m_pMeasured && w.work->m_nWorkStart == m_nMeasuredStart &&
+            m_pExtent->Take(rec, parsed, withCode, &m_taken))
+            m_nTakenAt = rec.start;
     }
     // Whether the recorded block, from its start to rec, would fit on the
     // page after the working one.
@@ -537,6 +547,10 @@ private:
     const CPageInfoObj* m_pMeasured = nullptr;
     int m_nMeasuredStart = -1;
     CTextObj m_asRead; // the working run as read, handed to a page begun at it
+    // The record the working page's layout took last and what it reached
+    // around it, while the layout has not moved since (else -1).
+    int m_nTakenAt = -1;
+    PageExtent::Reached m_taken;
 };
 
 // Gives working pages 1 .. working count the heights that their drawings

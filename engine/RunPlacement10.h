@@ -617,10 +617,10 @@ public:
     // The walk hands over each record it reads: where the layout stands at
     // its head, it takes the record one step further, as a walk to the
     // record's end would (parsed: the run the walk read from it).
-    void Take(const BodyRecord& rec, const CTextObj* parsed, bool withCode) override
+    [[gnu::flatten]] bool Take(const BodyRecord& rec, const CTextObj* parsed, bool withCode, Reached* pReached) override
     {
         if (!m_layout || rec.start != m_pos || m_layout->Stopped())
-            return;
+            return false;
         WalkRecord step;
         step.type = rec.type;
         step.start = rec.start;
@@ -632,9 +632,15 @@ public:
         m_pos = rec.start + kRecordHeadSize + std::clamp(used, 0, step.length);
         m_prevPos = rec.start;
         m_prevLowest = before;
+        const short after = m_layout->LowestIfEnded();
         Note& note = m_notes[m_last];
         if (note.exact)
-            note.at.emplace_back(m_pos, m_layout->LowestIfEnded());
+            note.at.emplace_back(m_pos, after);
+        if (m_pos != rec.end)
+            return false;
+        pReached->before = before;
+        pReached->after = after;
+        return true;
     }
 
     // What a walk of page (from its working start to its working end)

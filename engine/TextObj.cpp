@@ -47,7 +47,7 @@ DWORD LittleU32(const BYTE* at)
 // stops too (the layout walks need neither: the text is then left empty
 // and there are no tab stops).
 template <bool withText>
-short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
+[[gnu::always_inline]] inline short ReadRun(CTextObj& run, const BYTE* payload, WORD length)
 {
     std::fill(std::begin(run.m_nLevelValue), std::end(run.m_nLevelValue), 0);
     if (!payload)
@@ -173,42 +173,6 @@ namespace klr {
 short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length)
 {
     return ReadRun<false>(run, payload, length);
-}
-
-void CopyRunForLayout(CTextObj& to, const CTextObj& from, bool withCode)
-{
-    to.m_nFontId = from.m_nFontId;
-    to.m_nSecondId = from.m_nSecondId;
-    to.m_rect = from.m_rect;
-    to.m_strText.clear();
-    to.m_bWithObservation = from.m_bWithObservation;
-    to.m_bWithoutObservation = from.m_bWithoutObservation;
-    to.m_bNotPresented = from.m_bNotPresented;
-    to.m_bBlockStart = from.m_bBlockStart;
-    to.m_bActionFrame = from.m_bActionFrame;
-    to.m_bWithMeasure = from.m_bWithMeasure;
-    to.m_bWithInfraction = from.m_bWithInfraction;
-    to.m_bRegularControl = from.m_bRegularControl;
-    to.m_bNonRegularControl = from.m_bNonRegularControl;
-    to.m_bOfficialOrNotApplying = from.m_bOfficialOrNotApplying;
-    to.m_bOnExtractFirstPage = from.m_bOnExtractFirstPage;
-    std::copy(std::begin(from.m_nLevelValue), std::end(from.m_nLevelValue), to.m_nLevelValue);
-    to.m_pTabs.reset();
-    to.m_nTabCount = 0;
-    to.m_nRunId = from.m_nRunId;
-    const int count = from.m_pOperations ? from.m_nOperationCount : 0;
-    if (count <= 0) {
-        to.m_pOperations.reset();
-        to.m_nOperationCount = 0;
-    } else {
-        // (The storage is kept when the count stays, as a read keeps it.)
-        if (!to.m_pOperations || to.m_nOperationCount != count)
-            to.m_pOperations = std::make_unique<short[]>(static_cast<std::size_t>(count));
-        std::copy(from.m_pOperations.get(), from.m_pOperations.get() + count, to.m_pOperations.get());
-        to.m_nOperationCount = static_cast<short>(count);
-    }
-    if (withCode)
-        to.m_nLayoutCode = from.m_nLayoutCode;
 }
 
 } // namespace klr

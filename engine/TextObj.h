@@ -3,6 +3,8 @@
 // tech 20, operation codes and layout code. CTextArray holds deep copies of
 // runs gathered during a pass over a page.
 #pragma once
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +81,43 @@ short ReadRunForLayout(CTextObj& run, const BYTE* payload, WORD length);
 // that from was read from with ReadRunForLayout: every field it reads,
 // the layout code only where withCode (the record held a layout byte;
 // else to keeps its own, as a read does).
-void CopyRunForLayout(CTextObj& to, const CTextObj& from, bool withCode);
+inline void CopyRunForLayout(CTextObj& to, const CTextObj& from, bool withCode)
+{
+    to.m_nFontId = from.m_nFontId;
+    to.m_nSecondId = from.m_nSecondId;
+    to.m_rect = from.m_rect;
+    to.m_strText.clear();
+    to.m_bWithObservation = from.m_bWithObservation;
+    to.m_bWithoutObservation = from.m_bWithoutObservation;
+    to.m_bNotPresented = from.m_bNotPresented;
+    to.m_bBlockStart = from.m_bBlockStart;
+    to.m_bActionFrame = from.m_bActionFrame;
+    to.m_bWithMeasure = from.m_bWithMeasure;
+    to.m_bWithInfraction = from.m_bWithInfraction;
+    to.m_bRegularControl = from.m_bRegularControl;
+    to.m_bNonRegularControl = from.m_bNonRegularControl;
+    to.m_bOfficialOrNotApplying = from.m_bOfficialOrNotApplying;
+    to.m_bOnExtractFirstPage = from.m_bOnExtractFirstPage;
+    // (Value by value: a call to copy 24 bytes would cost more.)
+    for (int i = 0; i < 6; ++i)
+        to.m_nLevelValue[i] = from.m_nLevelValue[i];
+    to.m_pTabs.reset();
+    to.m_nTabCount = 0;
+    to.m_nRunId = from.m_nRunId;
+    const int count = from.m_pOperations ? from.m_nOperationCount : 0;
+    if (count <= 0) {
+        to.m_pOperations.reset();
+        to.m_nOperationCount = 0;
+    } else {
+        // (The storage is kept when the count stays, as a read keeps it.)
+        if (!to.m_pOperations || to.m_nOperationCount != count)
+            to.m_pOperations = std::make_unique<short[]>(static_cast<std::size_t>(count));
+        std::copy(from.m_pOperations.get(), from.m_pOperations.get() + count, to.m_pOperations.get());
+        to.m_nOperationCount = static_cast<short>(count);
+    }
+    if (withCode)
+        to.m_nLayoutCode = from.m_nLayoutCode;
+}
 
 } // namespace klr
 
