@@ -407,22 +407,8 @@ bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
 {
     if (!m_pExtent || !w.work || !w.HasWorkStart() || rec.start < w.work->m_nWorkStart)
         return false;
-    // A new working page, or one whose start moved back: measured afresh.
-    if (w.work != m_pMeasured || w.work->m_nWorkStart != m_nMeasuredStart) {
-        m_pExtent->Begin(*w.work);
-        m_pMeasured = w.work;
-        m_nMeasuredStart = w.work->m_nWorkStart;
-        // The run the walk is at, as it was read (its rectangle before the
-        // rules moved it), is taken over where the page's layout reaches it.
-        if (rec.type == REC_TEXT && w.runAt == rec.start) {
-            m_pExtent->ReachTo(rec.start);
-            CopyRunForLayout(m_asRead, w.run, true);
-            m_asRead.m_rect = w.runStored;
-            m_nTakenAt = m_pExtent->Take(rec, &m_asRead, w.runCodeRead, &m_taken) ? rec.start : -1;
-        } else {
-            m_nTakenAt = -1;
-        }
-    }
+    if (!MeasuresWorking(w))
+        MeasureWorking(w, rec);
     // (Where the layout took rec and has not moved since, it said what it
     // reached around it.)
     if (m_nTakenAt == rec.start)
@@ -431,6 +417,29 @@ bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
     const int before = m_pExtent->ReachTo(rec.start);
     const int after = m_pExtent->ReachTo(rec.end);
     return before != 0 && after < w.Floor();
+}
+
+void SheetFit::Follow(const RepaginationWalk& w, const BodyRecord& rec)
+{
+    if (m_pExtent && w.work && w.HasWorkStart() && rec.start >= w.work->m_nWorkStart && !MeasuresWorking(w))
+        MeasureWorking(w, rec);
+}
+
+void SheetFit::MeasureWorking(const RepaginationWalk& w, const BodyRecord& rec)
+{
+    m_pExtent->Begin(*w.work);
+    m_pMeasured = w.work;
+    m_nMeasuredStart = w.work->m_nWorkStart;
+    m_nTakenAt = -1;
+    // The run the walk is at, as it was read (its rectangle before the
+    // rules moved it), is taken over where the page's layout reaches it.
+    if (rec.type == REC_TEXT && w.runAt == rec.start) {
+        m_pExtent->ReachTo(rec.start);
+        CopyRunForLayout(m_asRead, w.run, true);
+        m_asRead.m_rect = w.runStored;
+        if (m_pExtent->Take(rec, &m_asRead, w.runCodeRead, &m_taken))
+            m_nTakenAt = rec.start;
+    }
 }
 
 bool SheetFit::FitsNextPage(const RepaginationWalk& w, int start, int end)

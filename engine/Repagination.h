@@ -176,7 +176,13 @@ public:
     template <class Fit>
     bool BreakAgainBefore(int pageBefore, const BodyRecord& rec, Fit& fit, bool text)
     {
-        if (i == pageBefore || !work || work->m_nWorkStart == rec.start || !fit.Overflows(*this, rec))
+        if (i == pageBefore || !work)
+            return false;
+        if (work->m_nWorkStart == rec.start) {
+            fit.Follow(*this, rec);
+            return false;
+        }
+        if (!fit.Overflows(*this, rec))
             return false;
         const int page = i;
         BreakPage(CloseAt::BeforeRecord, y, rec.start, text, false, true);
@@ -525,10 +531,13 @@ public:
     void Offer(const RepaginationWalk& w, const BodyRecord& rec, const CTextObj* parsed, bool withCode)
     {
         m_nTakenAt = -1;
-        if (m_pExtent && w.work && w.work == m_pMeasured && w.work->m_nWorkStart == m_nMeasuredStart &&
-            m_pExtent->Take(rec, parsed, withCode, &m_taken))
+        if (m_pExtent && MeasuresWorking(w) && m_pExtent->Take(rec, parsed, withCode, &m_taken))
             m_nTakenAt = rec.start;
     }
+    // The walk went on to a new working page at rec, the record it has
+    // just read and placed there: the page's measure begins now and takes
+    // rec as read, where the page's first check would measure it again.
+    void Follow(const RepaginationWalk& w, const BodyRecord& rec);
     // Whether the recorded block, from its start to rec, would fit on the
     // page after the working one.
     bool BlockFitsNextPage(const RepaginationWalk& w, const BodyRecord& rec)
@@ -543,6 +552,16 @@ public:
     bool RangeFits(const RepaginationWalk& w, const CPageInfoObj& page, int start, int end);
 
 private:
+    // Whether the extent measures the working page from its start.
+    bool MeasuresWorking(const RepaginationWalk& w) const
+    {
+        return w.work && w.work == m_pMeasured && w.work->m_nWorkStart == m_nMeasuredStart;
+    }
+    // Begins the measure of the working page (new, or its start moved) at
+    // rec, a record at or past its start, taking rec as read when it is
+    // the walk's run.
+    void MeasureWorking(const RepaginationWalk& w, const BodyRecord& rec);
+
     PageExtent* m_pExtent;
     const CPageInfoObj* m_pMeasured = nullptr;
     int m_nMeasuredStart = -1;
