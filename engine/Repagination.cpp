@@ -403,7 +403,7 @@ bool RepaginationWalk::NextRecord(int pos, int end, BodyRecord& rec)
     return true;
 }
 
-bool SheetFit::Overflows(const RepaginationWalk& w, const BodyRecord& rec)
+bool SheetFit::MeasuredOverflows(const RepaginationWalk& w, const BodyRecord& rec)
 {
     if (!m_pExtent || !w.work || !w.HasWorkStart() || rec.start < w.work->m_nWorkStart)
         return false;

@@ -525,7 +525,14 @@ public:
 class SheetFit {
 public:
     explicit SheetFit(PageExtent* extent) : m_pExtent(extent) { }
-    bool Overflows(const RepaginationWalk& w, const BodyRecord& rec);
+    bool Overflows(const RepaginationWalk& w, const BodyRecord& rec)
+    {
+        // (Where the working page's layout took rec and has not moved
+        // since, it said what it reached around it.)
+        if (m_nTakenAt == rec.start && MeasuresWorking(w) && w.HasWorkStart() && rec.start >= w.work->m_nWorkStart)
+            return m_taken.before != 0 && m_taken.after < w.Floor();
+        return MeasuredOverflows(w, rec);
+    }
     // The walk read rec (PageExtent::Take), before its rules place it: the
     // working page's layout, when it stands there, takes it over.
     void Offer(const RepaginationWalk& w, const BodyRecord& rec, const CTextObj* parsed, bool withCode)
@@ -561,6 +568,8 @@ private:
     // rec, a record at or past its start, taking rec as read when it is
     // the walk's run.
     void MeasureWorking(const RepaginationWalk& w, const BodyRecord& rec);
+    // Overflows where the layout has to be asked.
+    bool MeasuredOverflows(const RepaginationWalk& w, const BodyRecord& rec);
 
     PageExtent* m_pExtent;
     const CPageInfoObj* m_pMeasured = nullptr;
