@@ -12,11 +12,14 @@ namespace klrbench {
 namespace {
 
 // XOR of each whole 16-byte unit with the key, one byte at a time; kept
-// from being vectorised so that it stays the byte form.
+// from being vectorised so that it stays the byte form, and put at a
+// 64-byte boundary so that its loop lies the same way in every build
+// (where the linker happened to put it moved its speed by some 5%).
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
-void XorBytes(BYTE* data, int length, const BYTE* key)
+__attribute__((aligned(64))) void
+XorBytes(BYTE* data, int length, const BYTE* key)
 {
     const int whole = length / 16 * 16;
 #if defined(__clang__)
