@@ -13,7 +13,7 @@ struct Rules20 {
     const FilterState& f;
     SheetFit fit;
     bool extract = false;
-    const Match20 match {f};
+    const Match20 match;
 
     bool groupFlag = false;
     bool code4Flag = false;
