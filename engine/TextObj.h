@@ -4,7 +4,6 @@
 // runs gathered during a pass over a page.
 #pragma once
 #include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
