@@ -1,6 +1,7 @@
 #include "TextObj.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "ReportLayout.h"
@@ -43,6 +44,29 @@ DWORD LittleU32(const BYTE* at)
         (static_cast<DWORD>(at[3]) << 24);
 }
 
+// The state flags of a run as its int fields hold them, one table entry
+// per value of the flag bits they come from.
+struct FlagInts {
+    int a, b, c, d, e, f;
+};
+// Record flags 0x01..0x10: with observation (0x02), without observation
+// (0x01), not presented (0x04), block start (0x08), action frame (0x10).
+constexpr std::array<FlagInts, 32> kRunFlags = [] {
+    std::array<FlagInts, 32> t {};
+    for (int v = 0; v < 32; ++v)
+        t[static_cast<std::size_t>(v)] = {(v >> 1) & 1, v & 1, (v >> 2) & 1, (v >> 3) & 1, (v >> 4) & 1, 0};
+    return t;
+}();
+// Extension flags 0x01..0x10 and 0x80 (as bit 0x20 of the index): with
+// measure, with infraction, regular control, non-regular control,
+// official or not applying, on the extract's first page.
+constexpr std::array<FlagInts, 64> kExtensionFlags = [] {
+    std::array<FlagInts, 64> t {};
+    for (int v = 0; v < 64; ++v)
+        t[static_cast<std::size_t>(v)] = {v & 1, (v >> 1) & 1, (v >> 2) & 1, (v >> 3) & 1, (v >> 4) & 1, (v >> 5) & 1};
+    return t;
+}();
+
 // The parse of a text-run record into run; withText: its text and tab
 // stops too (the layout walks need neither: the text is then left empty
 // and there are no tab stops).
@@ -74,11 +98,12 @@ template <bool withText>
     const int q = LittleU16(payload + 16);
     run.m_nRunId = static_cast<std::int32_t>(LittleU32(payload + 18));
     const BYTE flags = payload[22];
-    run.m_bWithObservation = (flags >> 1) & 1;
-    run.m_bWithoutObservation = flags & 0x01;
-    run.m_bNotPresented = (flags >> 2) & 1;
-    run.m_bBlockStart = (flags >> 3) & 1;
-    run.m_bActionFrame = (flags >> 4) & 1;
+    const FlagInts& state = kRunFlags[flags & 0x1F];
+    run.m_bWithObservation = state.a;
+    run.m_bWithoutObservation = state.b;
+    run.m_bNotPresented = state.c;
+    run.m_bBlockStart = state.d;
+    run.m_bActionFrame = state.e;
 
     int pos = 23;
     if constexpr (withText) {
@@ -104,12 +129,13 @@ template <bool withText>
     // (The extension's flags are 0 without one.)
     const bool withExt = (flags & 0x20) && p.Has(pos, 1);
     const BYTE ext = withExt ? payload[pos] : 0;
-    run.m_bWithMeasure = ext & 0x01;
-    run.m_bWithInfraction = (ext >> 1) & 1;
-    run.m_bRegularControl = (ext >> 2) & 1;
-    run.m_bNonRegularControl = (ext >> 3) & 1;
-    run.m_bOfficialOrNotApplying = (ext >> 4) & 1;
-    run.m_bOnExtractFirstPage = ext >> 7;
+    const FlagInts& extension = kExtensionFlags[(ext & 0x1F) | ((ext >> 2) & 0x20)];
+    run.m_bWithMeasure = extension.a;
+    run.m_bWithInfraction = extension.b;
+    run.m_bRegularControl = extension.c;
+    run.m_bNonRegularControl = extension.d;
+    run.m_bOfficialOrNotApplying = extension.e;
+    run.m_bOnExtractFirstPage = extension.f;
     if (withExt) {
         pos += 4;
         if (ext & 0x20) {

@@ -388,6 +388,52 @@ TEST(TextRead, ReadsEveryPartOfATech20Run)
     EXPECT_EQ(run.m_pOperations, nullptr);
 }
 
+TEST(TextRead, EachFlagBitSetsItsOwnField)
+{
+    // The state fields in their order, and the record bit (a flag, or an
+    // extension bit where extension) that sets each.
+    struct Bit {
+        bool extension;
+        std::uint8_t bit;
+    };
+    const Bit bits[] = {{false, 0x02}, {false, 0x01}, {false, 0x04}, {false, 0x08}, {false, 0x10}, {true, 0x01},
+                        {true, 0x02},  {true, 0x04},  {true, 0x08},  {true, 0x10},  {true, 0x80}};
+    const auto fields = [](const CTextObj& r) {
+        return std::vector<int> {
+            r.m_bWithObservation,   r.m_bWithoutObservation,    r.m_bNotPresented,      r.m_bBlockStart,
+            r.m_bActionFrame,       r.m_bWithMeasure,           r.m_bWithInfraction,    r.m_bRegularControl,
+            r.m_bNonRegularControl, r.m_bOfficialOrNotApplying, r.m_bOnExtractFirstPage};
+    };
+    // (Each run is read after one with every bit set, into the same object.)
+    klrtest::TextRunRecord all;
+    all.flags = 0x1F;
+    all.extension = 0xFF;
+    const Bytes full = all.Payload();
+    for (std::size_t k = 0; k < std::size(bits); ++k) {
+        klrtest::TextRunRecord rec;
+        rec.text = "run";
+        if (bits[k].extension)
+            rec.extension = bits[k].bit;
+        else
+            rec.flags = bits[k].bit;
+        const Bytes p = rec.Payload();
+        std::vector<int> expected(std::size(bits), 0);
+        expected[k] = 1;
+        for (const bool forLayout : {false, true}) {
+            CTextObj run;
+            const auto read = [&](const Bytes& b) {
+                return forLayout ? klr::ReadRunForLayout(run, b.data(), static_cast<WORD>(b.size()))
+                                 : run.Read(b.data(), static_cast<WORD>(b.size()));
+            };
+            ASSERT_NE(read(full), 0);
+            ASSERT_EQ(read(p), static_cast<short>(p.size()));
+            EXPECT_EQ(fields(run), expected)
+                << "bit " << int {bits[k].bit} << (bits[k].extension ? " of the extension" : "")
+                << (forLayout ? " (layout read)" : "");
+        }
+    }
+}
+
 TEST(TextRead, BoundaryLengthsAndCountsPastThePayload)
 {
     klrtest::TextRunRecord rec;
