@@ -97,9 +97,13 @@ inline void CopyRunForLayout(CTextObj& to, const CTextObj& from, bool withCode)
     to.m_bNonRegularControl = from.m_bNonRegularControl;
     to.m_bOfficialOrNotApplying = from.m_bOfficialOrNotApplying;
     to.m_bOnExtractFirstPage = from.m_bOnExtractFirstPage;
-    // (Value by value: a call to copy 24 bytes would cost more.)
-    for (int i = 0; i < 6; ++i)
-        to.m_nLevelValue[i] = from.m_nLevelValue[i];
+    // (Value by value, not in a loop that the compiler makes a call of.)
+    to.m_nLevelValue[0] = from.m_nLevelValue[0];
+    to.m_nLevelValue[1] = from.m_nLevelValue[1];
+    to.m_nLevelValue[2] = from.m_nLevelValue[2];
+    to.m_nLevelValue[3] = from.m_nLevelValue[3];
+    to.m_nLevelValue[4] = from.m_nLevelValue[4];
+    to.m_nLevelValue[5] = from.m_nLevelValue[5];
     to.m_pTabs.reset();
     to.m_nTabCount = 0;
     to.m_nRunId = from.m_nRunId;
