@@ -2,17 +2,10 @@
 
 namespace klr {
 
-namespace {
-inline bool B(int v)
-{
-    return v != 0;
-}
-} // namespace
-
 bool IsExtractFirstPage10(int bWithObservation, int bWithoutObservation, int bNotPresented, const int* pLevels,
                           short nPage)
 {
-    return nPage == 1 && !B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) &&
+    return nPage == 1 && !IsSet(bWithObservation) && !IsSet(bWithoutObservation) && !IsSet(bNotPresented) &&
         AnyLevelSelected(pLevels);
 }
 
@@ -32,16 +25,17 @@ bool IsExtractFirstPage16(int bWithObservation, int bWithoutObservation, int bNo
                           int bWithInfraction, int bRegularControl, int bNonRegularControl, int bOfficialReport,
                           const int* pLevels, short nPage)
 {
-    return nPage == 1 && B(bOfficialReport) && !B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) &&
-        !B(bWithMeasure) && !B(bWithInfraction) && !B(bRegularControl) && !B(bNonRegularControl) &&
-        AnyLevelSelected(pLevels);
+    return nPage == 1 && IsSet(bOfficialReport) && !IsSet(bWithObservation) && !IsSet(bWithoutObservation) &&
+        !IsSet(bNotPresented) && !IsSet(bWithMeasure) && !IsSet(bWithInfraction) && !IsSet(bRegularControl) &&
+        !IsSet(bNonRegularControl) && AnyLevelSelected(pLevels);
 }
 
 bool IsExtractFirstPage20(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure,
                           int bWithInfraction, int bNotApplying, const int* pLevels, short nOperationType, short nPage)
 {
-    return nPage == 1 && !B(bWithObservation) && !B(bWithoutObservation) && !B(bNotPresented) && !B(bWithMeasure) &&
-        !B(bWithInfraction) && !B(bNotApplying) && (nOperationType != 0 || AnyLevelSelected(pLevels));
+    return nPage == 1 && !IsSet(bWithObservation) && !IsSet(bWithoutObservation) && !IsSet(bNotPresented) &&
+        !IsSet(bWithMeasure) && !IsSet(bWithInfraction) && !IsSet(bNotApplying) &&
+        (nOperationType != 0 || AnyLevelSelected(pLevels));
 }
 
 } // namespace klr

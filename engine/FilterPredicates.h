@@ -97,15 +97,15 @@ class Match16 {
 public:
     Match16(int bWithObservation, int bWithoutObservation, int bNotPresented, int bWithMeasure, int bWithInfraction,
             int bRegularControl, int bNonRegularControl, int bOfficialReport, int bExtract, const int* pLevels)
-        : m_obs(bWithObservation != 0),
-          m_noObs(bWithoutObservation != 0),
-          m_notPresented(bNotPresented != 0),
-          m_measure(bWithMeasure != 0),
-          m_infraction(bWithInfraction != 0),
-          m_regular(bRegularControl != 0),
-          m_nonRegular(bNonRegularControl != 0),
-          m_official(bOfficialReport != 0),
-          m_extract(bExtract != 0),
+        : m_obs(IsSet(bWithObservation)),
+          m_noObs(IsSet(bWithoutObservation)),
+          m_notPresented(IsSet(bNotPresented)),
+          m_measure(IsSet(bWithMeasure)),
+          m_infraction(IsSet(bWithInfraction)),
+          m_regular(IsSet(bRegularControl)),
+          m_nonRegular(IsSet(bNonRegularControl)),
+          m_official(IsSet(bOfficialReport)),
+          m_extract(IsSet(bExtract)),
           m_pLevels(pLevels),
           m_depth(LevelDepth(pLevels))
     { }
@@ -317,12 +317,9 @@ bool MatchObject20(int bWithObservation, int bWithoutObservation, int bNotPresen
                    int bWithInfraction, int bNotApplying, int bActionFrame, const int* pLevels, short nOperationType,
                    int bExtract, const Run& r)
 {
-    return pLevels &&
-        MatchFilter20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
-                      bActionFrame, pLevels, nOperationType, bExtract, r.m_bWithObservation, r.m_bWithoutObservation,
-                      r.m_bNotPresented, r.m_bWithMeasure, r.m_bWithInfraction, r.m_bOfficialOrNotApplying,
-                      r.m_nLevelValue, r.m_pOperations ? r.m_nOperationCount : 0, r.m_pOperations.get(),
-                      r.m_bActionFrame, r.m_bOnExtractFirstPage);
+    return Match20(bWithObservation, bWithoutObservation, bNotPresented, bWithMeasure, bWithInfraction, bNotApplying,
+                   bActionFrame, pLevels, nOperationType)
+        .Shows(IsSet(bExtract), r);
 }
 
 // The same predicates under the reader's whole filter f, each reading the
@@ -332,20 +329,6 @@ bool MatchObject10(const FilterState& f, bool extract, const Obj& o)
 {
     return MatchObject10(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_nLevelFilter,
                          f.m_bActionFrame, extract ? 1 : 0, o);
-}
-template <class Obj>
-bool MatchObject16(const FilterState& f, bool extract, const int* pLevels, const Obj& o)
-{
-    return MatchObject16(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
-                         f.m_bWithInfraction, f.m_bRegularControl, f.m_bNonRegularControl, f.m_bOfficialReport,
-                         extract ? 1 : 0, pLevels, o);
-}
-template <class Run>
-bool MatchObject20(const FilterState& f, bool extract, const Run& r)
-{
-    return MatchObject20(f.m_bWithObservation, f.m_bWithoutObservation, f.m_bNotPresented, f.m_bWithMeasure,
-                         f.m_bWithInfraction, f.m_bNotApplying, f.m_bActionFrame, f.m_nLevelFilter, f.m_nOperationType,
-                         extract ? 1 : 0, r);
 }
 inline bool IsExtractFirstPage10(const FilterState& f, short nPage)
 {
