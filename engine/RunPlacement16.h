@@ -35,11 +35,6 @@ struct Filter16 {
     bool Extract(const CPageInfoObj& page) const { return IsExtractFirstPage16(s, static_cast<short>(page.m_nNumber)); }
     // The official report's leading portrait pages keep their stored layout.
     bool Lead(const CPageInfoObj& page, int leadPages) const { return Official() && page.m_nWorkNumber <= leadPages; }
-    template <class Obj>
-    bool Shows(bool extract, const int* pageLevels, const Obj& o) const
-    {
-        return Match16(s, extract, pageLevels).Shows(o);
-    }
 };
 
 // The lowest bottom of the runs laid out on a page over each stretch of x,
@@ -51,7 +46,6 @@ public:
     void Reset(short y)
     {
         m_heap.clear();
-        m_onHeap = false;
         m_local[0] = {INT_MIN, y};
         m_count = 1;
     }
@@ -88,8 +82,11 @@ private:
     };
     static constexpr int kHeldInPlace = 16;
 
-    const Step* Steps() const { return m_onHeap ? m_heap.data() : m_local.data(); }
-    Step* Steps() { return m_onHeap ? m_heap.data() : m_local.data(); }
+    // (A page's steps go to the vector once there are more than
+    // kHeldInPlace of them, and stay there until the next Reset.)
+    bool OnHeap() const { return !m_heap.empty(); }
+    const Step* Steps() const { return OnHeap() ? m_heap.data() : m_local.data(); }
+    Step* Steps() { return OnHeap() ? m_heap.data() : m_local.data(); }
 
     // Makes x the start of a step.
     [[gnu::always_inline]] void Split(int x)
@@ -103,15 +100,13 @@ private:
     }
     void Insert(int at, Step step)
     {
-        if (!m_onHeap && m_count < kHeldInPlace) {
+        if (!OnHeap() && m_count < kHeldInPlace) {
             for (int i = m_count; i > at; --i)
                 m_local[static_cast<std::size_t>(i)] = m_local[static_cast<std::size_t>(i - 1)];
             m_local[static_cast<std::size_t>(at)] = step;
         } else {
-            if (!m_onHeap) {
+            if (!OnHeap())
                 m_heap.assign(m_local.begin(), m_local.begin() + m_count);
-                m_onHeap = true;
-            }
             m_heap.insert(m_heap.begin() + at, step);
         }
         ++m_count;
@@ -119,8 +114,7 @@ private:
 
     std::array<Step, kHeldInPlace> m_local {{{INT_MIN, 0}}};
     int m_count = 1;
-    std::vector<Step> m_heap; // all the steps, when m_onHeap
-    bool m_onHeap = false;
+    std::vector<Step> m_heap; // all the steps, when OnHeap()
 };
 
 struct RunPlacement16 {
