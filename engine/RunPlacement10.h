@@ -584,11 +584,7 @@ public:
         m_last = (m_last + 1) % kNotedWalks;
         Note& note = m_notes[m_last];
         note.used = true;
-        note.number = page.m_nNumber;
-        note.start = page.m_nStart;
-        note.end = page.m_nEnd;
-        note.workStart = page.m_nWorkStart;
-        note.runBefore = page.m_nWorkRunBefore;
+        note.page = page;
         note.exact = true;
         note.at.clear();
         note.at.emplace_back(m_pos, m_layout->LowestIfEnded());
@@ -649,8 +645,7 @@ public:
     {
         for (std::size_t k = 0; k < kNotedWalks; ++k) {
             const Note* n = &m_notes[(m_last + kNotedWalks - k) % kNotedWalks];
-            if (!n->used || n->number != page.m_nNumber || n->start != page.m_nStart || n->end != page.m_nEnd ||
-                n->workStart != page.m_nWorkStart || n->runBefore != page.m_nWorkRunBefore)
+            if (!n->used || !SameLayout(n->page, page))
                 continue;
             const auto at =
                 std::lower_bound(n->at.begin(), n->at.end(), page.m_nWorkEnd,
@@ -671,13 +666,11 @@ private:
         return a.m_nNumber == b.m_nNumber && a.m_nStart == b.m_nStart && a.m_nEnd == b.m_nEnd &&
             a.m_nWorkStart == b.m_nWorkStart && a.m_nWorkRunBefore == b.m_nWorkRunBefore;
     }
-    // The walks from the starts of the last pages begun: the page's
-    // fields the layout reads, and the lowest y at each offset walked to,
-    // in rising order.
+    // The walks from the starts of the last pages begun: the page as
+    // begun, and the lowest y at each offset walked to, in rising order.
     struct Note {
         bool used = false;
-        WORD number = 0;
-        int start = 0, end = 0, workStart = 0, runBefore = 0;
+        CPageInfoObj page;
         bool exact = false;
         std::vector<std::pair<int, short>> at;
     };
