@@ -53,6 +53,23 @@ void ExpectWindowMatches(const CKlRepObj& rep, const Bytes& body)
               Bytes(body.begin() + base, body.begin() + base + n));
 }
 
+// A report written and loaded whose window counts the moves it reports
+// as failed; the file goes at the end.
+struct WatchedReport {
+    WatchedReport(const std::string& name, int bodySize) : b(WriteBody(name, bodySize))
+    {
+        rep.SetBodyReadFailureHandler([this] { ++failures; });
+        rep.Load(b.path);
+    }
+    ~WatchedReport() { std::remove(b.path.c_str()); }
+    WatchedReport(const WatchedReport&) = delete;
+    WatchedReport& operator=(const WatchedReport&) = delete;
+
+    const Built b;
+    CKlRepObj rep;
+    int failures = 0;
+};
+
 // Changes to the report file after the load.
 void CutToHalf(const Built& b)
 {
@@ -229,11 +246,10 @@ TEST(BodyWindow, AChangedFileLeavesTheWindowAndIsReported)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Built b = WriteBody("changed.KLR", 140000);
-        CKlRepObj rep;
-        int failures = 0;
-        rep.SetBodyReadFailureHandler([&failures] { ++failures; });
-        rep.Load(b.path);
+        WatchedReport w("changed.KLR", 140000);
+        const Built& b = w.b;
+        CKlRepObj& rep = w.rep;
+        const int& failures = w.failures;
         rep.LoadBodyWindowAt(5000);
         ASSERT_EQ(rep.BodyWindow().Base(), 4992);
         EXPECT_EQ(failures, 0);
@@ -248,7 +264,6 @@ TEST(BodyWindow, AChangedFileLeavesTheWindowAndIsReported)
         EXPECT_EQ(rep.BodyWindow().Base(), 4992);
         EXPECT_EQ(Bytes(rep.BodyWindow().Data(), rep.BodyWindow().Data() + rep.BodyWindow().WindowSize()), before);
         EXPECT_TRUE(rep.WindowHolds(5000, 10));
-        std::remove(b.path.c_str());
     }
 }
 
@@ -269,11 +284,10 @@ TEST(BodyWindow, AReadingReadsOneFileFromItsFirstMoveOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Built b = WriteBody("reading.KLR", 200000);
-        CKlRepObj rep;
-        int failures = 0;
-        rep.SetBodyReadFailureHandler([&failures] { ++failures; });
-        rep.Load(b.path);
+        WatchedReport w("reading.KLR", 200000);
+        const Built& b = w.b;
+        CKlRepObj& rep = w.rep;
+        const int& failures = w.failures;
         bool moved = false;
         {
             const klr::ReportBodyWindow::Reading reading(rep.BodyWindow());
@@ -293,23 +307,18 @@ TEST(BodyWindow, AReadingReadsOneFileFromItsFirstMoveOn)
         EXPECT_EQ(rep.LoadBodyWindowAt(100, &moved), 0);
         EXPECT_FALSE(moved);
         EXPECT_EQ(failures, before + 1);
-        std::remove(b.path.c_str());
     }
 }
 
 TEST(BodyWindow, AFileThatOnlyWasReadAgainMovesAsBefore)
 {
-    const Built b = WriteBody("unchanged.KLR", 140000);
-    CKlRepObj rep;
-    int failures = 0;
-    rep.SetBodyReadFailureHandler([&failures] { ++failures; });
-    rep.Load(b.path);
-    klrtest::ReadFile(b.path);
+    WatchedReport w("unchanged.KLR", 140000);
+    klrtest::ReadFile(w.b.path);
     bool moved = false;
-    const int pos = rep.LoadBodyWindowAt(70000, &moved);
+    const int pos = w.rep.LoadBodyWindowAt(70000, &moved);
     ASSERT_TRUE(moved);
-    EXPECT_EQ(rep.BodyWindow().Data()[pos], b.body[70000]);
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(w.rep.BodyWindow().Data()[pos], w.b.body[70000]);
+    EXPECT_EQ(w.failures, 0);
 }
 
 TEST(BodyWindow, NoWindowWithoutABody)

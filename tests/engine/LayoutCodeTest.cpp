@@ -159,9 +159,10 @@ TEST(LayoutCodeAt, FollowsTheStoredPagesOverlappingOrNotInAnyOrderOfOffsets)
 }
 
 // The codes a repagination walk takes from the records it reads: asked
-// at the record heads it met and the offsets between them while it walks, and everywhere once a
-// filter's walk has taken them, also where the walk reads a page other
-// than the codes are read (it stops before a record or skips one).
+// at the record heads it met and the offsets between them while it
+// walks, and everywhere once a filter's walk has taken them, also where
+// the walk reads a page other than the codes are read (it stops before a
+// record or skips one).
 TEST(LayoutCodeAt, TakenFromTheRecordsARepaginationWalkReads)
 {
     klrtest::MessageRecorder messages;

@@ -214,24 +214,23 @@ std::vector<std::string> LayoutFaults(klr::ReportOperations& ops, const klr::Fil
 
 LoadedReport LoadWithOperations(WORD generation, const std::string& path)
 {
-    // (Each report object's own Load: tech 20 also reads its operations.)
-    auto load = [&](auto report) {
-        report->Load(path);
-        LoadedReport r;
-        r.rep = std::move(report);
-        r.ops = klr::MakeReportOperations(*r.rep);
-        return r;
-    };
+    LoadedReport r;
     switch (generation) {
     case 2:
-        return load(std::make_unique<CKlRepObj16>());
+        r.rep = std::make_unique<CKlRepObj16>();
+        break;
     case 3:
-        return load(std::make_unique<CKlRepObj20>());
+        r.rep = std::make_unique<CKlRepObj20>();
+        break;
     case 4:
-        return load(std::make_unique<CKlRepObj35>());
+        r.rep = std::make_unique<CKlRepObj35>();
+        break;
     default:
-        return load(std::make_unique<CKlRepObj>());
+        r.rep = std::make_unique<CKlRepObj>();
     }
+    r.rep->Load(path); // (each generation's own: tech 20 also reads its operations)
+    r.ops = klr::MakeReportOperations(*r.rep);
+    return r;
 }
 
 } // namespace klrtest
