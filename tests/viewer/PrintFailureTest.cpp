@@ -161,6 +161,29 @@ TEST_F(PrintFailureTest, ARefusedJobStopsThePrintAndSaysWhy)
     }
 }
 
+TEST_F(PrintFailureTest, AJobFileThatCannotBeMadeDrawsNoPageAndSaysWhichFile)
+{
+    // The printer's jobs would wait in a "folder" that is a file: the job's
+    // file cannot be made, so the first page does not start and nothing is
+    // drawn or sent.
+    const fs::path notAFolder = m_dir / "not-a-folder";
+    std::ofstream(notAFolder.string()) << "x";
+    m_app->m_bPrintAndExit = true;
+    TestPrintView view(1, Services());
+    Load(view, MakeReport(1, {1, 1}), "unmade.klr");
+    Print(view, notAFolder);
+    EXPECT_EQ(view.m_drawn, std::vector<int> {});
+    EXPECT_TRUE(m_jobs.empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    const std::string& text = m_messages[0];
+    const std::string head = "The file " + notAFolder.string() + "/klrprint-";
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    const std::string tail = ".pdf could not be written.\n" + std::string(std::strerror(ENOTDIR));
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_EQ(m_app->m_nExitCode, 1);
+}
+
 TEST_F(PrintFailureTest, PrintAndExitTellsEveryOutcomeInItsExitStatus)
 {
     TestPrintView view(1, Services());
